@@ -1,0 +1,114 @@
+// The base of every scene component: lifecycle hooks called by the World's frame loop, an
+// enabled flag separate from its object's active flag, and frame-stepped tasks it owns.
+// Every concrete component type writes TF_COMPONENT(Type) in its class body.
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+class Task;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  // Copies carry the enabled flag; the owner and lifecycle state belong to the new object.
+  Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+  ~Component() override;
+
+  virtual std::unique_ptr<Component> CloneComponent() const = 0;
+  virtual const char* TypeName() const = 0;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  bool CompareTag(const std::string& tag) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <typename T> T* GetComponent() const;
+  template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T> T* GetComponentInParent() const;
+
+  // Lower runs earlier within each pass; ties run in creation order.
+  virtual int ExecutionOrder() const { return 0; }
+
+  // Lifecycle hooks, called by the World.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnGUI() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+
+  // Frame-stepped tasks: the task runs at once up to its first wait, then after each per-frame
+  // pass; it stops when this component is destroyed or its object is deactivated.
+  void StartCoroutine(Task task);
+  void StopAllCoroutines();
+
+  // World bookkeeping.
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+  uint64_t sequence() const { return sequence_; }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;       // OnEnable has run and OnDisable not since
+  bool listed_ = false;     // in the world's pass list
+  bool destroyed_ = false;  // marked for destruction
+  uint64_t sequence_ = 0;
+};
+
+#define TF_COMPONENT(Type)                                                         \
+ public:                                                                           \
+  std::unique_ptr<::tf::Component> CloneComponent() const override {               \
+    return std::make_unique<Type>(*this);                                          \
+  }                                                                                \
+  const char* TypeName() const override { return #Type; }                          \
+                                                                                   \
+ private:
+
+// A member that is not copied with its component (runtime handles, caches): copies start
+// from a default value.
+template <typename T>
+struct Transient {
+  T value{};
+  Transient() = default;
+  Transient(const Transient&) : value{} {}
+  Transient& operator=(const Transient&) { return *this; }
+  T* operator->() { return &value; }
+  const T* operator->() const { return &value; }
+  T& operator*() { return value; }
+  const T& operator*() const { return value; }
+};
+
+}  // namespace tf

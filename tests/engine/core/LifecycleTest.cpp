@@ -1,0 +1,221 @@
+#include "Recorder.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace tf::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Calls().clear();
+    Log::SetEchoToStderr(false);
+    Log::Clear();
+  }
+  World world;
+};
+
+TEST_F(LifecycleTest, AddingToActiveObjectAwakesAndEnablesAtOnceThenStartsBeforeFirstUpdate) {
+  GameObject* g = world.CreateObject("a");
+  AddRecorder(g, "a");
+  EXPECT_EQ(Calls(), (Strings{"a.awake", "a.enable"}));
+  world.Step(1.0f / 60);
+  EXPECT_EQ(Calls(), (Strings{"a.awake", "a.enable", "a.start", "a.update", "a.late"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsRunAsTheAccumulatorHolds) {
+  GameObject* g = world.CreateObject("a");
+  AddRecorder(g, "a");
+  Calls().clear();
+  world.Step(0.05f);  // 2 fixed steps of 0.02, 0.01 carried
+  EXPECT_EQ(Calls(), (Strings{"a.start", "a.fixed", "a.fixed", "a.update", "a.late"}));
+  Calls().clear();
+  world.Step(0.01f);  // carried 0.01 + 0.01 = one more step
+  EXPECT_EQ(Calls(), (Strings{"a.fixed", "a.update", "a.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveParentDefersAwakeUntilActivationAndEnableRunsOnEveryActivation) {
+  GameObject* parent = world.CreateObject("p");
+  parent->SetActive(false);
+  GameObject* child = world.CreateObject("c", &parent->transform());
+  AddRecorder(child, "c");
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(Calls().empty());
+  parent->SetActive(true);
+  EXPECT_EQ(Calls(), (Strings{"c.awake", "c.enable"}));
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(Calls(), (Strings{"c.awake", "c.enable", "c.disable", "c.enable"}));
+  world.Step(1.0f / 60);
+  EXPECT_EQ(Calls().back(), "c.late");
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "c.start"), 1);
+}
+
+TEST_F(LifecycleTest, ComponentEnabledFlagIsSeparateFromObjectActivity) {
+  GameObject* g = world.CreateObject("a");
+  Recorder* r = AddRecorder(g, "a");
+  r->SetEnabled(false);
+  world.Step(1.0f / 60);
+  EXPECT_EQ(Calls(), (Strings{"a.awake", "a.enable", "a.disable"}));
+  g->SetActive(false);
+  g->SetActive(true);  // still disabled: no enable
+  EXPECT_EQ(Calls().size(), 3u);
+  r->SetEnabled(true);
+  world.Step(1.0f / 60);
+  EXPECT_EQ(Calls(), (Strings{"a.awake", "a.enable", "a.disable", "a.enable", "a.start", "a.fixed", "a.update", "a.late"}));
+}
+
+TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
+  struct Early : Recorder {
+    TF_COMPONENT(Early)
+   public:
+    int ExecutionOrder() const override { return -10; }
+  };
+  GameObject* g = world.CreateObject("a");
+  AddRecorder(g, "first");
+  Recorder::nextId = "early";
+  g->AddComponent<Early>();
+  Recorder::nextId = "r";
+  AddRecorder(world.CreateObject("b"), "second");
+  Calls().clear();
+  world.Step(1.0f / 60);
+  Strings updates;
+  for (auto& c : Calls())
+    if (c.ends_with(".update")) updates.push_back(c);
+  EXPECT_EQ(updates, (Strings{"early.update", "first.update", "second.update"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndRefsReadNullAfter) {
+  GameObject* g = world.CreateObject("a");
+  g->SetTag("Ball");
+  Recorder* r = AddRecorder(g, "a");
+  Ref<GameObject> ref = g;
+  Ref<Recorder> rref = r;
+  world.Step(1.0f / 60);
+  Calls().clear();
+  world.Destroy(g);
+  world.Destroy(g);  // twice is safe
+  EXPECT_TRUE(ref);  // still there this frame
+  EXPECT_EQ(world.FindWithTag("Ball"), nullptr);  // but already left out of searches
+  world.Step(1.0f / 60);
+  EXPECT_EQ(Calls(), (Strings{"a.disable", "a.destroy"}));  // no update once marked
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(rref);
+  EXPECT_THROW(rref->id, NullRefError);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsScaledTime) {
+  GameObject* g = world.CreateObject("a");
+  Ref<GameObject> ref = g;
+  world.Destroy(g, 0.5f);
+  world.StepFrames(29);
+  EXPECT_TRUE(ref);
+  world.StepFrames(2);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyInsideUpdateStopsLaterCallbacksThatFrame) {
+  struct Killer : Component {
+    TF_COMPONENT(Killer)
+   public:
+    GameObject* victim = nullptr;
+    void Update() override { World::Current().Destroy(victim); }
+  };
+  GameObject* a = world.CreateObject("a");
+  GameObject* b = world.CreateObject("b");
+  a->AddComponent<Killer>()->victim = b;
+  AddRecorder(b, "b");
+  Calls().clear();
+  world.Step(1.0f / 60);
+  EXPECT_EQ(Calls(), (Strings{"b.start", "b.disable", "b.destroy"}));
+}
+
+TEST_F(LifecycleTest, ThrowingCallbackIsLoggedAndFrameGoesOn) {
+  struct Thrower : Component {
+    TF_COMPONENT(Thrower)
+   public:
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  world.CreateObject("t")->AddComponent<Thrower>();
+  AddRecorder(world.CreateObject("a"), "a");
+  Calls().clear();
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(Log::Contains(LogLevel::Exception, "boom"));
+  EXPECT_EQ(Calls().back(), "a.late");
+}
+
+TEST_F(LifecycleTest, TemplatesAreNeverActiveFoundOrUpdated) {
+  GameObject* t = world.CreateObject("tmpl");
+  t->SetTemplate(true);
+  t->SetTag("Ball");
+  AddRecorder(t, "t");
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_FALSE(t->activeInHierarchy());
+  EXPECT_EQ(world.FindWithTag("Ball"), nullptr);
+  EXPECT_EQ(world.FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, ActivationBatchHoldsAwakeUntilClosed) {
+  world.BeginActivationBatch();
+  GameObject* p = world.CreateObject("p");
+  Recorder* r = AddRecorder(p, "p");
+  r->id = "p2";  // set after adding: Awake must see it
+  GameObject* c = world.CreateObject("c", &p->transform());
+  AddRecorder(c, "c");
+  EXPECT_TRUE(Calls().empty());
+  world.EndActivationBatch();
+  EXPECT_EQ(Calls(), (Strings{"p2.awake", "p2.enable", "c.awake", "c.enable"}));
+}
+
+TEST_F(LifecycleTest, FindByTagNameAndPath) {
+  GameObject* root = world.CreateObject("Main");
+  GameObject* child = world.CreateObject("Menu", &root->transform());
+  GameObject* leaf = world.CreateObject("Tile", &child->transform());
+  leaf->SetTag("MainController");
+  EXPECT_EQ(world.FindWithTag("MainController"), leaf);
+  EXPECT_EQ(world.Find("Main/Menu/Tile"), leaf);
+  EXPECT_EQ(root->transform().Find("Menu/Tile"), &leaf->transform());
+  EXPECT_EQ(root->transform().Find("Menu/Nope"), nullptr);
+  child->SetActive(false);
+  EXPECT_EQ(world.FindWithTag("MainController"), nullptr);
+  EXPECT_EQ(root->transform().Find("Menu/Tile"), &leaf->transform());  // paths include inactive
+}
+
+TEST_F(LifecycleTest, PauseAndQuitReachLiveComponents) {
+  struct Pauser : Component {
+    TF_COMPONENT(Pauser)
+   public:
+    std::vector<int> seen;
+    void OnApplicationPause(bool p) override { seen.push_back(p ? 1 : 0); }
+    void OnApplicationQuit() override { seen.push_back(9); }
+  };
+  auto* p = world.CreateObject("p")->AddComponent<Pauser>();
+  world.SendApplicationPause(true);
+  world.SendApplicationPause(false);
+  world.SendApplicationQuit();
+  EXPECT_EQ(p->seen, (std::vector<int>{1, 0, 9}));
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroStopsScaledTimeAndFixedSteps) {
+  GameObject* g = world.CreateObject("a");
+  AddRecorder(g, "a");
+  world.Step(1.0f / 60);
+  Time::SetTimeScale(0);
+  Calls().clear();
+  double t0 = world.time().time;
+  world.StepFrames(10);
+  EXPECT_EQ(world.time().time, t0);
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "a.fixed"), 0);
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "a.update"), 10);
+  EXPECT_GT(world.time().unscaledTime, 10.0 / 60 - 1e-6);
+  Time::SetTimeScale(1);
+}
+
+}  // namespace
+}  // namespace tf::test
