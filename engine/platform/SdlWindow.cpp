@@ -1,0 +1,63 @@
+#include "engine/core/Log.h"
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+namespace tf {
+
+std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    LogError(std::string("window: SDL video init failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (desc.hidden) flags |= SDL_WINDOW_HIDDEN;
+  SDL_Window* w = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
+                                   desc.height, flags);
+  if (!w) {
+    LogError(std::string("window: could not create the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  if (!ctx) {
+    LogError(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_DestroyWindow(w);
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
+  auto win = std::unique_ptr<Window>(new Window());
+  win->window_ = w;
+  win->context_ = ctx;
+  return win;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+
+void Window::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+int Window::drawableWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w > 0 ? w : 1;
+}
+
+int Window::drawableHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h > 0 ? h : 1;
+}
+
+uint32_t Window::id() const { return SDL_GetWindowID(window_); }
+
+}  // namespace tf
