@@ -1,0 +1,75 @@
+#include "engine/scene/Asset.h"
+
+#include "engine/core/Log.h"
+
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace tf {
+namespace {
+
+struct Registry {
+  std::unordered_map<std::type_index, std::map<std::string, std::shared_ptr<Asset>, std::less<>>> assets;
+  std::unordered_map<std::type_index, Assets::Loader> loaders;
+  std::set<std::string> reportedMissing;
+#ifdef TF_ASSET_DIR
+  std::string root = TF_ASSET_DIR;
+#else
+  std::string root = "assets";
+#endif
+};
+
+Registry& Reg() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+std::shared_ptr<Asset> Assets::FindRaw(std::type_index type, std::string_view name) {
+  auto& r = Reg();
+  auto it = r.assets.find(type);
+  if (it == r.assets.end()) return nullptr;
+  auto a = it->second.find(name);
+  return a == it->second.end() ? nullptr : a->second;
+}
+
+std::shared_ptr<Asset> Assets::GetRaw(std::type_index type, std::string_view name) {
+  if (auto found = FindRaw(type, name)) return found;
+  auto& r = Reg();
+  auto loader = r.loaders.find(type);
+  std::shared_ptr<Asset> loaded;
+  if (loader != r.loaders.end()) loaded = loader->second(name);
+  if (!loaded) {
+    std::string key = std::string(type.name()) + ":" + std::string(name);
+    if (r.reportedMissing.insert(key).second) LogError("asset not found: " + std::string(name));
+    return nullptr;
+  }
+  if (loaded->name.empty()) loaded->name = std::string(name);
+  r.assets[type][std::string(name)] = loaded;
+  return loaded;
+}
+
+void Assets::AddRaw(std::type_index type, std::shared_ptr<Asset> asset) {
+  if (!asset) return;
+  Reg().assets[type][asset->name] = std::move(asset);
+}
+
+void Assets::RegisterLoaderRaw(std::type_index type, Loader loader) { Reg().loaders[type] = std::move(loader); }
+
+void Assets::FreeUnused() {
+  for (auto& [type, byName] : Reg().assets)
+    for (auto& [name, asset] : byName)
+      if (asset.use_count() == 1) asset->ReleaseUnused();
+}
+
+void Assets::Clear() {
+  Reg().assets.clear();
+  Reg().reportedMissing.clear();
+}
+
+const std::string& Assets::Root() { return Reg().root; }
+void Assets::SetRoot(std::string root) { Reg().root = std::move(root); }
+
+}  // namespace tf
