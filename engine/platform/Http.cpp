@@ -1,0 +1,132 @@
+#include "engine/platform/Http.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <memory>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/platform/OpenUrl.h"
+
+namespace tf {
+namespace {
+
+constexpr long kDefaultConnectTimeoutMs = 5000;
+constexpr long kDefaultTotalTimeoutMs = 10000;
+constexpr size_t kDefaultMaxBytes = 64 * 1024;
+constexpr long kMaxRedirects = 3;
+
+bool InitCurlOnce() {
+  static std::once_flag once;
+  static bool ready = false;
+  std::call_once(once, [] {
+    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+    ready = code == CURLE_OK;
+    if (!ready) {
+      LogErrorF("HTTP: curl_global_init failed: {}", curl_easy_strerror(code));
+    }
+  });
+  return ready;
+}
+
+struct Sink {
+  std::string* body;
+  size_t maxBytes;
+  bool tooLarge = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  const size_t bytes = size * count;
+  if (sink->body->size() + bytes > sink->maxBytes) {
+    sink->tooLarge = true;
+    return 0;  // makes curl stop with CURLE_WRITE_ERROR
+  }
+  sink->body->append(data, bytes);
+  return bytes;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+HttpResult Failure(std::string error) {
+  HttpResult result;
+  result.error = std::move(error);
+  return result;
+}
+
+}  // namespace
+
+HttpResult HttpGetText(std::string_view url, const HttpOptions& options) {
+  if (!IsSafeUrl(url)) {
+    return Failure("invalid URL");
+  }
+  const bool https = StartsWithNoCase(url, "https://");
+  if (!https && !options.allowPlainHttp) {
+    return Failure("plain http is not allowed");
+  }
+  if (!InitCurlOnce()) {
+    return Failure("HTTP client could not start");
+  }
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  if (!curl) {
+    return Failure("HTTP client could not start");
+  }
+
+  HttpResult result;
+  Sink sink{&result.body, options.maxBytes > 0 ? options.maxBytes : kDefaultMaxBytes};
+  char errorText[CURL_ERROR_SIZE] = {};
+  const std::string urlText(url);
+  CURL* h = curl.get();
+  curl_easy_setopt(h, CURLOPT_URL, urlText.c_str());
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, options.allowPlainHttp ? "http,https" : "https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                   options.connectTimeoutMs > 0 ? options.connectTimeoutMs
+                                                : kDefaultConnectTimeoutMs);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
+                   options.totalTimeoutMs > 0 ? options.totalTimeoutMs : kDefaultTotalTimeoutMs);
+  // Refuses a declared oversized body before it is downloaded; the write callback catches
+  // bodies without a length.
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.maxBytes));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, "Twentyfold/0.1");
+
+  const CURLcode code = curl_easy_perform(h);
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+  if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    result.body.clear();
+    result.error = "response too large";
+    return result;
+  }
+  if (code != CURLE_OK) {
+    result.body.clear();
+    result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+    return result;
+  }
+  if (result.status >= 400) {
+    result.error = fmt::format("HTTP {}", result.status);
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace tf
