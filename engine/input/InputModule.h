@@ -1,0 +1,135 @@
+// The engine's input subsystem (module order 0): owns the InputQueue, turns the events of each
+// frame into the state Input's static queries read, forwards application events to the World
+// and writes recordings. The app's frame loop (and InputScript in tests) run frames through
+// StepFrame so that frame deltas and the wall clock pass through the queue as well.
+//
+// Frame numbering: an event stamped frame F is taken at the start of the World frame whose
+// frameCount is F (the first Step is frame 1); events pushed without a frame belong to the next
+// frame. Frame 0 holds start-up settings (clock, seed, screen size) that the app applies with
+// ApplyStartupEvents before loading the first scene. Events left over from an earlier frame are
+// taken with the next frame.
+//
+// Application events: pause/resume -> World::SendApplicationPause(true/false) (repeats are
+// dropped), focus -> SendApplicationFocus, quit -> World::RequestQuit, resize ->
+// Screen::SetSize, clock -> WallClock::SetFixed, seed -> Random::InitState.
+//
+// Two-finger emulation (desktop duels; on unless switched off):
+// - Pressing the right button puts a fixed finger at the pointer position: a touch that begins
+//   there, never moves, and ends when the right button is released.
+// - A left press while the right button is held ALSO starts a touch at the pointer; it follows
+//   the pointer and ends with the left release, even if the right button was released first.
+// - A left press made before the right button went down stays a plain mouse press.
+// - Both fingers get ids like any touch (right first: 0 and then 1 with no other touches).
+// - The mouse buttons and pointer report as usual all the while.
+//
+// Recording: every event is written when it is taken, with the frame that took it, so a replay
+// sees exactly what the recorded run saw.
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputQueue.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+class InputModule : public WorldModule {
+ public:
+  static constexpr float kTapSeconds = 0.5f;
+  static constexpr float kTapPixels = 50.0f;
+  static constexpr int kMouseButtons = 3;
+
+  explicit InputModule(World& world);
+  int ModuleOrder() const override { return 0; }
+  void FrameBegin(World& world) override;
+
+  InputQueue& queue() { return queue_; }
+  // Stamps events without a frame with the next frame.
+  void Push(InputEvent e);
+  int nextFrame() const;
+
+  // Runs one World frame: takes the frame's queued delta if there is one (replays, scripts),
+  // else uses `delta` and queues it; advances a fixed WallClock by it; then World::Step.
+  // Returns the delta used.
+  float StepFrame(float delta = 1.0f / 60.0f);
+  void StepFrames(int frames, float delta = 1.0f / 60.0f);
+  // Takes the frame-0 events (clock, seed, screen size, ...) before the first frame.
+  void ApplyStartupEvents();
+
+  bool StartRecording(const std::filesystem::path& path, std::string* error = nullptr);
+  void StopRecording();
+  bool recording() const { return recorder_.isOpen(); }
+
+  void SetTwoFingerEmulation(bool on) { emulateTwoFingers_ = on; }
+  bool twoFingerEmulation() const { return emulateTwoFingers_; }
+  bool paused() const { return paused_; }
+
+  // --- state read by Input
+  const std::vector<Touch>& touches() const { return touchView_; }
+  bool touchSupported() const { return touchSupported_; }
+  bool GetMouseButton(int b) const;
+  bool GetMouseButtonDown(int b) const;
+  bool GetMouseButtonUp(int b) const;
+  Vector2 mousePosition() const { return mousePosition_; }
+  bool GetKey(KeyCode k) const;
+  bool GetKeyDown(KeyCode k) const;
+  bool GetKeyUp(KeyCode k) const;
+  Vector3 acceleration() const;
+
+ private:
+  struct Button {
+    bool held = false;
+    bool down = false;
+    bool up = false;
+    bool pendingUp = false;  // released in the frame it was pressed: reads Up next frame
+  };
+  struct TouchSlot {
+    int64_t source = 0;
+    Touch touch;
+    Vector2 previous{0, 0};
+    bool began = false;  // began this frame
+    bool ended = false;  // Ended/Canceled this frame, leaves the list next frame
+    bool pendingEnd = false;
+    TouchPhase pendingPhase = TouchPhase::Ended;
+    Vector2 pendingPosition{0, 0};
+  };
+
+  void Apply(const InputEvent& e);
+  void BeginState();
+  void FinishState();
+  TouchSlot* LiveTouch(int64_t source);
+  void TouchDown(int64_t source, Vector2 p);
+  void TouchMove(int64_t source, Vector2 p);
+  void TouchEnd(int64_t source, Vector2 p, TouchPhase phase, bool usePosition);
+  static void Press(Button& b);
+  static void Release(Button& b);
+  static void BeginButton(Button& b);
+  void Take(const std::vector<InputEvent>& events, int frame);
+
+  World& world_;
+  InputQueue queue_;
+  InputRecorder recorder_;
+  bool emulateTwoFingers_ = true;
+  bool paused_ = false;
+  bool touchSupported_ = false;
+
+  std::vector<TouchSlot> slots_;
+  std::vector<Touch> touchView_;
+  std::array<Button, kMouseButtons> mouse_{};
+  std::array<Button, kKeyCodeCount> keys_{};
+  Vector2 mousePosition_{0, 0};
+  bool hasTilt_ = false;
+  Vector3 tilt_{0, 0, -1};
+  Vector2 stick_{0, 0};
+
+  bool hasLastTap_ = false;
+  double lastTapTime_ = 0;
+  Vector2 lastTapPosition_{0, 0};
+  int lastTapCount_ = 0;
+};
+
+}  // namespace tf
