@@ -1,0 +1,426 @@
+#include "engine/platform/App.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ModuleRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/platform/WallClock.h"
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+// The save store arrives with its own module; until then a run keeps nothing.
+#if __has_include("engine/store/KeyValueStore.h")
+#include "engine/store/KeyValueStore.h"
+#define TF_APP_HAS_STORE 1
+#else
+#define TF_APP_HAS_STORE 0
+namespace tf {
+struct KeyValueStore {
+  bool Open(const std::filesystem::path&) { return true; }
+  bool Save() { return true; }
+  void Close() {}
+  static void SetCurrent(KeyValueStore*) {}
+};
+}  // namespace tf
+#endif
+
+namespace tf {
+namespace {
+
+// [SECTION] options
+
+template <typename Int>
+bool ParseNumber(std::string_view s, Int lo, Int hi, Int& out) {
+  if (s.empty() || s.front() == '+' || s.front() == '-') return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+bool EndsWithPng(const std::string& path) {
+  if (path.size() < 5) return false;
+  std::string ext = path.substr(path.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".png";
+}
+
+const char* const kFlagOptions[] = {"--headless", "--check-scenes", "--help", "-h"};
+const char* const kValueOptions[] = {"--frames", "--seed",       "--save-dir", "--clock",       "--record",
+                                     "--replay", "--screenshot", "--size",     "--scene",       "--consent-url",
+                                     "--privacy-url"};
+
+std::string ApplyValue(AppOptions& o, const std::string& name, const std::string& v) {
+  if (name == "--frames") {
+    if (!ParseNumber<int>(v, 1, 1 << 30, o.frames)) return fmt::format("--frames wants a whole number >= 1, not '{}'", v);
+  } else if (name == "--seed") {
+    uint32_t seed = 0;
+    if (!ParseNumber<uint32_t>(v, 0, 0xffffffffu, seed))
+      return fmt::format("--seed wants a number from 0 to 4294967295, not '{}'", v);
+    o.seed = seed;
+  } else if (name == "--save-dir") {
+    if (v.empty()) return "--save-dir wants a folder";
+    o.saveDir = v;
+  } else if (name == "--clock") {
+    auto t = ParseIsoUtc(v);
+    if (!t) return fmt::format("--clock wants a UTC time like 2026-12-26T16:31:05Z, not '{}'", v);
+    o.clock = *t;
+  } else if (name == "--record") {
+    if (v.empty()) return "--record wants a file";
+    o.recordPath = v;
+  } else if (name == "--replay") {
+    if (v.empty()) return "--replay wants a file";
+    o.replayPath = v;
+  } else if (name == "--screenshot") {
+    size_t colon = v.find(':');
+    ScreenshotRequest r;
+    if (colon == std::string::npos || !ParseNumber<int>(std::string_view(v).substr(0, colon), 1, 1 << 30, r.frame))
+      return fmt::format("--screenshot wants FRAME:FILE.png with FRAME >= 1, not '{}'", v);
+    r.path = v.substr(colon + 1);
+    if (!EndsWithPng(r.path)) return fmt::format("--screenshot file must end in .png, not '{}'", r.path);
+    o.screenshots.push_back(r);
+  } else if (name == "--size") {
+    size_t x = v.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseNumber<int>(std::string_view(v).substr(0, x), 1, 16384, w) ||
+        !ParseNumber<int>(std::string_view(v).substr(x + 1), 1, 16384, h))
+      return fmt::format("--size wants WIDTHxHEIGHT (1 to 16384 each), not '{}'", v);
+    o.width = w;
+    o.height = h;
+  } else if (name == "--scene") {
+    if (v.empty()) return "--scene wants a scene name";
+    o.scene = v;
+  } else if (name == "--consent-url" || name == "--privacy-url") {
+    if (v.empty()) return fmt::format("{} wants a URL", name);
+    o.settings[name.substr(2)] = v;
+  }
+  return {};
+}
+
+std::map<std::string, AppCommand>& Commands() {
+  static std::map<std::string, AppCommand> commands;
+  return commands;
+}
+SceneStarter& Starter() {
+  static SceneStarter starter;
+  return starter;
+}
+std::function<bool(const std::string&)>& ScreenshotHandler() {
+  static std::function<bool(const std::string&)> handler;
+  return handler;
+}
+std::map<std::string, std::string, std::less<>>& Settings() {
+  static std::map<std::string, std::string, std::less<>> settings;
+  return settings;
+}
+AppOptions& CurrentOptions() {
+  static AppOptions options;
+  return options;
+}
+
+std::atomic<bool> gStopSignal{false};
+extern "C" void OnStopSignal(int) { gStopSignal = true; }
+
+}  // namespace
+
+AppOptionsResult ParseAppOptions(const std::vector<std::string>& args) {
+  AppOptionsResult r;
+  AppOptions& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    bool isFlag = std::find(std::begin(kFlagOptions), std::end(kFlagOptions), name) != std::end(kFlagOptions);
+    bool takesValue = std::find(std::begin(kValueOptions), std::end(kValueOptions), name) != std::end(kValueOptions);
+    if (!isFlag && !takesValue) {
+      r.error = name.rfind("-", 0) == 0 ? fmt::format("unknown option '{}'", name)
+                                        : fmt::format("unexpected argument '{}'", name);
+      return r;
+    }
+    if (isFlag) {
+      if (value) {
+        r.error = fmt::format("{} takes no value", name);
+        return r;
+      }
+      if (name == "--headless") o.headless = true;
+      if (name == "--check-scenes") o.checkScenes = true;
+      if (name == "--help" || name == "-h") o.help = true;
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) {
+        r.error = fmt::format("{} needs a value", name);
+        return r;
+      }
+      value = args[++i];
+    }
+    r.error = ApplyValue(o, name, *value);
+    if (!r.error.empty()) return r;
+  }
+  if (!o.replayPath.empty()) {
+    o.headless = true;
+    if (o.replayPath == o.recordPath) {
+      r.error = "--record and --replay name the same file";
+      return r;
+    }
+  }
+  if (o.headless && !o.screenshots.empty()) {
+    r.error = "--screenshot needs a window (it does not work with --headless or --replay)";
+    return r;
+  }
+  r.ok = true;
+  return r;
+}
+
+std::string AppUsage() {
+  return "usage: twentyfold [options]\n"
+         "  --headless             no window or sound, exactly 1/60 s a frame, as fast as possible\n"
+         "  --frames N             quit after N frames\n"
+         "  --seed N               seed the random source (0 .. 4294967295)\n"
+         "  --save-dir DIR         where the save store lives (default ~/.local/share/twentyfold)\n"
+         "  --clock TIME           fix the wall clock, e.g. 2026-12-26T16:31:05Z\n"
+         "  --record FILE          write every input event to FILE\n"
+         "  --replay FILE          play FILE back headless, frame for frame\n"
+         "  --screenshot F:P.png   after frame F, save the screen to P.png (repeatable)\n"
+         "  --size WxH             screen size in pixels (default 540x960)\n"
+         "  --scene NAME           start with scene NAME instead of Start\n"
+         "  --check-scenes         check every scene file and exit\n"
+         "  --consent-url URL      consent page for the privacy screen\n"
+         "  --privacy-url URL      privacy policy page\n"
+         "  --help, -h             this text\n";
+}
+
+std::string DefaultSaveDir(const char* xdg, const char* home) {
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return (std::filesystem::path(xdg) / "twentyfold").string();
+  if (home && *home) return (std::filesystem::path(home) / ".local" / "share" / "twentyfold").string();
+  return "twentyfold-data";
+}
+
+std::string DefaultSaveDir() { return DefaultSaveDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+bool RegisterAppCommand(const std::string& name, AppCommand command) {
+  Commands()[name] = std::move(command);
+  return true;
+}
+
+bool RegisterSceneStarter(SceneStarter starter) {
+  Starter() = std::move(starter);
+  return true;
+}
+
+void App::SetScreenshotHandler(std::function<bool(const std::string&)> handler) {
+  ScreenshotHandler() = std::move(handler);
+}
+
+std::string App::Setting(std::string_view key) {
+  auto it = Settings().find(key);
+  return it == Settings().end() ? std::string() : it->second;
+}
+
+void App::SetSetting(const std::string& key, const std::string& value) { Settings()[key] = value; }
+
+const AppOptions& App::options() { return CurrentOptions(); }
+
+// [SECTION] runner
+
+int App::Main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Software GL allocates and frees large buffers every frame; without a big top pad and trim
+  // threshold glibc returns them to the system each time and the frame goes to brk calls.
+  mallopt(M_TOP_PAD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 1));
+  AppOptionsResult parsed = ParseAppOptions(args);
+  if (!parsed.ok) {
+    std::cerr << "twentyfold: " << parsed.error << "\n\n" << AppUsage();
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::cout << AppUsage();
+    return 0;
+  }
+  if (parsed.options.checkScenes) {
+    auto it = Commands().find("check-scenes");
+    if (it == Commands().end() || !it->second) {
+      std::cout << "scene check unavailable\n";
+      return 0;
+    }
+    return it->second();
+  }
+  try {
+    return Run(parsed.options);
+  } catch (const InputRecordingError& e) {
+    std::cerr << "twentyfold: replay " << parsed.options.replayPath << ": " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "twentyfold: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int App::Run(const AppOptions& options) {
+  CurrentOptions() = options;
+  for (const auto& [k, v] : options.settings) SetSetting(k, v);
+
+  // A replay is read in full before anything starts, so a bad file changes nothing.
+  std::vector<InputEvent> replay;
+  if (!options.replayPath.empty()) replay = LoadInputRecording(options.replayPath);
+
+  int exitCode = 0;
+  std::unique_ptr<Window> window;
+  if (!options.headless) {
+    SdlEventPump::ApplyHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::cerr << "twentyfold: no display available (" << SDL_GetError() << "); run with --headless\n";
+      return 1;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      LogWarning(std::string("input: no game controller support: ") + SDL_GetError());
+    WindowDesc desc;
+    desc.width = options.width;
+    desc.height = options.height;
+    window = Window::Create(desc);
+    if (!window) {
+      std::cerr << "twentyfold: no OpenGL 3.3 window available (see the log above); run with --headless\n";
+      SDL_Quit();
+      return 1;
+    }
+    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+  } else {
+    Screen::SetSize(options.width, options.height);
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+  }
+
+  std::string saveDir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
+  KeyValueStore store;
+  if (!store.Open(std::filesystem::path(saveDir) / "store.sqlite3"))
+    LogWarning(fmt::format("store: {} is not usable; this run's saves stay in memory", saveDir));
+  KeyValueStore::SetCurrent(&store);
+
+  int result = 0;
+  {
+    World world;
+    world.MakeCurrent();
+    ModuleContext context{options.headless, window.get()};
+    AddRegisteredModules(world, context);
+    InputModule* input = world.GetModule<InputModule>();
+    if (!input) input = world.AddModule<InputModule>(world);
+
+    if (!options.recordPath.empty()) {
+      std::string error;
+      if (!input->StartRecording(options.recordPath, &error)) {
+        std::cerr << "twentyfold: " << error << "\n";
+        result = 1;
+      }
+    }
+    std::unique_ptr<SdlEventPump> pump;
+    if (result == 0) {
+      if (window) {
+        pump = std::make_unique<SdlEventPump>(*input, window.get());
+        pump->PushStartupEvents();
+      }
+      // Start-up settings: a replay's own win, the command line fills in what it lacks.
+      auto inReplay = [&](InputEventType t) {
+        return std::any_of(replay.begin(), replay.end(), [t](const InputEvent& e) { return e.frame == 0 && e.type == t; });
+      };
+      auto startup = [&](InputEvent e) {
+        if (!inReplay(e.type)) input->queue().Push(e.At(0));
+      };
+      startup(InputEvent::Seed(options.seed ? *options.seed : std::random_device{}()));
+      if (options.clock) startup(InputEvent::Clock(*options.clock));
+      else if (input->recording()) startup(InputEvent::Clock(WallClock::UtcNow()));
+      startup(InputEvent::Resize(Screen::width(), Screen::height()));
+      for (const InputEvent& e : replay) input->queue().Push(e);
+      input->ApplyStartupEvents();
+
+      if (Starter()) {
+        if (!Starter()(world, options.scene)) LogError(fmt::format("app: scene '{}' did not load", options.scene));
+      } else {
+        LogInfo("app: no scene manager; running an empty world");
+      }
+
+      const bool replaying = !options.replayPath.empty();
+      const auto frameTime = std::chrono::duration<double>(1.0 / 60.0);
+      auto last = std::chrono::steady_clock::now();
+      bool wasPaused = input->paused();
+      while (true) {
+        if (replaying && options.frames == 0 && input->queue().empty()) break;
+        if (gStopSignal.exchange(false)) input->Push(InputEvent::Quit());
+        float delta = 1.0f / 60.0f;
+        if (window) {
+          pump->Pump();
+          auto now = std::chrono::steady_clock::now();
+          if (now - last < frameTime) {
+            std::this_thread::sleep_until(last + frameTime);
+            now = std::chrono::steady_clock::now();
+          }
+          delta = std::clamp(float(std::chrono::duration<double>(now - last).count()), 0.0f, 0.1f);
+          last = now;
+        }
+        int screenW = Screen::width(), screenH = Screen::height();
+        input->StepFrame(delta);
+        int frame = world.time().frameCount;
+
+        for (const ScreenshotRequest& shot : options.screenshots) {
+          if (shot.frame != frame) continue;
+          auto& handler = ScreenshotHandler();
+          if (!handler || !handler(shot.path)) {
+            LogError(fmt::format("app: screenshot of frame {} to {} failed", frame, shot.path));
+            exitCode = 1;
+          }
+        }
+        if (window) {
+          window->SwapBuffers();
+          // The game turned the screen (Screen::SetOrientation): the window follows.
+          bool changed = Screen::width() != screenW || Screen::height() != screenH;
+          int dw = window->drawableWidth(), dh = window->drawableHeight();
+          if (changed && (Screen::width() != dw || Screen::height() != dh)) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window->handle(), &ww, &wh);
+            window->Resize(Screen::width() * ww / dw, Screen::height() * wh / dh);
+          }
+        }
+        if (input->paused() && !wasPaused) store.Save();
+        wasPaused = input->paused();
+        if (world.quitRequested()) break;
+        if (options.frames > 0 && frame >= options.frames) break;
+      }
+      world.SendApplicationQuit();
+      store.Save();
+      input->StopRecording();
+      result = exitCode;
+    }
+  }
+  KeyValueStore::SetCurrent(nullptr);
+  store.Close();
+  window.reset();
+  if (!options.headless) SDL_Quit();
+  return result;
+}
+
+}  // namespace tf

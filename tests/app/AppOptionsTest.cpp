@@ -1,0 +1,109 @@
+#include "engine/platform/App.h"
+
+#include <gtest/gtest.h>
+
+namespace tf::test {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(AppOptionsTest, GoodCommandLinesGiveTheirOptions) {
+  struct Case {
+    Args args;
+    std::function<void(const AppOptions&)> check;
+  };
+  const Case cases[] = {
+      {{}, [](const AppOptions& o) {
+         EXPECT_FALSE(o.headless);
+         EXPECT_EQ(o.frames, 0);
+         EXPECT_FALSE(o.seed);
+         EXPECT_EQ(o.scene, "Start");
+         EXPECT_EQ(o.width, 540);
+         EXPECT_EQ(o.height, 960);
+       }},
+      {{"--headless", "--frames", "600"}, [](const AppOptions& o) {
+         EXPECT_TRUE(o.headless);
+         EXPECT_EQ(o.frames, 600);
+       }},
+      {{"--frames=12", "--frames", "7"}, [](const AppOptions& o) { EXPECT_EQ(o.frames, 7); }},
+      {{"--seed", "0"}, [](const AppOptions& o) { EXPECT_EQ(o.seed, 0u); }},
+      {{"--seed=4294967295"}, [](const AppOptions& o) { EXPECT_EQ(o.seed, 4294967295u); }},
+      {{"--save-dir", "/tmp/x y"}, [](const AppOptions& o) { EXPECT_EQ(o.saveDir, "/tmp/x y"); }},
+      {{"--clock", "2026-12-26T16:31:05Z"}, [](const AppOptions& o) {
+         ASSERT_TRUE(o.clock);
+         EXPECT_EQ(FormatIsoUtc(*o.clock), "2026-12-26T16:31:05Z");
+       }},
+      {{"--replay", "r.txt", "--record", "out.txt"}, [](const AppOptions& o) {
+         EXPECT_TRUE(o.headless);  // replay implies headless
+         EXPECT_EQ(o.replayPath, "r.txt");
+         EXPECT_EQ(o.recordPath, "out.txt");
+       }},
+      {{"--screenshot", "10:a.png", "--screenshot=20:shots/b.PNG"}, [](const AppOptions& o) {
+         EXPECT_EQ(o.screenshots, (std::vector<ScreenshotRequest>{{10, "a.png"}, {20, "shots/b.PNG"}}));
+       }},
+      {{"--screenshot", "3:C:/x.png"}, [](const AppOptions& o) { EXPECT_EQ(o.screenshots[0].path, "C:/x.png"); }},
+      {{"--size", "1080x1920"}, [](const AppOptions& o) {
+         EXPECT_EQ(o.width, 1080);
+         EXPECT_EQ(o.height, 1920);
+       }},
+      {{"--scene", "Main", "--check-scenes"}, [](const AppOptions& o) {
+         EXPECT_EQ(o.scene, "Main");
+         EXPECT_TRUE(o.checkScenes);
+       }},
+      {{"--consent-url", "https://a.example/c?x=1", "--privacy-url=https://a.example/p"}, [](const AppOptions& o) {
+         EXPECT_EQ(o.settings.at("consent-url"), "https://a.example/c?x=1");
+         EXPECT_EQ(o.settings.at("privacy-url"), "https://a.example/p");
+       }},
+      {{"-h"}, [](const AppOptions& o) { EXPECT_TRUE(o.help); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    AppOptionsResult r = ParseAppOptions(c.args);
+    ASSERT_TRUE(r.ok) << r.error;
+    c.check(r.options);
+  }
+}
+
+TEST(AppOptionsTest, BadCommandLinesAreRefusedWithAReason) {
+  const std::pair<Args, const char*> cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"start"}, "unexpected argument 'start'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "0"}, "--frames wants a whole number >= 1"},
+      {{"--frames", "-5"}, "--frames wants"},
+      {{"--frames", "12x"}, "--frames wants"},
+      {{"--frames", "99999999999"}, "--frames wants"},
+      {{"--seed", "4294967296"}, "--seed wants"},
+      {{"--seed", "+3"}, "--seed wants"},
+      {{"--clock", "2026-12-26 16:31:05"}, "--clock wants a UTC time"},
+      {{"--clock", "2026-02-30T00:00:00Z"}, "--clock wants"},
+      {{"--size", "540"}, "--size wants WIDTHxHEIGHT"},
+      {{"--size", "0x960"}, "--size wants"},
+      {{"--size", "540x99999"}, "--size wants"},
+      {{"--screenshot", "a.png"}, "--screenshot wants FRAME:FILE.png"},
+      {{"--screenshot", "0:a.png"}, "--screenshot wants"},
+      {{"--screenshot", "5:a.jpg"}, "must end in .png"},
+      {{"--headless", "--screenshot", "5:a.png"}, "--screenshot needs a window"},
+      {{"--replay", "r.txt", "--screenshot", "5:a.png"}, "--screenshot needs a window"},
+      {{"--replay", "r.txt", "--record", "r.txt"}, "name the same file"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--scene="}, "--scene wants a scene name"},
+      {{"--save-dir", ""}, "--save-dir wants a folder"},
+  };
+  for (const auto& [args, message] : cases) {
+    AppOptionsResult r = ParseAppOptions(args);
+    EXPECT_FALSE(r.ok) << ::testing::PrintToString(args);
+    EXPECT_NE(r.error.find(message), std::string::npos) << ::testing::PrintToString(args) << " -> " << r.error;
+  }
+}
+
+TEST(AppOptionsTest, DefaultSaveDirFollowsXdgThenHome) {
+  EXPECT_EQ(DefaultSaveDir("/data", "/home/u"), "/data/twentyfold");
+  EXPECT_EQ(DefaultSaveDir("", "/home/u"), "/home/u/.local/share/twentyfold");
+  EXPECT_EQ(DefaultSaveDir("relative/dir", "/home/u"), "/home/u/.local/share/twentyfold");
+  EXPECT_EQ(DefaultSaveDir(nullptr, "/home/u"), "/home/u/.local/share/twentyfold");
+  EXPECT_EQ(DefaultSaveDir(nullptr, nullptr), "twentyfold-data");
+}
+
+}  // namespace
+}  // namespace tf::test
