@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldTable.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -19,9 +21,8 @@ std::vector<Camera*>& Registry() {
   return cameras;
 }
 
-std::vector<Camera*> CurrentWorldCameras() {
+std::vector<Camera*> WorldCameras(World* w) {
   std::vector<Camera*> out;
-  World* w = World::CurrentOrNull();
   for (Camera* c : Registry())
     if (&c->gameObject().world() == w && c->isActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
@@ -34,13 +35,37 @@ void Camera::OnEnable() { Registry().push_back(this); }
 
 void Camera::OnDisable() { std::erase(Registry(), this); }
 
+void Camera::Fields(FieldTable<Camera>& t) {
+  t.Add("orthographic", &Camera::orthographic);
+  t.Add("fieldOfView", &Camera::fieldOfView);
+  t.Add("orthographicSize", &Camera::orthographicSize);
+  t.Add("nearClipPlane", &Camera::nearClipPlane);
+  t.Add("farClipPlane", &Camera::farClipPlane);
+  t.Add("depth", &Camera::depth);
+  t.AddEnum("clearFlags", &Camera::clearFlags,
+            {{"Skybox", CameraClearFlags::Skybox},
+             {"SolidColor", CameraClearFlags::SolidColor},
+             {"DepthOnly", CameraClearFlags::DepthOnly},
+             {"Nothing", CameraClearFlags::Nothing}});
+  t.Add("backgroundColor", &Camera::backgroundColor);
+  // [x, y, width, height], normalized.
+  t.AddProperty<Vector4>(
+      "rect", [](const Camera& c) { return Vector4(c.rect.x, c.rect.y, c.rect.width, c.rect.height); },
+      [](Camera& c, const Vector4& v) { c.rect = Rect(v.x, v.y, v.z, v.w); });
+  t.Add("cullingMask", &Camera::cullingMask);
+}
+
+TF_REGISTER_COMPONENT(Camera);
+
 Camera* Camera::main() {
-  for (Camera* c : CurrentWorldCameras())
+  for (Camera* c : WorldCameras(World::CurrentOrNull()))
     if (c->gameObject().CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() { return CurrentWorldCameras(); }
+std::vector<Camera*> Camera::AllIn(World& world) { return WorldCameras(&world); }
+
+std::vector<Camera*> Camera::allCameras() { return WorldCameras(World::CurrentOrNull()); }
 
 Rect Camera::pixelRect() const {
   // The viewport is clipped to the screen, as a GL viewport would be.

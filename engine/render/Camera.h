@@ -24,6 +24,9 @@
 
 namespace tf {
 
+template <typename T>
+class FieldTable;
+
 // Skybox has no sky of its own here: it clears to backgroundColor like SolidColor.
 enum class CameraClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
 
@@ -45,7 +48,7 @@ class Camera : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
   Rect rect{0, 0, 1, 1};        // normalized viewport, origin bottom-left
-  uint32_t cullingMask = 0xFFFFFFFFu;  // bit n draws layer n
+  int cullingMask = -1;         // bit n draws layer n; -1 draws every layer
 
   std::function<void(Camera&)> onPreRender;
   std::function<void(Camera&)> onPostRender;
@@ -54,6 +57,8 @@ class Camera : public Component {
   static Camera* main();
   static std::vector<Camera*> allCameras();
   static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
+  // Enabled cameras of one world by depth (ties in enable order).
+  static std::vector<Camera*> AllIn(World& world);
 
   // Pixel rectangle of the viewport on the current Screen (origin bottom-left).
   Rect pixelRect() const;
@@ -76,10 +81,14 @@ class Camera : public Component {
   Ray ScreenPointToRay(const Vector3& screen) const;
   Ray ViewportPointToRay(const Vector3& viewport) const;
 
-  bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
+  bool DrawsLayer(int layer) const {
+    return layer >= 0 && layer < 32 && (static_cast<uint32_t>(cullingMask) >> layer) & 1u;
+  }
 
   void OnEnable() override;
   void OnDisable() override;
+
+  static void Fields(FieldTable<Camera>& t);
 };
 
 // Components on a camera's object that want to hear about its drawing derive from this too.

@@ -21,7 +21,12 @@ std::vector<ShaderInfo> MakeShaders() {
     s.push_back(std::move(i));
   };
   add("Unlit/Color", [](ShaderInfo&) {});
-  add("Unlit/Texture", [](ShaderInfo& i) { i.textured = true; });
+  // Tinted and alpha blended, but drawn with the opaque geometry and writing depth (texels
+  // with no alpha at all are left out), for cut-out sprites and signs.
+  add("Unlit/Texture", [](ShaderInfo& i) {
+    i.textured = true;
+    i.blend = BlendMode::Alpha;
+  });
   add("Diffuse", [](ShaderInfo& i) {
     i.lit = true;
     i.textured = true;

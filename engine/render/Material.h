@@ -26,12 +26,14 @@ class Texture;
 
 enum class BlendMode { Opaque, Alpha, Additive };
 
-// Render queues: lower draws first. Queues from kTransparentQueue up sort back to front.
+// Render queues: lower draws first. Queues above kAlphaTestQueue + 50 (2500) sort back to front
+// and count as transparent.
 inline constexpr int kBackgroundQueue = 1000;
 inline constexpr int kGeometryQueue = 2000;
 inline constexpr int kAlphaTestQueue = 2450;
 inline constexpr int kTransparentQueue = 3000;
 inline constexpr int kOverlayQueue = 4000;
+inline bool IsTransparentQueue(int queue) { return queue > 2500; }
 
 // What a named shader does; the GL backend builds one program per shader from these flags.
 struct ShaderInfo {

@@ -1,0 +1,41 @@
+// A light component. Directional lights shine along their object's +z with a colour and an
+// intensity; the lit shaders sum up to kMaxLights of them (brightest first) plus the scene's
+// ambient light. Point and spot types are listed for scene data but draw as nothing yet.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace tf {
+
+template <typename T>
+class FieldTable;
+class World;
+
+enum class LightType { Directional, Point, Spot };
+
+class Light : public Component {
+  TF_COMPONENT(Light)
+
+ public:
+  static constexpr int kMaxLights = 4;
+
+  LightType type = LightType::Directional;
+  Color color{1, 1, 1, 1};
+  float intensity = 1;
+  int cullingMask = -1;  // layers lit (bit n lights layer n)
+
+  Vector3 direction() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Enabled lights of a world, in enable order.
+  static std::vector<Light*> Active(World& world);
+
+  static void Fields(FieldTable<Light>& t);
+};
+
+}  // namespace tf

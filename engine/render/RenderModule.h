@@ -1,0 +1,60 @@
+// The render module (order 400): each frame it simulates particles (Animate phase, scaled
+// time), records trails (Render phase, after LateUpdate moved things), then draws every enabled
+// camera by depth: per camera it culls renderers by layer and frustum, sorts the draw items
+// (render queue, then sortingOrder, then opaque near to far / transparent far to near, then
+// creation order) and hands them to its backend. The GUI pass (gui(), filled during the frame
+// by the UI module) is drawn after the cameras, in FrameEnd, or earlier by FlushGui().
+// Headless worlds get the null backend: nothing is drawn, but culling, sorting, bounds and the
+// camera maths behave the same. The draw list of a camera can be built on its own for tests.
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/RenderBackend.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+class Camera;
+
+class RenderModule : public WorldModule {
+ public:
+  explicit RenderModule(std::unique_ptr<RenderBackend> backend = MakeNullBackend());
+  ~RenderModule() override;
+
+  int ModuleOrder() const override { return 400; }
+  void Animate(World& world, float dt) override;
+  void Render(World& world) override;
+  void FrameEnd(World& world) override;
+
+  // The screen-space draw list of this frame (cleared after it is drawn).
+  Draw2D& gui() { return gui_; }
+  // Draws what the GUI list holds now and clears it (the UI module may call this at GuiEnd).
+  void FlushGui();
+
+  // Culled and sorted items one camera would draw now.
+  const std::vector<DrawItem>& BuildDrawList(World& world, const Camera& camera);
+  FrameLighting LightingFor(World& world, const Camera& camera) const;
+
+  // Writes the last drawn frame (3D and GUI) to a PNG; false (logged) with the null backend or
+  // when writing fails.
+  bool CaptureScreenshot(const std::string& path);
+  // The frame's pixels (RGBA8, row 0 on top); false with the null backend.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  RenderBackend& backend() { return *backend_; }
+  bool headless() const { return backend_->isNull(); }
+  const RenderStats& stats() const { return stats_; }
+
+ private:
+  std::unique_ptr<RenderBackend> backend_;
+  Draw2D gui_;
+  std::vector<DrawItem> items_;
+  RenderStats stats_;
+  int frame_ = 0;
+};
+
+}  // namespace tf
