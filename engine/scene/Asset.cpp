@@ -1,6 +1,7 @@
 #include "engine/scene/Asset.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 
 #include <map>
 #include <set>
@@ -57,6 +58,26 @@ void Assets::AddRaw(std::type_index type, std::shared_ptr<Asset> asset) {
 }
 
 void Assets::RegisterLoaderRaw(std::type_index type, Loader loader) { Reg().loaders[type] = std::move(loader); }
+
+bool Assets::FindType(std::string_view typeName, std::type_index& out) {
+  auto matches = [&](std::type_index type) {
+    std::string full = DemangledName(type.name());
+    size_t cut = full.rfind("::");
+    std::string_view shortName = cut == std::string::npos ? std::string_view(full) : std::string_view(full).substr(cut + 2);
+    return shortName == typeName;
+  };
+  for (auto& [type, loader] : Reg().loaders)
+    if (matches(type)) {
+      out = type;
+      return true;
+    }
+  for (auto& [type, byName] : Reg().assets)
+    if (matches(type)) {
+      out = type;
+      return true;
+    }
+  return false;
+}
 
 void Assets::FreeUnused() {
   for (auto& [type, byName] : Reg().assets)

@@ -50,6 +50,10 @@ class Assets {
   static const std::string& Root();
   static void SetRoot(std::string root);
 
+  // The asset type whose class name (without namespace) is `typeName`, among types that have
+  // a loader or a stored asset; false when none (scene checks name types in JSON).
+  static bool FindType(std::string_view typeName, std::type_index& out);
+
   static std::shared_ptr<Asset> GetRaw(std::type_index type, std::string_view name);
   static std::shared_ptr<Asset> FindRaw(std::type_index type, std::string_view name);
   static void AddRaw(std::type_index type, std::shared_ptr<Asset> asset);

@@ -1,0 +1,34 @@
+// Whole-project scene validation, run by `twentyfold --check-scenes` and by tests: loads every
+// top-level scene file (assets/scenes/*.json; files in subfolders are checked through the
+// scenes that include them), without running any game code, and checks the lookups games
+// list in assets/checks/*.json. A checks file holds one entry or a list of entries:
+//   {"scene": "Main", "paths": ["Goalbrawl/Stadium/Lamps"], "tags": ["MainController"],
+//    "assets": {"Material": ["Cup"]}, "states": {"Goalbrawl/Cups:Animator": ["intro"]}}
+// Paths may name template objects; tags match any object of the scene, inactive ones too.
+// States are answered by a query the module owning the component type registers (the
+// animation module registers "Animator"); a type without a query is reported.
+// Scene issues name files relative to assets/scenes, checks issues relative to assets/.
+#pragma once
+
+#include "engine/scene/SceneError.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tf {
+
+class Component;
+
+// True when the component has a state of that name.
+using StateQuery = std::function<bool(const Component& component, std::string_view state)>;
+
+// Keyed by the registered component type name; returns true so it can run in a static
+// initializer: static const bool registered = RegisterStateQuery("Animator", ...);
+bool RegisterStateQuery(const std::string& componentType, StateQuery query);
+const StateQuery* FindStateQuery(std::string_view componentType);
+
+std::vector<SceneIssue> CheckAllScenes(const std::string& assetRoot);
+
+}  // namespace tf

@@ -1,0 +1,840 @@
+#include "engine/scene/SceneLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneValues.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace tf {
+
+// [SECTION] issues
+
+const char* SceneErrorName(SceneError id) {
+  switch (id) {
+    case SceneError::MissingFile: return "MissingFile";
+    case SceneError::BadJson: return "BadJson";
+    case SceneError::BadFormat: return "BadFormat";
+    case SceneError::IncludeCycle: return "IncludeCycle";
+    case SceneError::UnknownComponentType: return "UnknownComponentType";
+    case SceneError::UnknownField: return "UnknownField";
+    case SceneError::WrongValueType: return "WrongValueType";
+    case SceneError::UnknownEnumName: return "UnknownEnumName";
+    case SceneError::UnknownAsset: return "UnknownAsset";
+    case SceneError::DanglingReference: return "DanglingReference";
+    case SceneError::DuplicatePath: return "DuplicatePath";
+    case SceneError::UnknownTemplate: return "UnknownTemplate";
+    case SceneError::TemplateCycle: return "TemplateCycle";
+    case SceneError::BadLayer: return "BadLayer";
+    case SceneError::LookupFailed: return "LookupFailed";
+  }
+  return "?";
+}
+
+std::string SceneIssue::ToString() const {
+  std::string out = file.empty() ? std::string("<scene>") : file;
+  if (line > 0) out += ":" + std::to_string(line);
+  out += ": ";
+  out += SceneErrorName(id);
+  if (!objectPath.empty()) out += ": " + objectPath;
+  if (!field.empty()) out += ": " + field;
+  out += ": " + message;
+  return out;
+}
+
+std::string FormatIssues(const std::vector<SceneIssue>& issues) {
+  std::string out;
+  for (const SceneIssue& i : issues) out += i.ToString() + "\n";
+  return out;
+}
+
+GameObject* SceneLoadResult::Find(const std::string& path) const {
+  auto it = objects.find(path);
+  return it == objects.end() ? nullptr : it->second;
+}
+
+std::string SceneLoader::DefaultScenesRoot() { return Assets::Root() + "/scenes"; }
+
+// [SECTION] parsing files and includes
+
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+std::string NormalizeRelative(const std::string& file) {
+  return std::filesystem::path(file).lexically_normal().generic_string();
+}
+
+SceneIssue MakeIssue(SceneError id, const JsonDoc* doc, const Json* at, std::string message,
+                     std::string objectPath = {}, std::string field = {}) {
+  SceneIssue i;
+  i.id = id;
+  i.file = doc ? doc->file : std::string();
+  i.line = doc && at ? doc->LineOf(*at) : 0;
+  i.objectPath = std::move(objectPath);
+  i.field = std::move(field);
+  i.message = std::move(message);
+  return i;
+}
+
+class SceneParser {
+ public:
+  SceneParser(std::string root, std::vector<SceneIssue>& errors) : root_(std::move(root)), errors_(errors) {
+    scene_ = std::make_shared<ParsedScene>();
+    scene_->scenesRoot = root_;
+  }
+
+  std::shared_ptr<ParsedScene> Run(const std::string& file, const std::string_view* text) {
+    size_t before = errors_.size();
+    std::string rel = NormalizeRelative(file);
+    scene_->file = rel;
+    ReadFile(rel, text, nullptr, nullptr);
+    if (errors_.size() != before) return nullptr;
+    const Json& top = scene_->docs.back()->root;
+    if (top.contains("name") && top["name"].is_string())
+      scene_->name = top["name"].get<std::string>();
+    else
+      scene_->name = std::filesystem::path(rel).stem().string();
+    return scene_;
+  }
+
+ private:
+  void ReadFile(const std::string& rel, const std::string_view* givenText, const JsonDoc* fromDoc, const Json* fromNode) {
+    std::string storage;
+    std::string_view text;
+    if (givenText) {
+      text = *givenText;
+    } else {
+      if (!ReadWholeFile(root_ + "/" + rel, storage)) {
+        if (fromDoc)
+          errors_.push_back(MakeIssue(SceneError::MissingFile, fromDoc, fromNode, "included file not found: " + rel));
+        else
+          errors_.push_back(MakeIssue(SceneError::MissingFile, nullptr, nullptr,
+                                      "scene file not found: " + root_ + "/" + rel));
+        if (!fromDoc) errors_.back().file = rel;
+        return;
+      }
+      text = storage;
+    }
+    JsonDoc::ParseError pe;
+    std::unique_ptr<JsonDoc> doc = JsonDoc::Parse(text, rel, pe);
+    if (!doc) {
+      SceneIssue i;
+      i.id = SceneError::BadJson;
+      i.file = rel;
+      i.line = pe.line;
+      i.message = pe.message;
+      errors_.push_back(std::move(i));
+      return;
+    }
+    if (!CheckShape(*doc)) return;
+    stack_.push_back(rel);
+    done_.insert(rel);
+    if (auto it = doc->root.find("includes"); it != doc->root.end()) {
+      for (const Json& inc : *it) {
+        std::string target = NormalizeRelative(inc.get<std::string>());
+        if (std::find(stack_.begin(), stack_.end(), target) != stack_.end()) {
+          std::string chain;
+          for (auto& s : stack_) chain += s + " -> ";
+          errors_.push_back(MakeIssue(SceneError::IncludeCycle, doc.get(), &inc, "include cycle: " + chain + target));
+          continue;
+        }
+        if (done_.count(target)) continue;
+        ReadFile(target, nullptr, doc.get(), &inc);
+      }
+    }
+    stack_.pop_back();
+    // Templates are known scene-wide, whichever file holds them.
+    if (auto it = doc->root.find("templates"); it != doc->root.end())
+      for (const Json& t : *it) {
+        const std::string& name = t["name"].get_ref<const std::string&>();
+        if (scene_->templates.count(name)) {
+          errors_.push_back(MakeIssue(SceneError::DuplicatePath, doc.get(), &t, "a second template named \"" + name + "\"",
+                                      name));
+          continue;
+        }
+        scene_->templates[name] = ParsedScene::Template{&t, doc.get()};
+      }
+    scene_->docs.push_back(std::move(doc));
+  }
+
+  bool CheckShape(const JsonDoc& doc) {
+    size_t before = errors_.size();
+    const Json& r = doc.root;
+    auto bad = [&](SceneError id, const Json& at, std::string msg) {
+      errors_.push_back(MakeIssue(id, &doc, &at, std::move(msg)));
+    };
+    if (!r.is_object()) {
+      bad(SceneError::BadFormat, r, "a scene file is a JSON object");
+      return false;
+    }
+    auto fmtIt = r.find("format");
+    if (fmtIt == r.end())
+      bad(SceneError::BadFormat, r, "missing \"format\": 1");
+    else if (!fmtIt->is_number_integer() || fmtIt->get<int64_t>() != 1)
+      bad(SceneError::BadFormat, *fmtIt, "unsupported format (this build reads format 1)");
+    for (auto it = r.begin(); it != r.end(); ++it) {
+      const std::string& k = it.key();
+      const Json& v = it.value();
+      if (k == "format") continue;
+      if (k == "name") {
+        if (!v.is_string()) bad(SceneError::WrongValueType, v, "\"name\" is a string");
+      } else if (k == "includes") {
+        if (!v.is_array()) {
+          bad(SceneError::WrongValueType, v, "\"includes\" is a list of file names");
+          continue;
+        }
+        for (const Json& e : v)
+          if (!e.is_string()) bad(SceneError::WrongValueType, e, "an include is a file name string");
+      } else if (k == "layers" || k == "settings") {
+        if (!v.is_object()) bad(SceneError::WrongValueType, v, "\"" + k + "\" is an object");
+      } else if (k == "objects") {
+        if (!v.is_array()) bad(SceneError::WrongValueType, v, "\"objects\" is a list of objects");
+      } else if (k == "templates") {
+        if (!v.is_array()) {
+          bad(SceneError::WrongValueType, v, "\"templates\" is a list of objects");
+          continue;
+        }
+        for (const Json& t : v) {
+          if (!t.is_object()) {
+            bad(SceneError::WrongValueType, t, "a template is an object");
+          } else if (!t.contains("name") || !t["name"].is_string()) {
+            bad(SceneError::BadFormat, t, "a template needs a \"name\"");
+          } else if (t.contains("repeat")) {
+            bad(SceneError::BadFormat, t["repeat"], "a template cannot repeat");
+          }
+        }
+      } else {
+        bad(SceneError::UnknownField, v,
+            "unknown key \"" + k + "\" (format, name, includes, layers, settings, objects, templates)");
+      }
+    }
+    return errors_.size() == before;
+  }
+
+  std::string root_;
+  std::vector<SceneIssue>& errors_;
+  std::shared_ptr<ParsedScene> scene_;
+  std::vector<std::string> stack_;
+  std::set<std::string> done_;
+};
+
+}  // namespace
+
+std::shared_ptr<ParsedScene> SceneLoader::Parse(const std::string& scenesRoot, const std::string& file,
+                                                std::vector<SceneIssue>& errors) {
+  return SceneParser(scenesRoot, errors).Run(file, nullptr);
+}
+
+std::shared_ptr<ParsedScene> SceneLoader::ParseText(const std::string& scenesRoot, const std::string& file,
+                                                    std::string_view text, std::vector<SceneIssue>& errors) {
+  return SceneParser(scenesRoot, errors).Run(file, &text);
+}
+
+// [SECTION] building
+
+namespace {
+
+}  // namespace
+
+const FieldTable<SceneSettings>& SceneSettingsTable() {
+  static const FieldTable<SceneSettings>* t = [] {
+    auto* table = new FieldTable<SceneSettings>("settings");
+    table->Add("ambientColor", &SceneSettings::ambientColor);
+    table->Add("ambientIntensity", &SceneSettings::ambientIntensity);
+    table->Add("fog", &SceneSettings::fogEnabled);
+    table->Add("fogColor", &SceneSettings::fogColor);
+    table->Add("fogDensity", &SceneSettings::fogDensity);
+    table->Add("gravity", &SceneSettings::gravity);
+    return table;
+  }();
+  return *t;
+}
+
+namespace {
+
+bool SplitOrdinal(const std::string& spec, std::string& type, int& ordinal) {
+  size_t hash = spec.find('#');
+  type = spec.substr(0, hash);
+  ordinal = 1;
+  if (hash == std::string::npos) return !type.empty();
+  std::string_view digits(spec.c_str() + hash + 1, spec.size() - hash - 1);
+  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), ordinal);
+  return !type.empty() && r.ec == std::errc() && r.ptr == digits.data() + digits.size() && ordinal >= 1;
+}
+
+// The name a scene file uses for a live component: its registered name, else its TypeName.
+std::string ComponentName(const Component& c) {
+  if (const ComponentTypeInfo* info = ComponentRegistry::FindFor(c)) return info->name;
+  return c.TypeName();
+}
+
+class Builder {
+ public:
+  Builder(World& world, const ParsedScene& scene)
+      : world_(world), scene_(scene), reader_(errors_, [this](void* address, const ValueType& type,
+                                                              const std::string& path, const SceneIssue& where) {
+          OnReference(address, type, path, where);
+        }) {}
+
+  SceneLoadResult Run(const SceneLoadOptions& options) {
+    SceneLoadResult result;
+    result.name = scene_.name;
+    ApplyLayers();
+    ReadSettings(result);
+
+    world_.BeginActivationBatch();
+    for (const auto& doc : scene_.docs) {
+      auto it = doc->root.find("templates");
+      if (it == doc->root.end()) continue;
+      for (const Json& t : *it) {
+        Ctx ctx;
+        ctx.doc = doc.get();
+        ctx.templates.push_back(t["name"].get<std::string>());
+        if (GameObject* g = BuildObject(t, ctx, nullptr, "", Vector3(0))) {
+          g->SetTemplate(true);
+          templates_.push_back(g);
+        }
+      }
+    }
+    for (const auto& doc : scene_.docs) {
+      auto it = doc->root.find("objects");
+      if (it == doc->root.end()) continue;
+      Ctx ctx;
+      ctx.doc = doc.get();
+      for (const Json& o : *it) BuildEntry(o, ctx, nullptr, "", &roots_);
+    }
+    ResolveReferences();
+
+    if (!errors_.empty()) {
+      for (GameObject* g : roots_) world_.Destroy(g);
+      for (GameObject* g : templates_) world_.Destroy(g);
+      for (auto& [layer, name] : previousLayerNames_) world_.SetLayerName(layer, name);
+      world_.EndActivationBatch();
+      result.errors = std::move(errors_);
+      return result;
+    }
+    result.ok = true;
+    result.roots = std::move(roots_);
+    result.templates = std::move(templates_);
+    result.objects = std::move(byPath_);
+    if (options.activate) world_.EndActivationBatch();
+    return result;
+  }
+
+ private:
+  struct Remap {
+    std::string from;
+    std::string to;
+  };
+  struct Ctx {
+    const JsonDoc* doc = nullptr;
+    const std::string* index = nullptr;
+    std::vector<Remap> remaps;           // innermost last
+    std::vector<std::string> templates;  // templates being expanded, for cycles
+  };
+  struct PendingRef {
+    void* address;
+    const ValueType* type;
+    std::string path;
+    SceneIssue where;
+    bool dead = false;
+  };
+  enum class Mode { Plain, Override };
+
+  void Error(SceneError id, const Ctx& ctx, const Json& at, const std::string& objectPath, std::string message,
+             std::string field = {}) {
+    errors_.push_back(MakeIssue(id, ctx.doc, &at, std::move(message), objectPath, std::move(field)));
+  }
+
+  ValueSite Site(const Ctx& ctx, const std::string& path) const { return ValueSite{ctx.doc, path, ctx.index}; }
+
+  std::string Subst(const Ctx& ctx, const std::string& s) const { return SubstituteIndex(s, ctx.index); }
+
+  // [layers and settings]
+
+  void ApplyLayers() {
+    std::map<int, std::pair<std::string, const JsonDoc*>> seen;
+    for (const auto& doc : scene_.docs) {
+      auto it = doc->root.find("layers");
+      if (it == doc->root.end()) continue;
+      for (auto l = it->begin(); l != it->end(); ++l) {
+        const std::string& key = l.key();
+        int layer = -1;
+        auto r = std::from_chars(key.data(), key.data() + key.size(), layer);
+        if (r.ec != std::errc() || r.ptr != key.data() + key.size() || layer < 0 || layer > 31) {
+          errors_.push_back(MakeIssue(SceneError::BadLayer, doc.get(), &l.value(),
+                                      "layer keys are numbers 0-31, found \"" + key + "\""));
+          continue;
+        }
+        if (!l.value().is_string() || l.value().get_ref<const std::string&>().empty()) {
+          errors_.push_back(MakeIssue(SceneError::WrongValueType, doc.get(), &l.value(), "a layer name is a string"));
+          continue;
+        }
+        const std::string& name = l.value().get_ref<const std::string&>();
+        auto prev = seen.find(layer);
+        if (prev != seen.end() && prev->second.first != name) {
+          errors_.push_back(MakeIssue(SceneError::BadLayer, doc.get(), &l.value(),
+                                      fmt::format("layer {} is named \"{}\" in {} and \"{}\" here", layer,
+                                                  prev->second.first, prev->second.second->file, name)));
+          continue;
+        }
+        seen[layer] = {name, doc.get()};
+        if (!previousLayerNames_.count(layer)) previousLayerNames_[layer] = world_.LayerName(layer);
+        world_.SetLayerName(layer, name);
+      }
+    }
+  }
+
+  void ReadSettings(SceneLoadResult& result) {
+    for (const auto& doc : scene_.docs) {
+      auto it = doc->root.find("settings");
+      if (it == doc->root.end()) continue;
+      result.hasSettings = true;
+      reader_.ReadRecord(SceneSettingsTable(), &result.settings, *it, ValueSite{doc.get(), "", nullptr}, "settings");
+    }
+  }
+
+  // [objects]
+
+  void BuildEntry(const Json& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
+                  std::vector<GameObject*>* out) {
+    if (!node.is_object()) {
+      Error(SceneError::WrongValueType, ctx, node, parentPath, "an object entry is a JSON object");
+      return;
+    }
+    auto rep = node.find("repeat");
+    if (rep == node.end()) {
+      if (node.contains("step"))
+        Error(SceneError::UnknownField, ctx, node["step"], parentPath, "\"step\" is only used with \"repeat\"");
+      GameObject* g = BuildObject(node, ctx, parent, parentPath, Vector3(0));
+      if (g && out) out->push_back(g);
+      return;
+    }
+    if (!rep->is_number_integer() || rep->get<int64_t>() < 0 || rep->get<int64_t>() > 100000) {
+      Error(SceneError::WrongValueType, ctx, *rep, parentPath, "\"repeat\" is a count from 0 to 100000");
+      return;
+    }
+    Vector3 step(0);
+    if (auto s = node.find("step"); s != node.end()) {
+      std::string message;
+      if (!ParseVector(*s, &step.x, 3, message)) {
+        Error(SceneError::WrongValueType, ctx, *s, parentPath, message, "step");
+        return;
+      }
+    }
+    int64_t n = rep->get<int64_t>();
+    for (int64_t i = 0; i < n; ++i) {
+      std::string index = std::to_string(i);
+      Ctx inner = ctx;
+      inner.index = &index;
+      GameObject* g = BuildObject(node, inner, parent, parentPath, step * static_cast<float>(i));
+      if (g && out) out->push_back(g);
+    }
+  }
+
+  GameObject* BuildObject(const Json& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
+                          const Vector3& offset) {
+    const Json* body = nullptr;  // the template's JSON for instances
+    Ctx bodyCtx;
+    if (auto t = node.find("template"); t != node.end()) {
+      if (!t->is_string()) {
+        Error(SceneError::WrongValueType, ctx, *t, parentPath, "\"template\" names a template");
+        return nullptr;
+      }
+      std::string name = Subst(ctx, t->get<std::string>());
+      auto found = scene_.templates.find(name);
+      if (found == scene_.templates.end()) {
+        Error(SceneError::UnknownTemplate, ctx, *t, parentPath, "no template named \"" + name + "\"");
+        return nullptr;
+      }
+      if (std::find(ctx.templates.begin(), ctx.templates.end(), name) != ctx.templates.end()) {
+        std::string chain;
+        for (auto& s : ctx.templates) chain += s + " -> ";
+        Error(SceneError::TemplateCycle, ctx, *t, parentPath, "template cycle: " + chain + name);
+        return nullptr;
+      }
+      body = found->second.node;
+      bodyCtx.doc = found->second.doc;
+      bodyCtx.index = ctx.index;
+      bodyCtx.remaps = ctx.remaps;
+      bodyCtx.remaps.push_back({name, ""});
+      bodyCtx.templates = ctx.templates;
+      bodyCtx.templates.push_back(name);
+    }
+
+    std::string name = "GameObject";
+    const Json* nameNode = &node;
+    if (auto n = node.find("name"); n != node.end()) {
+      nameNode = &*n;
+      if (!n->is_string()) {
+        Error(SceneError::WrongValueType, ctx, *n, parentPath, "\"name\" is a string", "name");
+        return nullptr;
+      }
+      name = Subst(ctx, n->get<std::string>());
+    } else if (body) {
+      name = Subst(bodyCtx, (*body)["name"].get<std::string>());
+    }
+    if (name.empty() || name.find('/') != std::string::npos) {
+      Error(SceneError::BadFormat, ctx, *nameNode, parentPath, "object names are not empty and hold no '/'", "name");
+      return nullptr;
+    }
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (byPath_.count(path)) {
+      Error(SceneError::DuplicatePath, ctx, *nameNode, path, "two objects at the path \"" + path + "\"");
+      return nullptr;
+    }
+    GameObject* g = world_.CreateObject(name, parent ? &parent->transform() : nullptr);
+    byPath_[path] = g;
+    if (body) {
+      bodyCtx.remaps.back().to = path;
+      ApplyKeys(*body, bodyCtx, g, path, Mode::Plain);
+    }
+    ApplyKeys(node, ctx, g, path, Mode::Plain);
+    if (offset != Vector3(0)) g->transform().SetLocalPosition(g->transform().localPosition() + offset);
+
+    if (auto o = node.find("overrides"); o != node.end()) {
+      if (!body) {
+        Error(SceneError::UnknownField, ctx, *o, path, "\"overrides\" is only used with \"template\"");
+      } else if (!o->is_object()) {
+        Error(SceneError::WrongValueType, ctx, *o, path, "\"overrides\" maps child paths to changes");
+      } else {
+        for (auto it = o->begin(); it != o->end(); ++it) {
+          std::string target = path + "/" + Subst(ctx, it.key());
+          auto found = byPath_.find(target);
+          if (found == byPath_.end()) {
+            Error(SceneError::DanglingReference, ctx, it.value(), path,
+                  "override target \"" + it.key() + "\" is not inside the instance");
+            continue;
+          }
+          if (!it.value().is_object()) {
+            Error(SceneError::WrongValueType, ctx, it.value(), target, "an override is an object of changes");
+            continue;
+          }
+          ApplyKeys(it.value(), ctx, found->second, target, Mode::Override);
+        }
+      }
+    }
+    return g;
+  }
+
+  void ApplyKeys(const Json& node, const Ctx& ctx, GameObject* g, const std::string& path, Mode mode) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string& k = it.key();
+      const Json& v = it.value();
+      if (mode == Mode::Plain && (k == "name" || k == "template" || k == "repeat" || k == "step" || k == "overrides"))
+        continue;
+      if (k == "tag") {
+        if (!v.is_string() || v.get_ref<const std::string&>().empty())
+          Error(SceneError::WrongValueType, ctx, v, path, "\"tag\" is a string", "tag");
+        else
+          g->SetTag(Subst(ctx, v.get<std::string>()));
+      } else if (k == "layer") {
+        ApplyLayer(v, ctx, g, path);
+      } else if (k == "active") {
+        if (!v.is_boolean())
+          Error(SceneError::WrongValueType, ctx, v, path, "\"active\" is true or false", "active");
+        else
+          g->SetActive(v.get<bool>());
+      } else if (k == "position" || k == "rotation" || k == "scale") {
+        Vector3 p(0);
+        std::string message;
+        if (k == "scale" && v.is_number()) {
+          p = Vector3(v.get<float>());
+        } else if (!ParseVector(v, &p.x, 3, message)) {
+          Error(SceneError::WrongValueType, ctx, v, path, message + (k == "rotation" ? " (Euler degrees)" : ""), k);
+          continue;
+        }
+        if (k == "position")
+          g->transform().SetLocalPosition(p);
+        else if (k == "rotation")
+          g->transform().SetLocalRotation(Euler(p));
+        else
+          g->transform().SetLocalScale(p);
+      } else if (k == "components") {
+        BuildComponents(v, ctx, g, path);
+      } else if (k == "children") {
+        if (!v.is_array()) {
+          Error(SceneError::WrongValueType, ctx, v, path, "\"children\" is a list of objects", "children");
+          continue;
+        }
+        for (const Json& child : v) BuildEntry(child, ctx, g, path, nullptr);
+      } else {
+        Error(SceneError::UnknownField, ctx, v, path,
+              "unknown object key \"" + k + "\"" +
+                  (mode == Mode::Override ? " (overrides change tag, layer, active, position, rotation, scale, "
+                                            "components, children)"
+                                          : ""));
+      }
+    }
+  }
+
+  void ApplyLayer(const Json& v, const Ctx& ctx, GameObject* g, const std::string& path) {
+    if (v.is_number_integer()) {
+      int64_t layer = v.get<int64_t>();
+      if (layer < 0 || layer > 31) {
+        Error(SceneError::BadLayer, ctx, v, path, fmt::format("layer {} is outside 0-31", layer), "layer");
+        return;
+      }
+      g->SetLayer(static_cast<int>(layer));
+    } else if (v.is_string()) {
+      std::string name = Subst(ctx, v.get<std::string>());
+      int layer = world_.NameToLayer(name);
+      if (layer < 0) {
+        Error(SceneError::BadLayer, ctx, v, path, "no layer named \"" + name + "\"", "layer");
+        return;
+      }
+      g->SetLayer(layer);
+    } else {
+      Error(SceneError::WrongValueType, ctx, v, path, "\"layer\" is a number 0-31 or a layer name", "layer");
+    }
+  }
+
+  // [components]
+
+  void BuildComponents(const Json& v, const Ctx& ctx, GameObject* g, const std::string& path) {
+    struct Entry {
+      std::string type;
+      int ordinal;
+      const Json* fields;
+      bool listForm = false;
+    };
+    std::vector<Entry> entries;
+    if (v.is_object()) {
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        std::string type;
+        int ordinal = 1;
+        if (!SplitOrdinal(it.key(), type, ordinal)) {
+          Error(SceneError::BadFormat, ctx, it.value(), path, "component keys are \"Type\" or \"Type#2\"");
+          continue;
+        }
+        if (it.value().is_array()) {
+          for (size_t i = 0; i < it.value().size(); ++i)
+            entries.push_back({type, ordinal + static_cast<int>(i), &it.value()[i]});
+        } else {
+          entries.push_back({type, ordinal, &it.value()});
+        }
+      }
+    } else if (v.is_array()) {
+      std::map<std::string, int> counts;
+      for (const Json& e : v) {
+        auto t = e.is_object() ? e.find("type") : e.end();
+        if (!e.is_object() || t == e.end() || !t->is_string()) {
+          Error(SceneError::WrongValueType, ctx, e, path, "a component in a list is {\"type\": \"Type\", fields...}");
+          continue;
+        }
+        std::string type = t->get<std::string>();
+        entries.push_back({type, ++counts[type], &e, true});
+      }
+    } else {
+      Error(SceneError::WrongValueType, ctx, v, path, "\"components\" is an object {\"Type\": {fields}} or a list",
+            "components");
+      return;
+    }
+
+    for (const Entry& e : entries) {
+      if (e.type == "Transform") {
+        Error(SceneError::UnknownComponentType, ctx, *e.fields, path,
+              "the Transform is set with position, rotation and scale on the object");
+        continue;
+      }
+      const ComponentTypeInfo* info = ComponentRegistry::Find(e.type);
+      if (!info) {
+        Error(SceneError::UnknownComponentType, ctx, *e.fields, path, "no component type \"" + e.type + "\"");
+        continue;
+      }
+      if (!e.fields->is_object()) {
+        Error(SceneError::WrongValueType, ctx, *e.fields, path, "the fields of " + e.type + " are an object", e.type);
+        continue;
+      }
+      Component* c = nullptr;
+      int seen = 0;
+      for (auto& existing : g->components())
+        if (std::type_index(typeid(*existing)) == info->type && ++seen == e.ordinal) {
+          c = existing.get();
+          break;
+        }
+      if (!c) c = g->AddComponentInstance(info->create());
+      ReadComponentFields(*info, c, *e.fields, ctx, path, e.listForm);
+    }
+  }
+
+  void ReadComponentFields(const ComponentTypeInfo& info, Component* c, const Json& fields, const Ctx& ctx,
+                           const std::string& path, bool listForm) {
+    const FieldTableBase& table = info.fields();
+    void* self = info.toObject(c);
+    ValueSite site = Site(ctx, path);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      const std::string& k = it.key();
+      if (listForm && k == "type") continue;
+      const FieldInfo* f = table.FindField(k);
+      if (!f) {
+        if (k == "enabled") {
+          if (!it.value().is_boolean())
+            Error(SceneError::WrongValueType, ctx, it.value(), path, "\"enabled\" is true or false",
+                  info.name + ".enabled");
+          else
+            c->SetEnabled(it.value().get<bool>());
+          continue;
+        }
+        Error(SceneError::UnknownField, ctx, it.value(), path, info.name + " has no field \"" + k + "\"",
+              info.name + "." + k);
+        continue;
+      }
+      // A field written again (instance over template) drops the references read before,
+      // whose storage the new value may replace.
+      void* key = f->isProperty() ? nullptr : f->address(self);
+      if (key) {
+        auto dead = pendingByKey_.find(key);
+        if (dead != pendingByKey_.end()) {
+          for (size_t i : dead->second) pending_[i].dead = true;
+          pendingByKey_.erase(dead);
+        }
+      }
+      currentKey_ = key;
+      currentCtx_ = &ctx;
+      reader_.ReadField(*f, self, it.value(), site, info.name + "." + k);
+      currentKey_ = nullptr;
+      currentCtx_ = nullptr;
+    }
+  }
+
+  // [references]
+
+  std::string Remapped(const std::string& path) const {
+    if (!currentCtx_) return path;
+    const auto& remaps = currentCtx_->remaps;
+    for (auto r = remaps.rbegin(); r != remaps.rend(); ++r) {
+      const std::string& from = r->from;
+      if (path.compare(0, from.size(), from) == 0 &&
+          (path.size() == from.size() || path[from.size()] == '/' || path[from.size()] == ':'))
+        return r->to + path.substr(from.size());
+    }
+    return path;
+  }
+
+  void OnReference(void* address, const ValueType& type, const std::string& path, const SceneIssue& where) {
+    if (currentKey_) pendingByKey_[currentKey_].push_back(pending_.size());
+    pending_.push_back(PendingRef{address, &type, Remapped(path), where});
+  }
+
+  GameObject* FindObject(const std::string& path) const {
+    auto it = byPath_.find(path);
+    if (it != byPath_.end()) return it->second;
+    size_t slash = path.find('/');
+    std::string rootName = path.substr(0, slash);
+    for (GameObject* root : world_.RootObjects(-1)) {
+      if (root->name() != rootName || root->isDestroyed()) continue;
+      if (slash == std::string::npos) return root;
+      if (Transform* t = root->transform().Find(std::string_view(path).substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+  }
+
+  void ResolveReferences() {
+    for (PendingRef& p : pending_) {
+      if (p.dead) continue;
+      auto fail = [&](SceneError id, std::string message) {
+        SceneIssue i = p.where;
+        i.id = id;
+        i.message = std::move(message);
+        errors_.push_back(std::move(i));
+      };
+      std::string objectPath = p.path;
+      std::string spec;
+      size_t colon = p.path.rfind(':');
+      size_t slash = p.path.rfind('/');
+      if (colon != std::string::npos && (slash == std::string::npos || colon > slash)) {
+        objectPath = p.path.substr(0, colon);
+        spec = p.path.substr(colon + 1);
+      }
+      GameObject* g = FindObject(objectPath);
+      if (!g) {
+        fail(SceneError::DanglingReference, "no object at \"@" + objectPath + "\"");
+        continue;
+      }
+      Object* target = g;
+      if (!spec.empty()) {
+        std::string type;
+        int ordinal = 1;
+        if (!SplitOrdinal(spec, type, ordinal)) {
+          fail(SceneError::WrongValueType, "a component reference is \"@Path:Type\" or \"@Path:Type#2\"");
+          continue;
+        }
+        target = nullptr;
+        int seen = 0;
+        for (auto& c : g->components())
+          if (ComponentName(*c) == type && ++seen == ordinal) {
+            target = c.get();
+            break;
+          }
+        if (!target) {
+          fail(SceneError::DanglingReference,
+               fmt::format("\"@{}\" has no {}{}", objectPath, type, ordinal > 1 ? fmt::format(" #{}", ordinal) : ""));
+          continue;
+        }
+      } else if (p.type->kind == FieldKind::ComponentRef) {
+        target = nullptr;
+        for (auto& c : g->components())
+          if (p.type->acceptsRef(c.get())) {
+            target = c.get();
+            break;
+          }
+        if (!target) {
+          fail(SceneError::DanglingReference, fmt::format("\"@{}\" has no {}", objectPath, p.type->refTarget));
+          continue;
+        }
+      }
+      if (!p.type->acceptsRef(target)) {
+        fail(SceneError::WrongValueType, fmt::format("\"@{}\" is not a {}", p.path, p.type->refTarget));
+        continue;
+      }
+      p.type->setRef(p.address, target);
+    }
+  }
+
+  World& world_;
+  const ParsedScene& scene_;
+  std::vector<SceneIssue> errors_;
+  ValueReader reader_;
+  std::unordered_map<std::string, GameObject*> byPath_;
+  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> templates_;
+  std::vector<PendingRef> pending_;
+  std::unordered_map<void*, std::vector<size_t>> pendingByKey_;
+  void* currentKey_ = nullptr;
+  const Ctx* currentCtx_ = nullptr;
+  std::map<int, std::string> previousLayerNames_;
+};
+
+}  // namespace
+
+SceneLoadResult SceneLoader::Build(World& world, const ParsedScene& scene, const SceneLoadOptions& options) {
+  return Builder(world, scene).Run(options);
+}
+
+SceneLoadResult SceneLoader::Load(World& world, const std::string& scenesRoot, const std::string& file,
+                                  const SceneLoadOptions& options) {
+  SceneLoadResult result;
+  std::shared_ptr<ParsedScene> parsed = Parse(scenesRoot, file, result.errors);
+  if (!parsed) return result;
+  return Build(world, *parsed, options);
+}
+
+}  // namespace tf

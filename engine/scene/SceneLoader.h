@@ -1,0 +1,104 @@
+// Builds World objects from scene files (assets/scenes/<Name>.json). The scene manager calls
+// it for LoadScene; the scene checks and tests call it directly. File format (JSON, comments
+// allowed):
+//   {"format": 1, "name": "Main",
+//    "includes": ["main/goalbrawl.json"],        // relative to the scenes folder, built first
+//    "layers": {"8": "Balls"},                   // layer names (world-wide)
+//    "settings": {"ambientColor": ..., "ambientIntensity": 1, "fog": false, "fogColor": ...,
+//                 "fogDensity": 0.01, "gravity": [0,-9.81,0]},
+//    "objects": [ object, ... ],                 // root objects
+//    "templates": [ object, ... ]}               // kept out of the live scene
+// An object: {"name", "tag", "layer" (0-31 or a layer name), "active", "position",
+//   "rotation" (Euler degrees), "scale" (list or one number), "components", "children": [...]}.
+//   "components": {"Type": {fields}} with a list of field objects when a type repeats, or a
+//   list [{"type": "Type", fields...}] ("type" there names the type). "enabled": false in a component's fields disables it
+//   (unless the type has its own "enabled" field).
+// Instances: {"template": "Ball", "name", "position", ...} builds the template's content in
+//   place. Its "components" merge into the template's ("Type" is the first of that type,
+//   "Type#2" the second; a type the template lacks is added); "children" are added after the
+//   template's; "overrides": {"Child/Path": {object keys and "components" to merge}} changes
+//   objects inside. References inside a template to its own objects ("@Ball/Mesh") point into
+//   each instance; World::Instantiate remaps the template object's references the same way.
+// Repeats: {"repeat": 9, "name": "Lamp{i}", "position": p, "step": d} builds 9 objects at
+//   p + i*d; "{i}" is replaced in every string inside (the innermost repeat wins).
+// References: "@Root/Child" (object) or "@Root/Child:Type" / "@Root/Child:Type#2" (component)
+//   from the scene root, across every included file; template roots are roots too. Objects
+//   outside the scene (other loaded scenes, persistent objects) are found when the scene has
+//   no such path. "@Path" alone in a component reference field takes the first component of
+//   the field's type. They are written after the whole scene is built.
+// Errors: every error is collected with file:line; with any error nothing stays in the world
+//   (built objects are destroyed, layer names restored).
+// Includes: each file is read once per scene; a repeated include is skipped, a cycle is an error.
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/scene/JsonDoc.h"
+#include "engine/scene/SceneError.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tf {
+
+// A scene file with its includes, read and checked for shape but not built.
+struct ParsedScene {
+  std::string scenesRoot;
+  std::string file;  // the top file, relative to scenesRoot
+  std::string name;  // "name" of the top file, else the file's stem
+  // Build order: a file's includes come before it; the top file is last.
+  std::vector<std::unique_ptr<JsonDoc>> docs;
+  struct Template {
+    const Json* node = nullptr;
+    const JsonDoc* doc = nullptr;
+  };
+  std::map<std::string, Template, std::less<>> templates;
+};
+
+struct SceneLoadOptions {
+  // False leaves the built objects waiting in the world's activation batch (the caller ends
+  // it); used by checks that must not run game code.
+  bool activate = true;
+};
+
+struct SceneLoadResult {
+  bool ok = false;
+  std::vector<SceneIssue> errors;
+  std::string name;
+  std::vector<GameObject*> roots;      // live root objects in file order
+  std::vector<GameObject*> templates;  // template roots
+  // Every built object by its path (templates included).
+  std::unordered_map<std::string, GameObject*> objects;
+  SceneSettings settings;
+  bool hasSettings = false;
+
+  GameObject* Find(const std::string& path) const;
+};
+
+// The "settings" section's fields.
+const FieldTable<SceneSettings>& SceneSettingsTable();
+
+class SceneLoader {
+ public:
+  // Assets::Root() + "/scenes".
+  static std::string DefaultScenesRoot();
+
+  // Reads `file` (relative to scenesRoot) and its includes. Null when anything is wrong.
+  static std::shared_ptr<ParsedScene> Parse(const std::string& scenesRoot, const std::string& file,
+                                            std::vector<SceneIssue>& errors);
+  // The same from text; `file` names it in messages, includes still come from scenesRoot.
+  static std::shared_ptr<ParsedScene> ParseText(const std::string& scenesRoot, const std::string& file,
+                                                std::string_view text, std::vector<SceneIssue>& errors);
+
+  // Builds into the world's active scene, inside an activation batch.
+  static SceneLoadResult Build(World& world, const ParsedScene& scene, const SceneLoadOptions& options = {});
+
+  // Parse + Build.
+  static SceneLoadResult Load(World& world, const std::string& scenesRoot, const std::string& file,
+                              const SceneLoadOptions& options = {});
+};
+
+}  // namespace tf

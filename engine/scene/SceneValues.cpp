@@ -1,0 +1,387 @@
+#include "engine/scene/SceneValues.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace tf {
+
+std::string SubstituteIndex(const std::string& text, const std::string* index) {
+  if (!index) return text;
+  size_t at = text.find("{i}");
+  if (at == std::string::npos) return text;
+  std::string out;
+  size_t from = 0;
+  while (at != std::string::npos) {
+    out.append(text, from, at - from);
+    out += *index;
+    from = at + 3;
+    at = text.find("{i}", from);
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+namespace {
+
+const char* JsonTypeName(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "an unsupported value";
+  }
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool ParseVector(const Json& value, float* out, int n, std::string& message) {
+  if (!value.is_array() || static_cast<int>(value.size()) != n) {
+    message = fmt::format("expected a list of {} numbers, found {}", n,
+                          value.is_array() ? fmt::format("{} values", value.size()) : JsonTypeName(value));
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    const Json& e = value[static_cast<size_t>(i)];
+    if (!e.is_number()) {
+      message = fmt::format("expected a list of {} numbers, element {} is {}", n, i, JsonTypeName(e));
+      return false;
+    }
+    out[i] = e.get<float>();
+  }
+  return true;
+}
+
+bool ParseColor(const Json& value, Vector4& out, std::string& message) {
+  const char* shapes = "expected a colour: [r,g,b], [r,g,b,a], \"#RRGGBB\", \"#RRGGBBAA\", {\"rgb255\":[...]} or {\"rgba255\":[...]}";
+  if (value.is_array()) {
+    if (value.size() == 3) {
+      if (!ParseVector(value, &out.x, 3, message)) return false;
+      out.w = 1;
+      return true;
+    }
+    if (value.size() == 4) return ParseVector(value, &out.x, 4, message);
+    message = std::string(shapes) + fmt::format(", found a list of {} values", value.size());
+    return false;
+  }
+  if (value.is_string()) {
+    const std::string& s = value.get_ref<const std::string&>();
+    if (s.size() != 7 && s.size() != 9) {
+      message = std::string(shapes) + ", found \"" + s + "\"";
+      return false;
+    }
+    if (s[0] != '#') {
+      message = std::string(shapes) + ", found \"" + s + "\"";
+      return false;
+    }
+    float c[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+      int hi = HexDigit(s[1 + i * 2]), lo = HexDigit(s[2 + i * 2]);
+      if (hi < 0 || lo < 0) {
+        message = "bad hex digit in colour \"" + s + "\"";
+        return false;
+      }
+      c[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = Vector4(c[0], c[1], c[2], c[3]);
+    return true;
+  }
+  if (value.is_object() && value.size() == 1 && (value.contains("rgb255") || value.contains("rgba255"))) {
+    bool alpha = value.contains("rgba255");
+    const Json& list = alpha ? value["rgba255"] : value["rgb255"];
+    float c[4] = {0, 0, 0, 255};
+    if (!ParseVector(list, c, alpha ? 4 : 3, message)) return false;
+    out = Vector4(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f);
+    return true;
+  }
+  message = std::string(shapes) + ", found " + JsonTypeName(value);
+  return false;
+}
+
+void ValueReader::Error(SceneError id, const Json& at, const ValueSite& site, const std::string& field,
+                        std::string message) {
+  SceneIssue issue;
+  issue.id = id;
+  issue.file = site.doc ? site.doc->file : std::string();
+  issue.line = site.doc ? site.doc->LineOf(at) : 0;
+  issue.objectPath = site.objectPath;
+  issue.field = field;
+  issue.message = std::move(message);
+  errors_.push_back(std::move(issue));
+}
+
+void ValueReader::ReadField(const FieldInfo& field, void* object, const Json& value, const ValueSite& site,
+                            const std::string& fieldPath) {
+  if (!field.isProperty()) {
+    ReadValue(*field.type, field.address(object), value, site, fieldPath);
+    return;
+  }
+  if (field.type->ContainsReference()) {
+    Error(SceneError::WrongValueType, value, site, fieldPath,
+          "a property field cannot hold references (declare it with Add on a member)");
+    return;
+  }
+  // Start from the current value so a partial record keeps its other fields.
+  std::shared_ptr<void> temp = field.type->create();
+  field.get(object, temp.get());
+  size_t before = errors_.size();
+  ReadValue(*field.type, temp.get(), value, site, fieldPath);
+  if (errors_.size() == before) field.set(object, temp.get());
+}
+
+void ValueReader::ReadRecord(const FieldTableBase& table, void* object, const Json& obj, const ValueSite& site,
+                             const std::string& fieldPath) {
+  if (!obj.is_object()) {
+    Error(SceneError::WrongValueType, obj, site, fieldPath,
+          fmt::format("expected an object with the fields of {}, found {}", table.typeName(), JsonTypeName(obj)));
+    return;
+  }
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    std::string path = fieldPath.empty() ? it.key() : fieldPath + "." + it.key();
+    const FieldInfo* f = table.FindField(it.key());
+    if (!f) {
+      Error(SceneError::UnknownField, it.value(), site, path,
+            fmt::format("{} has no field \"{}\"", table.typeName(), it.key()));
+      continue;
+    }
+    ReadField(*f, object, it.value(), site, path);
+  }
+}
+
+void ValueReader::ReadValue(const ValueType& type, void* address, const Json& v, const ValueSite& site,
+                            const std::string& fieldPath) {
+  auto wrong = [&](const std::string& expected) {
+    Error(SceneError::WrongValueType, v, site, fieldPath,
+          fmt::format("expected {}, found {}", expected, JsonTypeName(v)));
+  };
+  std::string message;
+  switch (type.kind) {
+    case FieldKind::Bool:
+      if (!v.is_boolean()) return wrong("true or false");
+      *static_cast<bool*>(address) = v.get<bool>();
+      return;
+    case FieldKind::Int:
+      if (v.is_number_integer()) {
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > 2147483647u
+                                   : (v.get<int64_t>() < -2147483648LL || v.get<int64_t>() > 2147483647LL))
+          return wrong("a whole number that fits an int");
+        *static_cast<int*>(address) = v.get<int>();
+        return;
+      }
+      if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (std::floor(d) == d && std::fabs(d) < 2147483647.0) {
+          *static_cast<int*>(address) = static_cast<int>(d);
+          return;
+        }
+      }
+      return wrong("a whole number");
+    case FieldKind::Float:
+      if (!v.is_number()) return wrong("a number");
+      *static_cast<float*>(address) = v.get<float>();
+      return;
+    case FieldKind::String:
+      if (!v.is_string()) return wrong("a string");
+      *static_cast<std::string*>(address) = SubstituteIndex(v.get_ref<const std::string&>(), site.index);
+      return;
+    case FieldKind::Vector2:
+      if (!ParseVector(v, &static_cast<Vector2*>(address)->x, 2, message))
+        Error(SceneError::WrongValueType, v, site, fieldPath, message);
+      return;
+    case FieldKind::Vector3:
+      if (!ParseVector(v, &static_cast<Vector3*>(address)->x, 3, message))
+        Error(SceneError::WrongValueType, v, site, fieldPath, message);
+      return;
+    case FieldKind::Vector4:
+      if (!ParseColor(v, *static_cast<Vector4*>(address), message))
+        Error(SceneError::WrongValueType, v, site, fieldPath, message);
+      return;
+    case FieldKind::Quaternion: {
+      Vector3 e;
+      if (!ParseVector(v, &e.x, 3, message)) {
+        Error(SceneError::WrongValueType, v, site, fieldPath, message + " (Euler degrees)");
+        return;
+      }
+      *static_cast<Quaternion*>(address) = Euler(e);
+      return;
+    }
+    case FieldKind::Enum: {
+      if (!v.is_string()) return wrong("one of the names of " + type.typeName);
+      std::string name = SubstituteIndex(v.get_ref<const std::string&>(), site.index);
+      for (auto& [n, value] : type.enumValues)
+        if (n == name) {
+          type.setEnum(address, value);
+          return;
+        }
+      std::string names;
+      for (auto& [n, value] : type.enumValues) names += (names.empty() ? "" : ", ") + n;
+      Error(SceneError::UnknownEnumName, v, site, fieldPath,
+            fmt::format("\"{}\" is not a {} (one of: {})", name, type.typeName, names));
+      return;
+    }
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef: {
+      if (v.is_null()) {
+        type.setRef(address, nullptr);
+        return;
+      }
+      if (!v.is_string()) return wrong("a reference \"@Path\" or null");
+      std::string text = SubstituteIndex(v.get_ref<const std::string&>(), site.index);
+      if (text.size() < 2 || text[0] != '@') {
+        Error(SceneError::WrongValueType, v, site, fieldPath,
+              "references are written \"@Path/To/Object\" or \"@Path:Type\", found \"" + text + "\"");
+        return;
+      }
+      SceneIssue where;
+      where.id = SceneError::DanglingReference;
+      where.file = site.doc ? site.doc->file : std::string();
+      where.line = site.doc ? site.doc->LineOf(v) : 0;
+      where.objectPath = site.objectPath;
+      where.field = fieldPath;
+      type.setRef(address, nullptr);
+      if (refs_) refs_(address, type, text.substr(1), where);
+      return;
+    }
+    case FieldKind::Asset: {
+      if (v.is_null()) {
+        type.setAsset(address, nullptr);
+        return;
+      }
+      if (!v.is_string()) return wrong("the name of a " + type.assetTypeName + " asset, or null");
+      std::string name = SubstituteIndex(v.get_ref<const std::string&>(), site.index);
+      std::shared_ptr<Asset> asset = Assets::GetRaw(type.assetType, name);
+      if (!asset) {
+        Error(SceneError::UnknownAsset, v, site, fieldPath,
+              fmt::format("no {} asset named \"{}\"", type.assetTypeName, name));
+        return;
+      }
+      type.setAsset(address, std::move(asset));
+      return;
+    }
+    case FieldKind::Record:
+      ReadRecord(type.record(), address, v, site, fieldPath);
+      return;
+    case FieldKind::List: {
+      if (!v.is_array()) return wrong(type.typeName);
+      type.resize(address, 0);  // elements start from their defaults
+      type.resize(address, v.size());
+      for (size_t i = 0; i < v.size(); ++i)
+        ReadValue(*type.element, type.at(address, i), v[i], site, fmt::format("{}[{}]", fieldPath, i));
+      return;
+    }
+  }
+}
+
+Json FloatJson(float f) {
+  if (!std::isfinite(f)) return Json(0.0);
+  std::string text = fmt::format("{}", f);
+  double d = std::strtod(text.c_str(), nullptr);
+  if (d == std::floor(d) && std::fabs(d) < 1e15) return Json(static_cast<int64_t>(d));
+  return Json(d);
+}
+
+Json ReferenceJson(const Object* target) {
+  if (!target) return Json(nullptr);
+  // Built with fmt: GCC 12 misreads chains of std::string + in optimised builds.
+  if (auto* g = dynamic_cast<const GameObject*>(target)) return Json(fmt::format("@{}", g->transform().Path()));
+  auto* c = dynamic_cast<const Component*>(target);
+  if (!c) return Json(nullptr);
+  // Scene files name components by their registered name (the loader matches the same way).
+  auto nameOf = [](const Component& x) -> std::string {
+    const ComponentTypeInfo* info = ComponentRegistry::FindFor(x);
+    return info ? info->name : std::string(x.TypeName());
+  };
+  const GameObject& owner = c->gameObject();
+  std::string name = nameOf(*c);
+  int ordinal = 0;
+  for (auto& other : owner.components()) {
+    if (nameOf(*other) == name) ++ordinal;
+    if (other.get() == c) break;
+  }
+  if (ordinal > 1) return Json(fmt::format("@{}:{}#{}", owner.transform().Path(), name, ordinal));
+  return Json(fmt::format("@{}:{}", owner.transform().Path(), name));
+}
+
+Json WriteValue(const ValueType& type, const void* address) {
+  switch (type.kind) {
+    case FieldKind::Bool: return Json(*static_cast<const bool*>(address));
+    case FieldKind::Int: return Json(*static_cast<const int*>(address));
+    case FieldKind::Float: return FloatJson(*static_cast<const float*>(address));
+    case FieldKind::String: return Json(*static_cast<const std::string*>(address));
+    case FieldKind::Vector2: {
+      auto& p = *static_cast<const Vector2*>(address);
+      return Json::array({FloatJson(p.x), FloatJson(p.y)});
+    }
+    case FieldKind::Vector3: {
+      auto& p = *static_cast<const Vector3*>(address);
+      return Json::array({FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)});
+    }
+    case FieldKind::Vector4: {
+      auto& p = *static_cast<const Vector4*>(address);
+      return Json::array({FloatJson(p.x), FloatJson(p.y), FloatJson(p.z), FloatJson(p.w)});
+    }
+    case FieldKind::Quaternion: {
+      Vector3 e = ToEuler(*static_cast<const Quaternion*>(address));
+      // Tidy angles that are a hair off a whole degree or 360.
+      for (int i = 0; i < 3; ++i) {
+        float r = std::round(e[i]);
+        if (std::fabs(e[i] - r) < 1e-3f) e[i] = r;
+        if (e[i] >= 360) e[i] -= 360;
+      }
+      return Json::array({FloatJson(e.x), FloatJson(e.y), FloatJson(e.z)});
+    }
+    case FieldKind::Enum: {
+      int64_t v = type.getEnum(address);
+      for (auto& [n, value] : type.enumValues)
+        if (value == v) return Json(n);
+      return Json(v);  // a value without a name: kept visible, the loader will refuse it
+    }
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef: return ReferenceJson(type.getRef(address));
+    case FieldKind::Asset: {
+      std::shared_ptr<Asset> a = type.getAsset(address);
+      return a ? Json(a->name) : Json(nullptr);
+    }
+    case FieldKind::Record: return WriteFields(type.record(), address);
+    case FieldKind::List: {
+      Json out = Json::array();
+      size_t n = type.size(address);
+      for (size_t i = 0; i < n; ++i) out.push_back(WriteValue(*type.element, type.at(const_cast<void*>(address), i)));
+      return out;
+    }
+  }
+  return Json(nullptr);
+}
+
+Json WriteFields(const FieldTableBase& table, const void* object) {
+  Json out = Json::object();
+  for (const FieldInfo& f : table.fields()) {
+    if (f.isProperty()) {
+      std::shared_ptr<void> temp = f.type->create();
+      f.get(object, temp.get());
+      out[f.name] = WriteValue(*f.type, temp.get());
+    } else {
+      out[f.name] = WriteValue(*f.type, f.address(const_cast<void*>(object)));
+    }
+  }
+  return out;
+}
+
+}  // namespace tf

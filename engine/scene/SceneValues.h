@@ -1,0 +1,69 @@
+// Conversion between JSON values in scene files and C++ fields described by field tables.
+// The scene loader reads through ValueReader; the scene dump writes with WriteValue, in the
+// same shapes, so a dump loads back. Value shapes:
+//   bool, int (a whole number; 3.0 is accepted), float (any number), string,
+//   Vector2/3 [x,y(,z)], Quaternion [x,y,z] Euler degrees,
+//   Vector4/Color [r,g,b] (alpha 1) or [r,g,b,a], "#RRGGBB" / "#RRGGBBAA",
+//   {"rgb255":[r,g,b]} / {"rgba255":[r,g,b,a]},
+//   enum "Name", reference "@Path/To/Object" or "@Path:Type" / "@Path:Type#2" (null = none),
+//   asset "Name" (null = none), record {field: value, ...}, list [value, ...].
+// Strings (names, references, assets, enum names) get "{i}" replaced by the repeat index.
+#pragma once
+
+#include "engine/scene/FieldTable.h"
+#include "engine/scene/JsonDoc.h"
+#include "engine/scene/SceneError.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+// Where a value sits, for messages and for "{i}".
+struct ValueSite {
+  const JsonDoc* doc = nullptr;
+  std::string objectPath;
+  const std::string* index = nullptr;  // repeat index for "{i}", null outside repeats
+};
+
+std::string SubstituteIndex(const std::string& text, const std::string* index);
+
+class ValueReader {
+ public:
+  // Called for each reference value; the reader leaves the target null. `path` is the text
+  // after "@", already substituted.
+  using ReferenceSink = std::function<void(void* address, const ValueType& type, const std::string& path,
+                                           const SceneIssue& where)>;
+
+  ValueReader(std::vector<SceneIssue>& errors, ReferenceSink refs) : errors_(errors), refs_(std::move(refs)) {}
+
+  // One field of `object` (a pointer to the table's type) from `value`.
+  void ReadField(const FieldInfo& field, void* object, const Json& value, const ValueSite& site,
+                 const std::string& fieldPath);
+  // Every key of `obj` as a field of the record; unknown keys are errors.
+  void ReadRecord(const FieldTableBase& table, void* object, const Json& obj, const ValueSite& site,
+                  const std::string& fieldPath);
+  void ReadValue(const ValueType& type, void* address, const Json& value, const ValueSite& site,
+                 const std::string& fieldPath);
+
+  void Error(SceneError id, const Json& at, const ValueSite& site, const std::string& field, std::string message);
+
+ private:
+  std::vector<SceneIssue>& errors_;
+  ReferenceSink refs_;
+};
+
+// Colour shapes listed above; false with a message when the value is none of them.
+bool ParseColor(const Json& value, Vector4& out, std::string& message);
+bool ParseVector(const Json& value, float* out, int n, std::string& message);
+
+// Writes a value in the shape the reader takes. References name their target's path.
+Json WriteValue(const ValueType& type, const void* address);
+Json WriteFields(const FieldTableBase& table, const void* object);
+// A float written with the fewest digits that read back to the same float.
+Json FloatJson(float f);
+// "@Path" for objects, "@Path:Type" (with "#n" when n > 1) for components, null for none.
+Json ReferenceJson(const Object* target);
+
+}  // namespace tf

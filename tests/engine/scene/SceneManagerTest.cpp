@@ -1,0 +1,169 @@
+// The scene manager: single loads replace scenes but keep persistent objects, failed loads
+// change nothing, async loads and unloads advance over frames.
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/engine/scene/SceneTestTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace tf {
+namespace {
+
+using scenetest::Probe;
+
+const std::string kRoot = std::string(TF_SOURCE_DIR) + "/tests/fixtures/scenes/manager";
+constexpr float kFrame = 1.0f / 60;
+
+class SceneManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEchoToStderr(false);
+    scenes = world.AddModule<SceneManager>(world);
+    scenes->SetScenesRoot(kRoot);
+  }
+  void TearDown() override { Log::SetEchoToStderr(true); }
+  GameObject* Live(const char* name) { return world.Find(name); }
+
+  World world;
+  SceneManager* scenes = nullptr;
+};
+
+TEST_F(SceneManagerTest, SingleLoadReplacesScenesAndAppliesSettings) {
+  EXPECT_EQ(&SceneManager::Current(), scenes);
+  SceneInfo* alpha = scenes->LoadScene("Alpha");
+  ASSERT_NE(alpha, nullptr) << FormatIssues(scenes->lastErrors());
+  EXPECT_EQ(scenes->sceneCount(), 1);  // the world's initial scene is gone
+  EXPECT_EQ(scenes->GetActiveScene().name, "Alpha");
+  EXPECT_EQ(world.ActiveScene().settings.gravity, Vector3(0, -1, 0));
+  EXPECT_EQ(world.ActiveScene().settings.ambientIntensity, 0.25f);
+  GameObject* root = Live("AlphaRoot");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->sceneHandle(), alpha->handle);
+  EXPECT_EQ(root->GetComponent<Probe>()->awakeCalls, 1);
+  ASSERT_NE(scenes->FindTemplate("Alpha", "Spark"), nullptr);
+  Ref<GameObject> alphaRef = root;
+
+  ASSERT_NE(scenes->LoadScene("Beta"), nullptr);
+  EXPECT_EQ(scenes->sceneCount(), 1);
+  EXPECT_EQ(scenes->GetActiveScene().name, "Beta");
+  EXPECT_EQ(world.ActiveScene().settings.gravity, Vector3(0, -2, 0));
+  EXPECT_EQ(world.ActiveScene().settings.ambientIntensity, 1.0f);  // a default again
+  EXPECT_EQ(Live("AlphaRoot"), nullptr);
+  EXPECT_EQ(scenes->FindTemplate("Alpha", "Spark"), nullptr);
+  world.Step(kFrame);
+  EXPECT_EQ(alphaRef.Get(), nullptr);
+  EXPECT_NE(Live("BetaRoot"), nullptr);
+}
+
+TEST_F(SceneManagerTest, PersistentObjectsSurviveASingleLoadAndCanBeReferenced) {
+  ASSERT_NE(scenes->LoadScene("Alpha"), nullptr);
+  GameObject* keeper = world.CreateObject("Keeper");
+  world.CreateObject("Hat", &keeper->transform());
+  world.DontDestroyOnLoad(keeper);
+  ASSERT_NE(scenes->LoadScene("Gamma"), nullptr) << FormatIssues(scenes->lastErrors());
+  world.Step(kFrame);
+  EXPECT_EQ(Live("Keeper"), keeper);
+  EXPECT_NE(world.Find("Keeper/Hat"), nullptr);
+  EXPECT_EQ(keeper->sceneHandle(), World::kDontDestroyOnLoadScene);
+  EXPECT_EQ(Live("AlphaRoot"), nullptr);
+  // A scene reference that names no object of the scene finds persistent ones.
+  EXPECT_EQ(Live("GammaRoot")->GetComponent<Probe>()->target.Get(), keeper);
+}
+
+TEST_F(SceneManagerTest, AFailedLoadChangesNothing) {
+  ASSERT_NE(scenes->LoadScene("Alpha"), nullptr);
+  size_t objects = world.ObjectCount();
+  EXPECT_EQ(scenes->LoadScene("Broken"), nullptr);
+  ASSERT_EQ(scenes->lastErrors().size(), 1u);
+  EXPECT_EQ(scenes->lastErrors()[0].id, SceneError::WrongValueType);
+  EXPECT_EQ(scenes->lastErrors()[0].line, 3);
+  EXPECT_EQ(scenes->LoadScene("NoSuchScene"), nullptr);
+  EXPECT_EQ(scenes->lastErrors()[0].id, SceneError::MissingFile);
+  world.Step(kFrame);
+  EXPECT_EQ(scenes->sceneCount(), 1);
+  EXPECT_EQ(scenes->GetActiveScene().name, "Alpha");
+  EXPECT_NE(Live("AlphaRoot"), nullptr);
+  EXPECT_EQ(world.ObjectCount(), objects);
+}
+
+TEST_F(SceneManagerTest, AdditiveAsyncLoadAndUnloadAdvanceOverFrames) {
+  ASSERT_NE(scenes->LoadScene("Alpha"), nullptr);
+  SceneOperationHandle load = scenes->LoadSceneAsync("Beta", true);
+  EXPECT_FALSE(load->isDone());
+  EXPECT_EQ(load->progress(), 0);
+  world.Step(kFrame);
+  EXPECT_FALSE(load->isDone());
+  EXPECT_GT(load->progress(), 0);
+  EXPECT_LT(load->progress(), 1);
+  EXPECT_EQ(Live("BetaRoot"), nullptr);
+  world.Step(kFrame);
+  ASSERT_TRUE(load->isDone());
+  EXPECT_TRUE(load->succeeded());
+  EXPECT_EQ(load->progress(), 1);
+  GameObject* beta = Live("BetaRoot");
+  ASSERT_NE(beta, nullptr);
+  EXPECT_EQ(beta->sceneHandle(), load->sceneHandle());
+  EXPECT_EQ(scenes->sceneCount(), 2);
+  EXPECT_EQ(scenes->GetActiveScene().name, "Alpha");  // additive keeps the active scene
+  EXPECT_NE(Live("AlphaRoot"), nullptr);
+
+  // Loading it again additively is refused.
+  SceneOperationHandle twice = scenes->LoadSceneAsync("Beta", true);
+  world.StepFrames(2);
+  EXPECT_TRUE(twice->isDone());
+  EXPECT_FALSE(twice->succeeded());
+
+  EXPECT_TRUE(scenes->SetActiveScene("Beta"));
+  EXPECT_EQ(world.ActiveScene().settings.gravity, Vector3(0, -2, 0));
+  SceneOperationHandle unload = scenes->UnloadSceneAsync("Beta");
+  EXPECT_FALSE(unload->isDone());
+  Ref<GameObject> betaRef = beta;
+  world.Step(kFrame);
+  EXPECT_TRUE(unload->isDone());
+  EXPECT_TRUE(unload->succeeded());
+  EXPECT_EQ(betaRef.Get(), nullptr);
+  EXPECT_EQ(scenes->sceneCount(), 1);
+  EXPECT_EQ(scenes->GetActiveScene().name, "Alpha");
+  EXPECT_NE(Live("AlphaRoot"), nullptr);
+
+  // The last scene stays.
+  SceneOperationHandle last = scenes->UnloadSceneAsync("Alpha");
+  world.Step(kFrame);
+  EXPECT_TRUE(last->isDone());
+  EXPECT_FALSE(last->succeeded());
+  EXPECT_NE(Live("AlphaRoot"), nullptr);
+}
+
+TEST_F(SceneManagerTest, AsyncSingleLoadCanWaitForActivation) {
+  ASSERT_NE(scenes->LoadScene("Alpha"), nullptr);
+  SceneOperationHandle load = scenes->LoadSceneAsync("Beta");
+  load->allowSceneActivation = false;
+  SceneOperationHandle after = scenes->LoadSceneAsync("Alpha", true);
+  world.StepFrames(5);
+  EXPECT_FALSE(load->isDone());
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+  EXPECT_FALSE(after->isDone());  // operations run in call order
+  EXPECT_NE(Live("AlphaRoot"), nullptr);
+  load->allowSceneActivation = true;
+  world.Step(kFrame);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_TRUE(load->succeeded());
+  world.Step(kFrame);  // AlphaRoot freed at the end of the frame it was destroyed in
+  EXPECT_EQ(Live("AlphaRoot"), nullptr);
+  EXPECT_EQ(scenes->GetActiveScene().name, "Beta");
+  world.StepFrames(2);
+  EXPECT_TRUE(after->isDone());
+  EXPECT_TRUE(after->succeeded()) << FormatIssues(after->errors());
+  EXPECT_EQ(scenes->sceneCount(), 2);
+
+  SceneOperationHandle broken = scenes->LoadSceneAsync("Broken");
+  world.StepFrames(3);
+  EXPECT_TRUE(broken->isDone());
+  EXPECT_FALSE(broken->succeeded());
+  ASSERT_FALSE(broken->errors().empty());
+  EXPECT_EQ(broken->errors()[0].id, SceneError::WrongValueType);
+  EXPECT_EQ(scenes->sceneCount(), 2);
+}
+
+}  // namespace
+}  // namespace tf
