@@ -320,3 +320,14 @@ std::shared_ptr<Material> Material::Load(const std::string& name) {
 }
 
 }  // namespace tf
+
+namespace tf {
+namespace {
+const bool kMaterialLoaderRegistered = [] {
+  Assets::RegisterLoader<Material>([](std::string_view name) -> std::shared_ptr<Asset> {
+    return Material::Load(std::string(name));
+  });
+  return true;
+}();
+}  // namespace
+}  // namespace tf

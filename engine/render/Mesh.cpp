@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/physics/TriangleMesh.h"
+
 #include <fmt/format.h>
 
 namespace tf {
@@ -63,6 +65,15 @@ void Mesh::RecalculateNormals() {
   for (auto& v : n) v = Normalized(v);
   normals_ = std::move(n);
   ++version_;
+}
+
+std::shared_ptr<TriangleMesh> Mesh::ToTriangleMesh() const {
+  auto t = std::make_shared<TriangleMesh>();
+  t->name = name;
+  t->positions = vertices_;
+  t->indices = triangles_;
+  if (uv_.size() == vertices_.size()) t->uvs = uv_;
+  return t;
 }
 
 std::string Mesh::Validate() const {

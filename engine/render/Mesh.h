@@ -12,10 +12,13 @@
 #include "engine/scene/Asset.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tf {
+
+struct TriangleMesh;
 
 class Mesh : public Asset {
  public:
@@ -40,6 +43,9 @@ class Mesh : public Asset {
   void RecalculateNormals();
   void RecalculateBounds();
   const Bounds& bounds() const { return bounds_; }
+
+  // The positions, triangles and UVs for a mesh collider (named like the mesh).
+  std::shared_ptr<TriangleMesh> ToTriangleMesh() const;
 
   // Empty when well formed, else what is wrong.
   std::string Validate() const;

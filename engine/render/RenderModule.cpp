@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ModuleRegistry.h"
+#include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -53,7 +54,14 @@ RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend) : backend_(st
   if (!backend_) backend_ = MakeNullBackend();
 }
 
-RenderModule::~RenderModule() = default;
+RenderModule::~RenderModule() {
+  if (ownsScreenshotHandler_) App::SetScreenshotHandler(nullptr);
+}
+
+void RenderModule::InstallScreenshotHandler() {
+  App::SetScreenshotHandler([this](const std::string& path) { return CaptureScreenshot(path); });
+  ownsScreenshotHandler_ = true;
+}
 
 void RenderModule::Animate(World& world, float dt) {
   Renderer::ForEach(world, [dt](Renderer& r) { r.AnimateStep(dt); });
@@ -164,7 +172,8 @@ TF_REGISTER_MODULE(RenderModule, 400, [](World& world, const ModuleContext& cont
   std::unique_ptr<RenderBackend> backend;
   if (!context.headless && context.window) backend = MakeGLBackend(*context.window);
   if (!backend && !context.headless) LogWarning("render: no GL backend, drawing nothing");
-  world.AddModule<RenderModule>(backend ? std::move(backend) : MakeNullBackend());
+  auto* module = world.AddModule<RenderModule>(backend ? std::move(backend) : MakeNullBackend());
+  module->InstallScreenshotHandler();
 });
 
 }  // namespace tf

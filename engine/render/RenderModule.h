@@ -45,6 +45,10 @@ class RenderModule : public WorldModule {
   // The frame's pixels (RGBA8, row 0 on top); false with the null backend.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
+  // Makes App's --screenshot write this module's frames (until this module goes away). The
+  // registered factory does it for the app's world.
+  void InstallScreenshotHandler();
+
   RenderBackend& backend() { return *backend_; }
   bool headless() const { return backend_->isNull(); }
   const RenderStats& stats() const { return stats_; }
@@ -55,6 +59,7 @@ class RenderModule : public WorldModule {
   std::vector<DrawItem> items_;
   RenderStats stats_;
   int frame_ = 0;
+  bool ownsScreenshotHandler_ = false;
 };
 
 }  // namespace tf

@@ -1,0 +1,90 @@
+// The digit strip texture, rasterized with stb_truetype straight from the font file (the UI
+// module's fonts are not needed for ten fixed glyphs).
+#include "engine/core/Log.h"
+#include "engine/render/TextureGen.h"
+
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace tf::TextureGen {
+
+namespace {
+
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> DigitStrip(const DigitStripDesc& desc) {
+  int cellH = std::clamp(desc.cellHeight, 4, 1024);
+  std::string path = !desc.fontPath.empty() ? desc.fontPath : (desc.bold ? kDejaVuBold : kDejaVu);
+  std::vector<unsigned char> ttf = ReadFile(path);
+  stbtt_fontinfo font;
+  if (ttf.empty() || !stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    LogErrorF("digit strip: cannot read the font '{}'", path);
+    auto t = std::make_shared<Texture>(cellH * 6, cellH, Color(1, 0, 1, 1));
+    t->name = "Digits";
+    return t;
+  }
+  // Digits fill about 80% of the cell height (from baseline to the top of the tallest digit).
+  int x0, y0, x1, y1;
+  float tallest = 0;
+  int widestAdvance = 0;
+  for (char d = '0'; d <= '9'; ++d) {
+    int glyph = stbtt_FindGlyphIndex(&font, d);
+    if (stbtt_GetGlyphBox(&font, glyph, &x0, &y0, &x1, &y1)) tallest = std::max(tallest, static_cast<float>(y1));
+    int adv, lsb;
+    stbtt_GetGlyphHMetrics(&font, glyph, &adv, &lsb);
+    widestAdvance = std::max(widestAdvance, adv);
+  }
+  if (tallest <= 0) tallest = 1;
+  float scale = 0.8f * static_cast<float>(cellH) / tallest;
+  int cellW = static_cast<int>(std::ceil(widestAdvance * scale)) + std::max(2, cellH / 8);
+  int width = cellW * 10;
+  auto tex = std::make_shared<Texture>(width, cellH, desc.background);
+  tex->name = "Digits";
+  auto& px = tex->MutablePixels();
+  float baseline = 0.9f * static_cast<float>(cellH);
+  std::vector<unsigned char> bitmap;
+  for (int d = 0; d < 10; ++d) {
+    int glyph = stbtt_FindGlyphIndex(&font, '0' + d);
+    int bx0, by0, bx1, by1;
+    stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &bx0, &by0, &bx1, &by1);
+    int gw = bx1 - bx0, gh = by1 - by0;
+    if (gw <= 0 || gh <= 0) continue;
+    bitmap.assign(static_cast<size_t>(gw) * gh, 0);
+    stbtt_MakeGlyphBitmap(&font, bitmap.data(), gw, gh, gw, scale, scale, glyph);
+    // Centre the ink box in the cell so every digit sits in the middle of its tenth.
+    int left = d * cellW + (cellW - gw) / 2;
+    int top = static_cast<int>(std::lround(baseline)) + by0;
+    for (int y = 0; y < gh; ++y)
+      for (int x = 0; x < gw; ++x) {
+        int px0 = left + x, py0 = top + y;
+        if (px0 < 0 || py0 < 0 || px0 >= width || py0 >= cellH) continue;
+        float cov = bitmap[static_cast<size_t>(y) * gw + x] / 255.0f;
+        if (cov <= 0) continue;
+        uint8_t* p = &px[(static_cast<size_t>(py0) * width + px0) * 4];
+        // Coverage blends the text colour over the background (straight alpha).
+        Color bg(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+        float a = desc.color.a * cov;
+        float outA = a + bg.a * (1 - a);
+        Color out = outA > 0 ? (desc.color * a + bg * bg.a * (1 - a)) / outA : Colors::clear;
+        out.a = outA;
+        for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(std::lround(Clamp01(out[k]) * 255.0f));
+      }
+  }
+  tex->Apply();
+  return tex;
+}
+
+}  // namespace tf::TextureGen
