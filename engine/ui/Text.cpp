@@ -1,0 +1,51 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Draw2D.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace tf {
+
+TextSettings Text::settings() const {
+  TextSettings s;
+  s.font = font;
+  s.fontSize = static_cast<float>(fontSize);
+  s.fontStyle = fontStyle;
+  s.alignment = alignment;
+  s.wordWrap = wordWrap;
+  s.lineSpacing = lineSpacing;
+  return s;
+}
+
+float Text::preferredWidth() const {
+  std::shared_ptr<Font> f = font ? font : Font::Default();
+  return f ? f->Styled(fontStyle).MeasureWidth(text, static_cast<float>(fontSize)) : 0;
+}
+
+float Text::preferredHeight() const {
+  float width = 0;
+  if (auto* rt = GetComponent<RectTransform>()) width = rt->rect().width;
+  Rect r(0, 0, wordWrap ? width : 0, 0);
+  return PlaceText(text, settings(), r).height;
+}
+
+void Text::Populate(Draw2D& list, const UiGeometry& g) {
+  if (text.empty()) return;
+  Rect layout(0, 0, g.local.width, g.local.height);
+  DrawText(list, text, settings(), layout, g.pixelScale(), {g.screen.x, g.screen.y}, drawColor());
+}
+
+void Text::Fields(FieldTable<Text>& t) {
+  t.Base<Graphic>();
+  t.Add("text", &Text::text);
+  t.Add("font", &Text::font);
+  t.Add("fontSize", &Text::fontSize);
+  t.AddEnum("fontStyle", &Text::fontStyle, {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}});
+  t.AddEnum("alignment", &Text::alignment, TextAnchorNames());
+  t.Add("wordWrap", &Text::wordWrap);
+  t.Add("lineSpacing", &Text::lineSpacing);
+}
+
+TF_REGISTER_COMPONENT(Text);
+
+}  // namespace tf

@@ -1,0 +1,41 @@
+// A canvas text element: UTF-8 text laid out in the element's rect (alignment, optional word
+// wrap, line spacing) in its colour. fontSize is in canvas units, so text grows with the
+// canvas scale; glyphs are rasterized at the final pixel size to stay sharp. Lines that do not
+// fit overflow the rect (no clipping). A null font means DejaVu Sans. The element is drawn
+// upright even when half turned.
+#pragma once
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+#include <memory>
+#include <string>
+
+namespace tf {
+
+class Text : public Graphic {
+  TF_COMPONENT(Text)
+
+ public:
+  std::string text;
+  std::shared_ptr<Font> font;
+  int fontSize = 14;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool wordWrap = true;
+  float lineSpacing = 1;
+
+  void SetText(std::string t) { text = std::move(t); }
+  TextSettings settings() const;
+  // Size the text needs: unwrapped width, and height wrapped into the current rect width
+  // (wordWrap on) in canvas units.
+  float preferredWidth() const;
+  float preferredHeight() const;
+
+  void Populate(Draw2D& list, const UiGeometry& geometry) override;
+
+  static void Fields(FieldTable<Text>& t);
+};
+
+}  // namespace tf
