@@ -1,0 +1,92 @@
+// Store speed on the real disk: a flush of 120,000 changed keys and an Open that loads
+// 120,000 keys. The file lives in TF_BENCH_DIR when set, else the system temp folder.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+constexpr int kKeys = 120000;
+
+std::filesystem::path BenchDir(const char* name) {
+  const char* env = std::getenv("TF_BENCH_DIR");
+  const std::filesystem::path base = env ? env : std::filesystem::temp_directory_path();
+  auto dir = base / ("tf_bench_store_" + std::to_string(::getpid()) + "_" + name);
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+
+// Keys shaped like game data: a third each of ints, floats and strings.
+void Fill(tf::KeyValueStore& store, int round) {
+  for (int i = 0; i < kKeys; ++i) {
+    const std::string id = std::to_string(i);
+    switch (i % 3) {
+      case 0: store.SetInt("DC_Tile_" + id + "_-7", round * kKeys + i); break;
+      case 1: store.SetFloat("Pos_" + id, static_cast<float>(round) + 0.25f * static_cast<float>(i)); break;
+      default: store.SetString("Name_" + id, "value " + std::to_string(round) + "/" + id); break;
+    }
+  }
+}
+
+void BM_Flush120kChangedKeys(benchmark::State& state) {
+  tf::Log::SetEchoToStderr(false);
+  const auto dir = BenchDir("flush");
+  tf::KeyValueStore store(dir / "store.sqlite3");
+  Fill(store, 0);
+  store.Save();
+  int round = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fill(store, round++);
+    state.ResumeTiming();
+    if (!store.Save()) state.SkipWithError("Save failed");
+  }
+  state.counters["keys"] = kKeys;
+  store.Close();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Flush120kChangedKeys)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Open120kKeys(benchmark::State& state) {
+  tf::Log::SetEchoToStderr(false);
+  const auto dir = BenchDir("open");
+  const auto path = dir / "store.sqlite3";
+  {
+    tf::KeyValueStore store(path);
+    Fill(store, 0);
+    store.Save();
+  }
+  tf::KeyValueStore store;
+  for (auto _ : state) {
+    store.Open(path);
+    state.PauseTiming();
+    if (store.Count() != kKeys) state.SkipWithError("keys missing");
+    store.Close();  // freeing 120k keys is not part of loading them
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Open120kKeys)->Unit(benchmark::kMillisecond);
+
+// A read during play: one lookup in a store of 120k keys.
+void BM_GetIntFrom120k(benchmark::State& state) {
+  tf::KeyValueStore store;
+  Fill(store, 0);
+  std::vector<std::string> keys;
+  for (int i = 0; i < kKeys; i += 3) keys.push_back("DC_Tile_" + std::to_string(i) + "_-7");
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(store.GetInt(keys[i]));
+    i = (i + 7919) % keys.size();
+  }
+}
+BENCHMARK(BM_GetIntFrom120k);
+
+}  // namespace

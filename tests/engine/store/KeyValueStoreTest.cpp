@@ -1,0 +1,483 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "StoreTestUtil.h"
+#include "engine/core/Log.h"
+
+namespace tf::test {
+namespace {
+
+using namespace std::string_literals;
+
+// --- Values in memory -------------------------------------------------------------------
+
+TEST(KeyValueStoreMemory, AbsentOrWrongTypedKeyReturnsTheCallersDefault) {
+  KeyValueStore store;
+  store.SetInt("i", 7);
+  store.SetFloat("f", 1.5f);
+  store.SetString("s", "text");
+
+  EXPECT_EQ(store.GetInt("missing", -3), -3);
+  EXPECT_EQ(store.GetFloat("missing", 2.25f), 2.25f);
+  EXPECT_EQ(store.GetString("missing", "dflt"), "dflt");
+  EXPECT_EQ(store.GetInt("missing"), 0);
+  EXPECT_EQ(store.GetString("missing"), "");
+
+  // Another type than stored is a miss, never a conversion.
+  EXPECT_EQ(store.GetFloat("i", 9.5f), 9.5f);
+  EXPECT_EQ(store.GetString("i", "no"), "no");
+  EXPECT_EQ(store.GetInt("f", 4), 4);
+  EXPECT_EQ(store.GetString("f", "no"), "no");
+  EXPECT_EQ(store.GetInt("s", 5), 5);
+  EXPECT_EQ(store.GetFloat("s", 6.0f), 6.0f);
+
+  EXPECT_EQ(store.GetInt("i", 0), 7);
+  EXPECT_EQ(store.GetFloat("f", 0.0f), 1.5f);
+  EXPECT_EQ(store.GetString("s", ""), "text");
+}
+
+TEST(KeyValueStoreMemory, SettingAnotherTypeReplacesTheValue) {
+  KeyValueStore store;
+  store.SetInt("k", 1);
+  store.SetString("k", "now text");
+  EXPECT_EQ(store.GetInt("k", -1), -1);
+  EXPECT_EQ(store.GetString("k"), "now text");
+  store.SetFloat("k", 0.5f);
+  EXPECT_EQ(store.GetString("k", "gone"), "gone");
+  EXPECT_EQ(store.GetFloat("k"), 0.5f);
+  EXPECT_EQ(store.Count(), 1u);
+}
+
+TEST(KeyValueStoreMemory, DeleteKeyAndDeleteAll) {
+  KeyValueStore store;
+  store.SetInt("a", 1);
+  store.SetInt("b", 2);
+  EXPECT_TRUE(store.HasKey("a"));
+  store.DeleteKey("a");
+  EXPECT_FALSE(store.HasKey("a"));
+  EXPECT_EQ(store.GetInt("a", -1), -1);
+  EXPECT_TRUE(store.HasKey("b"));
+  store.DeleteKey("never there");  // harmless
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("b"));
+  EXPECT_EQ(store.Count(), 0u);
+  store.SetInt("c", 3);
+  EXPECT_EQ(store.GetInt("c"), 3);
+}
+
+TEST(KeyValueStoreMemory, SettingTheSameValueIsNoChange) {
+  KeyValueStore store;
+  store.SetInt("i", 1);
+  store.SetFloat("f", 0.0f);
+  store.SetString("s", "x");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(store.PendingChanges(), 0u);
+
+  store.SetInt("i", 1);
+  store.SetFloat("f", 0.0f);
+  store.SetString("s", "x");
+  EXPECT_EQ(store.PendingChanges(), 0u);
+
+  store.SetFloat("f", -0.0f);  // a different bit pattern is a different value
+  store.SetString("i", "1");   // same text, other type
+  EXPECT_EQ(store.PendingChanges(), 2u);
+}
+
+// --- Persistence ------------------------------------------------------------------------
+
+class KeyValueStoreFile : public StoreDirTest {};
+
+struct RoundTripCase {
+  enum Type { Int, Float, String };
+  std::string key;
+  Type type;
+  std::int32_t i;
+  float f;
+  std::string s;
+};
+
+RoundTripCase I(std::string key, std::int32_t v) { return {std::move(key), RoundTripCase::Int, v, 0, {}}; }
+RoundTripCase F(std::string key, float v) { return {std::move(key), RoundTripCase::Float, 0, v, {}}; }
+RoundTripCase S(std::string key, std::string v) {
+  return {std::move(key), RoundTripCase::String, 0, 0, std::move(v)};
+}
+
+std::vector<RoundTripCase> RoundTripCases() {
+  using Limits = std::numeric_limits<float>;
+  return {
+      I("DC_Tile_19998_-7", -7),
+      I("int max", std::numeric_limits<std::int32_t>::max()),
+      I("int min", std::numeric_limits<std::int32_t>::min()),
+      I("it's a \"quoted\" key", 1),
+      I("'); DROP TABLE kv; --", 2),
+      S("ключ_🎲_鍵", "значение ✓ 値"),
+      S("", "empty key"),
+      S("  padded  ", "  padded value  "),
+      S("empty value", ""),
+      S("nul inside", "a\0b"s),
+      S("sql in value", "x'); DELETE FROM kv; --"),
+      F("tenth", 0.1f),
+      F("third", -1.0f / 3.0f),
+      F("negative zero", -0.0f),
+      F("smallest subnormal", Limits::denorm_min()),
+      F("largest", Limits::max()),
+      F("plus inf", Limits::infinity()),
+      F("minus inf", -Limits::infinity()),
+      F("nan", Limits::quiet_NaN()),
+  };
+}
+
+TEST_F(KeyValueStoreFile, RoundTripKeepsKeysTypesAndExactValues) {
+  {
+    KeyValueStore store(path);
+    ASSERT_TRUE(store.IsPersistent());
+    for (const auto& c : RoundTripCases()) {
+      switch (c.type) {
+        case RoundTripCase::Int: store.SetInt(c.key, c.i); break;
+        case RoundTripCase::Float: store.SetFloat(c.key, c.f); break;
+        case RoundTripCase::String: store.SetString(c.key, c.s); break;
+      }
+    }
+    ASSERT_TRUE(store.Save());
+  }
+  KeyValueStore store(path);
+  EXPECT_EQ(store.Count(), RoundTripCases().size());
+  for (const auto& c : RoundTripCases()) {
+    SCOPED_TRACE("key '" + c.key + "'");
+    ASSERT_TRUE(store.HasKey(c.key));
+    if (c.type == RoundTripCase::Int) {
+      EXPECT_EQ(store.GetInt(c.key, 12345), c.i);
+    } else if (c.type == RoundTripCase::String) {
+      EXPECT_EQ(store.GetString(c.key, "dflt"), c.s);
+    } else {
+      const float got = store.GetFloat(c.key, 12345.0f);
+      if (std::isnan(c.f)) {
+        EXPECT_TRUE(std::isnan(got));
+      } else {
+        EXPECT_EQ(std::memcmp(&got, &c.f, sizeof got), 0) << got << " vs " << c.f;
+      }
+    }
+  }
+}
+
+TEST_F(KeyValueStoreFile, NumbersAreStoredAsSqlNumbersWithATypeTag) {
+  {
+    KeyValueStore store(path);
+    store.SetInt("i", -42);
+    store.SetFloat("f", 2.5f);
+    store.SetString("s", "3.5");
+    ASSERT_TRUE(store.Save());
+  }
+  RawDb raw(path);
+  EXPECT_EQ(raw.Text("SELECT typeof(value) || ':' || value FROM kv WHERE key='i'"), "integer:-42");
+  EXPECT_EQ(raw.Text("SELECT typeof(value) || ':' || value FROM kv WHERE key='f'"), "real:2.5");
+  EXPECT_EQ(raw.Text("SELECT typeof(value) || ':' || value FROM kv WHERE key='s'"), "text:3.5");
+  EXPECT_EQ(raw.Text("SELECT count(DISTINCT type) FROM kv"), "3");
+  EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(KeyValueStoreFile, SaveWritesOnlyChangedKeys) {
+  KeyValueStore store(path);
+  store.SetInt("changed", 1);
+  store.SetInt("untouched", 1);
+  ASSERT_TRUE(store.Save());
+
+  // Someone edits a row behind the store's back; a store that rewrote everything would
+  // put its own copy back.
+  RawDb raw(path);
+  raw.Exec("UPDATE kv SET value = 999 WHERE key = 'untouched'");
+  store.SetInt("changed", 2);
+  EXPECT_EQ(store.PendingChanges(), 1u);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(store.PendingChanges(), 0u);
+  EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'untouched'"), "999");
+  EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'changed'"), "2");
+
+  // Reads come from memory, so the edit stays invisible until the next Open.
+  EXPECT_EQ(store.GetInt("untouched"), 1);
+
+  // A Save with nothing pending commits nothing (data_version moves on any other
+  // connection's commit).
+  const std::string version = raw.Text("PRAGMA data_version");
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(raw.Text("PRAGMA data_version"), version);
+  store.SetInt("changed", 3);
+  ASSERT_TRUE(store.Save());
+  EXPECT_NE(raw.Text("PRAGMA data_version"), version);
+}
+
+TEST_F(KeyValueStoreFile, DeletesArePersisted) {
+  {
+    KeyValueStore store(path);
+    store.SetInt("a", 1);
+    store.SetInt("b", 2);
+    store.SetString("c", "3");
+    ASSERT_TRUE(store.Save());
+    store.DeleteKey("a");
+    ASSERT_TRUE(store.Save());
+  }
+  {
+    KeyValueStore store(path);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_EQ(store.GetInt("b"), 2);
+    // Delete then set again before a Save: the key survives with its new value.
+    store.DeleteKey("b");
+    store.SetInt("b", 20);
+    store.DeleteAll();
+    store.SetInt("after", 9);
+    ASSERT_TRUE(store.Save());
+  }
+  KeyValueStore store(path);
+  EXPECT_EQ(store.Count(), 1u);
+  EXPECT_EQ(store.GetInt("after"), 9);
+  EXPECT_FALSE(store.HasKey("b"));
+  EXPECT_FALSE(store.HasKey("c"));
+}
+
+TEST_F(KeyValueStoreFile, CloseSavesPendingChangesAndCreatesMissingFolders) {
+  const auto nested = dir / "a" / "b" / "store.sqlite3";
+  {
+    KeyValueStore store(nested);
+    ASSERT_TRUE(store.IsPersistent());
+    store.SetString("k", "v");
+  }
+  KeyValueStore store(nested);
+  EXPECT_EQ(store.GetString("k"), "v");
+}
+
+TEST_F(KeyValueStoreFile, AFolderThatCannotBeMadeLeavesTheStoreInMemory) {
+  WriteBytes(dir / "plain-file", "not a folder");
+  Log::Clear();
+  KeyValueStore store(dir / "plain-file" / "store.sqlite3");
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "cannot create folder"));
+  store.SetInt("still works", 1);
+  EXPECT_EQ(store.GetInt("still works"), 1);
+  EXPECT_EQ(ReadBytes(dir / "plain-file"), "not a folder");
+}
+
+TEST_F(KeyValueStoreFile, FailedSaveKeepsChangesForTheNextSave) {
+  KeyValueStore store(path);
+  store.SetInt("a", 1);
+  ASSERT_TRUE(store.Save());
+  RawDb raw(path);
+  raw.Exec("ALTER TABLE kv RENAME TO kv_away");
+
+  store.SetInt("a", 2);
+  store.SetInt("b", 3);
+  Log::Clear();
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "saving"));
+  EXPECT_EQ(store.PendingChanges(), 2u);
+  EXPECT_EQ(store.GetInt("a"), 2);
+
+  raw.Exec("ALTER TABLE kv_away RENAME TO kv");
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(raw.Text("SELECT group_concat(key || '=' || value, ',') FROM"
+                     " (SELECT * FROM kv ORDER BY key)"),
+            "a=2,b=3");
+}
+
+TEST_F(KeyValueStoreFile, UnreadableRowsAreSkippedAndLeftOnDisk) {
+  {
+    KeyValueStore store(path);
+    store.SetInt("good", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  {
+    RawDb raw(path);
+    raw.Exec("INSERT INTO kv (key, type, value) VALUES ('future', 9, x'00'),"
+             " ('bad int', 1, 'text'), ('huge', 1, 5000000000)");
+  }
+  Log::Clear();
+  KeyValueStore store(path);
+  EXPECT_EQ(store.Count(), 1u);
+  EXPECT_FALSE(store.HasKey("future"));
+  EXPECT_EQ(store.GetInt("huge", -1), -1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "3 rows"));
+
+  store.SetInt("good", 2);
+  store.SetInt("bad int", 5);
+  ASSERT_TRUE(store.Save());
+  RawDb raw(path);
+  EXPECT_EQ(raw.Text("SELECT group_concat(key || '=' || quote(value), ',') FROM"
+                     " (SELECT * FROM kv ORDER BY key)"),
+            "bad int=5,future=X'00',good=2,huge=5000000000");
+
+  // Deleting an unreadable key removes its row.
+  store.DeleteKey("future");
+  EXPECT_EQ(store.PendingChanges(), 1u);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(raw.Text("SELECT count(*) FROM kv WHERE key = 'future'"), "0");
+}
+
+TEST_F(KeyValueStoreFile, AKeyHeldTwiceOnDiskResolvesToTheNewerRow) {
+  {
+    KeyValueStore store(path);
+    store.SetInt("twice", 1);
+    store.SetInt("other", 7);
+    ASSERT_TRUE(store.Save());
+  }
+  {
+    RawDb raw(path);
+    raw.Exec("INSERT INTO kv (key, type, value) VALUES ('twice', 3, 'newer')");
+  }
+  KeyValueStore store(path);
+  EXPECT_EQ(store.GetString("twice"), "newer");
+  EXPECT_EQ(store.Count(), 2u);
+  store.SetInt("other", 8);
+  ASSERT_TRUE(store.Save());
+  RawDb raw(path);
+  EXPECT_EQ(raw.Text("SELECT group_concat(value, ',') FROM kv WHERE key = 'twice'"), "newer");
+  EXPECT_EQ(raw.Text("SELECT count(*) FROM kv"), "2");
+}
+
+// --- Unreadable files ---------------------------------------------------------------------
+
+struct BadFile {
+  const char* name;
+  void (*make)(const std::filesystem::path& path);
+};
+
+void MakeValidStore(const std::filesystem::path& path, int keys) {
+  KeyValueStore store(path);
+  for (int i = 0; i < keys; ++i) {
+    store.SetString("key_" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
+  }
+  store.Save();
+}
+
+const BadFile kBadFiles[] = {
+    {"GarbageBytes",
+     [](const std::filesystem::path& p) {
+       std::string bytes(8192, '\0');
+       for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + 7);
+       WriteBytes(p, bytes);
+     }},
+    {"TextFile", [](const std::filesystem::path& p) { WriteBytes(p, "store = {}\n"); }},
+    {"TruncatedToHalf",
+     [](const std::filesystem::path& p) {
+       MakeValidStore(p, 3000);
+       std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
+     }},
+    {"TruncatedInsideHeader",
+     [](const std::filesystem::path& p) {
+       MakeValidStore(p, 10);
+       std::filesystem::resize_file(p, 60);
+     }},
+    {"ForeignTableLayout",
+     [](const std::filesystem::path& p) {
+       RawDb raw(p);
+       raw.Exec("CREATE TABLE kv (name TEXT, data BLOB); INSERT INTO kv VALUES ('x', 'y')");
+     }},
+    {"FolderInTheWay",
+     [](const std::filesystem::path& p) {
+       std::filesystem::create_directories(p);
+       WriteBytes(p / "inside.txt", "kept");
+     }},
+};
+
+// "store.sqlite3.corrupt-YYYYMMDD-HHMMSS", optionally followed by "-N".
+bool IsMovedAsideName(const std::string& name) {
+  const std::string prefix = "store.sqlite3.corrupt-";
+  if (name.rfind(prefix, 0) != 0) return false;
+  const std::string rest = name.substr(prefix.size());
+  auto digits = [&](std::size_t from, std::size_t count) {
+    if (from + count > rest.size()) return false;
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+    }
+    return true;
+  };
+  if (!digits(0, 8) || rest.size() < 15 || rest[8] != '-' || !digits(9, 6)) return false;
+  if (rest.size() == 15) return true;
+  return rest[15] == '-' && rest.size() > 16 && digits(16, rest.size() - 16);
+}
+
+class KeyValueStoreBadFile : public StoreDirTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(KeyValueStoreBadFile, IsMovedAsideAndTheStoreStartsEmpty) {
+  GetParam().make(path);
+  const bool isFolder = std::filesystem::is_directory(path);
+  const std::string original = isFolder ? "" : ReadBytes(path);
+  Log::Clear();
+
+  KeyValueStore store(path);
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_EQ(store.Count(), 0u);
+  EXPECT_EQ(store.GetInt("key_1", -1), -1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "moved to"));
+
+  const auto moved = store.MovedAsidePath();
+  ASSERT_FALSE(moved.empty());
+  EXPECT_EQ(moved.parent_path(), path.parent_path());
+  EXPECT_TRUE(IsMovedAsideName(moved.filename().string())) << moved;
+  if (isFolder) {
+    EXPECT_EQ(ReadBytes(moved / "inside.txt"), "kept");
+  } else {
+    EXPECT_TRUE(ReadBytes(moved) == original) << "moved copy differs from the original bytes";
+  }
+
+  // The fresh file works like any other.
+  store.SetInt("fresh", 1);
+  ASSERT_TRUE(store.Save());
+  store.Close();
+  KeyValueStore again(path);
+  EXPECT_EQ(again.GetInt("fresh"), 1);
+  EXPECT_TRUE(again.MovedAsidePath().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyValueStoreBadFile, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyValueStoreFile, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {
+  std::vector<std::filesystem::path> moved;
+  for (int round = 0; round < 3; ++round) {
+    WriteBytes(path, "garbage round " + std::to_string(round) + std::string(600, '#'));
+    WriteBytes(dir / "store.sqlite3-wal", "wal of round " + std::to_string(round));
+    KeyValueStore store(path);
+    ASSERT_TRUE(store.IsPersistent());
+    moved.push_back(store.MovedAsidePath());
+  }
+  ASSERT_EQ(moved.size(), 3u);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(ReadBytes(moved[round]).rfind("garbage round " + std::to_string(round), 0), 0u);
+    // The journal travels with its database under the same new name.
+    EXPECT_EQ(ReadBytes(moved[round].string() + "-wal"), "wal of round " + std::to_string(round));
+  }
+  EXPECT_NE(moved[0], moved[1]);
+  EXPECT_NE(moved[1], moved[2]);
+  EXPECT_NE(moved[0], moved[2]);
+}
+
+TEST_F(KeyValueStoreFile, ALockedFileIsLeftAloneAndTheStoreRunsInMemory) {
+  MakeValidStore(path, 5);
+  RawDb raw(path);
+  raw.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE");
+  Log::Clear();
+
+  KeyValueStore store(path);  // waits out the busy timeout, then gives up
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_TRUE(store.MovedAsidePath().empty());
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "left untouched"));
+  store.SetInt("x", 1);
+  EXPECT_TRUE(store.Save());  // memory only
+
+  raw.Exec("COMMIT");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  for (const auto& n : names) EXPECT_EQ(n.find("corrupt"), std::string::npos) << n;
+}
+
+}  // namespace
+}  // namespace tf::test
