@@ -680,7 +680,17 @@ void PhysicsImpl::Sync(bool forStep) {
         float r = std::max(s.radius, kMinSize);
         static_cast<btSphereShape*>(p->shape.get())->setUnscaledRadius(r);
         p->volume = 4.18879f * r * r * r;
-        if (p->body) {
+        if (p->body && p->body->direct == p && p->body->inWorld && !p->body->dirty) {
+          BodyRecord* b = p->body;
+          if (!b->kinematic) {
+            btVector3 inertia;
+            p->shape->calculateLocalInertia(b->mass, inertia);
+            b->body->setMassProps(b->mass, inertia);
+            b->body->updateInertiaTensor();
+          }
+          dynamics->updateSingleAabb(b->body.get());
+          b->body->activate(true);
+        } else if (p->body) {
           p->body->dirty = true;  // mass properties and compound bounds
         } else if (p->object && p->inWorld) {
           dynamics->updateSingleAabb(p->object.get());
