@@ -784,6 +784,16 @@ class Builder {
             target = c.get();
             break;
           }
+        // A base type named by the field itself ("@X:Collider" into Ref<Collider> when X has
+        // a BoxCollider) takes the nth component the field accepts.
+        if (!target && p.type->kind == FieldKind::ComponentRef && type == p.type->refTarget) {
+          seen = 0;
+          for (auto& c : g->components())
+            if (p.type->acceptsRef(c.get()) && ++seen == ordinal) {
+              target = c.get();
+              break;
+            }
+        }
         if (!target) {
           fail(SceneError::DanglingReference,
                fmt::format("\"@{}\" has no {}{}", objectPath, type, ordinal > 1 ? fmt::format(" #{}", ordinal) : ""));

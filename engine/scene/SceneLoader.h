@@ -25,7 +25,8 @@
 //   from the scene root, across every included file; template roots are roots too. Objects
 //   outside the scene (other loaded scenes, persistent objects) are found when the scene has
 //   no such path. "@Path" alone in a component reference field takes the first component of
-//   the field's type. They are written after the whole scene is built.
+//   the field's type; "@Path:Base" with the field's own (base) type name takes the first
+//   component of a derived type. They are written after the whole scene is built.
 // Errors: every error is collected with file:line; with any error nothing stays in the world
 //   (built objects are destroyed, layer names restored).
 // Includes: each file is read once per scene; a repeated include is skipped, a cycle is an error.

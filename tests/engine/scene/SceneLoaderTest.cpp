@@ -94,6 +94,7 @@ TEST_F(SceneLoaderTest, EveryFieldKindIsRead) {
   EXPECT_EQ(j->speed, 4);  // a field of the base type
   EXPECT_EQ(j->height, 1);
   EXPECT_EQ(j->goal.Get(), target);
+  EXPECT_EQ(p->mover.Get(), j);  // "@Other:Mover" names the field's base type
 }
 
 TEST_F(SceneLoaderTest, AwakeSeesFieldsAndReferences) {

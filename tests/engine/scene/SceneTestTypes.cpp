@@ -26,6 +26,7 @@ void Probe::Fields(tf::FieldTable<Probe>& t) {
   t.Add("target", &Probe::target);
   t.Add("partner", &Probe::partner);
   t.Add("anchor", &Probe::anchor);
+  t.Add("mover", &Probe::mover);
   t.Add("gem", &Probe::gem);
   t.Add("gems", &Probe::gems);
   t.Add("numbers", &Probe::numbers);

@@ -23,6 +23,22 @@ struct BallInfo {
   static void Fields(tf::FieldTable<BallInfo>& t);
 };
 
+class Mover : public tf::Component {
+  TF_COMPONENT(Mover)
+ public:
+  float speed = 1;
+  tf::Ref<tf::GameObject> goal;
+  static void Fields(tf::FieldTable<Mover>& t);
+};
+
+// Inherits Mover's fields.
+class Jumper : public Mover {
+  TF_COMPONENT(Jumper)
+ public:
+  float height = 2;
+  static void Fields(tf::FieldTable<Jumper>& t);
+};
+
 // Every kind of field, and what Awake could see of them.
 class Probe : public tf::Component {
   TF_COMPONENT(Probe)
@@ -41,6 +57,7 @@ class Probe : public tf::Component {
   tf::Ref<tf::GameObject> target;
   tf::Ref<Probe> partner;
   tf::Ref<tf::Transform> anchor;
+  tf::Ref<Mover> mover;
   std::shared_ptr<Gem> gem;
   std::vector<std::shared_ptr<Gem>> gems;
   std::vector<int> numbers;
@@ -63,22 +80,6 @@ class Probe : public tf::Component {
     awakeF = f;
   }
   static void Fields(tf::FieldTable<Probe>& t);
-};
-
-class Mover : public tf::Component {
-  TF_COMPONENT(Mover)
- public:
-  float speed = 1;
-  tf::Ref<tf::GameObject> goal;
-  static void Fields(tf::FieldTable<Mover>& t);
-};
-
-// Inherits Mover's fields.
-class Jumper : public Mover {
-  TF_COMPONENT(Jumper)
- public:
-  float height = 2;
-  static void Fields(tf::FieldTable<Jumper>& t);
 };
 
 // A stand-in for an animator: a list of state names the checks ask about.
