@@ -32,6 +32,9 @@
 
 namespace tf {
 
+template <typename T>
+class FieldTable;
+
 class AnimationState {
  public:
   float time = 0;  // seconds; grows past length for repeating and clamp-forever modes
@@ -116,6 +119,11 @@ class Animation final : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+  // Scene fields: clips (asset names), clip, playAutomatically, cullingMode (also accepts
+  // "BasedOnRenderers" for CullCompletely).
+  static void Fields(FieldTable<Animation>& t);
+
   // The AnimationModule's per-frame step.
   void Tick(float deltaTime);
 

@@ -42,6 +42,9 @@
 
 namespace tf {
 
+template <typename T>
+class FieldTable;
+
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
@@ -139,6 +142,9 @@ class Animator final : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+  // Scene fields: controller (asset name), speed, cullingMode, updateMode.
+  static void Fields(FieldTable<Animator>& t);
 
   // The AnimationModule's per-frame evaluation (it picks scaled or unscaled time).
   void Tick(float deltaTime);
