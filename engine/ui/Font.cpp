@@ -103,9 +103,18 @@ bool Font::HasGlyph(char32_t codepoint) const { return MetricsOf(codepoint).glyp
 
 float Font::Advance(char32_t codepoint, float size) const { return MetricsOf(codepoint).advance * Scale(size); }
 
+int Font::KernUnits(int leftGlyph, int rightGlyph) const {
+  // stb looks pairs up in the font's tables on every call; text reuses the same few pairs.
+  uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(leftGlyph)) << 32) | static_cast<uint32_t>(rightGlyph);
+  auto it = kerning_.find(key);
+  if (it != kerning_.end()) return it->second;
+  int k = stbtt_GetGlyphKernAdvance(&Info(*this), leftGlyph, rightGlyph);
+  kerning_.emplace(key, k);
+  return k;
+}
+
 float Font::Kerning(char32_t left, char32_t right, float size) const {
-  int k = stbtt_GetGlyphKernAdvance(&Info(*this), MetricsOf(left).glyph, MetricsOf(right).glyph);
-  return k * Scale(size);
+  return KernUnits(MetricsOf(left).glyph, MetricsOf(right).glyph) * Scale(size);
 }
 
 namespace {
@@ -146,7 +155,7 @@ std::vector<TextLine> Font::WrapLines(std::string_view text, float size, float m
       const Metrics& m = MetricsOf(cp);
       float kern = 0;
       if (!chars.empty())
-        kern = stbtt_GetGlyphKernAdvance(&Info(*this), MetricsOf(chars.back().cp).glyph, m.glyph) * scale;
+        kern = KernUnits(MetricsOf(chars.back().cp).glyph, m.glyph) * scale;
       chars.push_back({cp, at, m.advance * scale, kern});
     }
     size_t n = chars.size();

@@ -118,11 +118,13 @@ class Font : public Asset {
   };
   Font() = default;
   const Metrics& MetricsOf(char32_t codepoint) const;
+  int KernUnits(int leftGlyph, int rightGlyph) const;
 
   std::vector<uint8_t> data_;
   std::shared_ptr<void> info_;
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
   mutable std::unordered_map<char32_t, Metrics> metrics_;
+  mutable std::unordered_map<uint64_t, int> kerning_;
   mutable std::map<int, std::unique_ptr<FontAtlas>> atlases_;
   mutable std::map<int, uint64_t> atlasUse_;
   mutable uint64_t useClock_ = 0;

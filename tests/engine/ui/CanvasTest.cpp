@@ -7,6 +7,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -27,6 +28,15 @@ using namespace tf;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+
+// A game-side controller that UI events call into.
+struct Shop : Component {
+  TF_COMPONENT(Shop)
+ public:
+  std::vector<int> bought;
+};
+TF_REGISTER_COMPONENT(Shop);
+
 
 class CanvasTest : public ::testing::Test {
  protected:
@@ -394,11 +404,6 @@ TEST_F(CanvasTest, PointerOverUiFollowsThePrimaryPointer) {
   EXPECT_FALSE(UI::IsPointerOverUI());
 }
 
-struct Shop : Component {
-  TF_COMPONENT(Shop)
- public:
-  std::vector<int> bought;
-};
 
 class UiEventTest : public CanvasTest {
  protected:
@@ -597,6 +602,57 @@ TEST_F(UiEventTest, BuiltInSetActiveAndCopiesKeepSavedCallsOnly) {
   EXPECT_EQ(copied->onClick.calls[0].target.Get(), &copiedInner->gameObject());
   EXPECT_EQ(copied->onClick.listenerCount(), 0u);
   EXPECT_EQ(button->onClick.listenerCount(), 1u);
+}
+
+TEST_F(CanvasTest, SceneDataBuildsAWorkingCanvas) {
+  // Handlers receive the argument saved in the scene.
+  std::vector<int> picked;
+  UiMethods::Register("Shop", "Pick", [&](Component& c, const UiArg& a) {
+    EXPECT_STREQ(c.TypeName(), "Shop");
+    picked.push_back(a.AsInt());
+  });
+  bool muted = false;
+  UiMethods::Register("Shop", "Mute", [&](Component&, const UiArg& a) { muted = a.AsBool(); });
+  const char* text = R"({
+  "format": 1,
+  "objects": [
+    {"name": "controller", "components": {"Shop": {}}},
+    {"name": "hud", "components": {
+       "Canvas": {"sortingOrder": 2, "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920]},
+       "RectTransform": {}},
+     "children": [
+       {"name": "play", "components": {
+          "RectTransform": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 200],
+                            "sizeDelta": [400, 120]},
+          "VectorShape": {"shape": "Rectangle", "cornerRadius": 24, "color": "#3366ffff"},
+          "Button": {"targetGraphic": "@hud/play:VectorShape",
+                     "onClick": {"calls": [{"target": "@controller", "component": "Shop", "method": "Pick",
+                                            "mode": "Int", "intArgument": 3}]}}},
+        "children": [
+          {"name": "label", "components": {
+             "RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+             "Text": {"text": "Play", "fontSize": 48, "alignment": "MiddleCenter", "raycastTarget": false}}}]},
+       {"name": "mute", "components": {
+          "RectTransform": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [120, 120]},
+          "Image": {"type": "Filled", "fillMethod": "Radial360", "fillAmount": 0.75},
+          "Toggle": {"isOn": false, "onValueChanged": {"calls": [{"target": "@controller", "component": "Shop",
+                                                                  "method": "Mute", "mode": "Dynamic"}]}}}}
+     ]}
+  ]
+})";
+  std::vector<SceneIssue> errors;
+  auto parsed = SceneLoader::ParseText(SceneLoader::DefaultScenesRoot(), "ui.json", text, errors);
+  ASSERT_NE(parsed, nullptr) << FormatIssues(errors);
+  SceneLoadResult r = SceneLoader::Build(world, *parsed);
+  ASSERT_TRUE(r.ok) << FormatIssues(r.errors);
+  auto* play = r.Find("hud/play")->GetComponent<RectTransform>();
+  EXPECT_EQ(play->ComputeScreenRect(), Rect(170, 830, 200, 60));  // factor 0.5 at 540x960
+  input.Click(input.NextFrame(), 0, CentreOf(play));
+  input.Click(input.NextFrame() + 2, 0, CentreOf(r.Find("hud/mute")->GetComponent<RectTransform>()));
+  input.Step(6);
+  EXPECT_EQ(picked, std::vector<int>{3});
+  EXPECT_TRUE(muted);
+  EXPECT_TRUE(r.Find("hud/mute")->GetComponent<Toggle>()->isOn);
 }
 
 TEST_F(UiEventTest, SceneTypesAreRegisteredWithTheirFields) {
