@@ -29,7 +29,8 @@
 // - "loop" overrides the clip's wrap mode for the state (true loops a once clip; false plays a
 //   looping clip once and holds its last pose).
 // - Any-state transitions are checked before the current state's, both in file order. They do
-//   not fire into the state already playing unless canTransitionToSelf is true.
+//   not fire into the state already playing unless canTransitionToSelf is true, and need at
+//   least one condition (without one they would fire on every evaluation).
 // - Unknown states, parameters or modes and duplicate names fail the load with an error
 //   naming the file and the entry.
 #pragma once

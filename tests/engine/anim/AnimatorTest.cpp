@@ -7,6 +7,7 @@
 #include "engine/scene/Asset.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace tf::test {
 namespace {
@@ -359,6 +360,56 @@ TEST_F(AnimatorTest, BehavioursAreMadePerAnimatorAndMayPlayFromCallbacks) {
   EXPECT_EQ(two->GetBehaviour<ReplayOnEnter>()->entered, 0);
   EXPECT_NE(one->GetBehaviour<ReplayOnEnter>(), two->GetBehaviour<ReplayOnEnter>());
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "'NoSuchBehaviour', which is not registered"));
+}
+
+class Troublemaker : public StateBehaviour {
+ public:
+  void OnStateEnter(Animator& a, const AnimatorStateInfo& s, int) override {
+    if (s.IsName("throws")) throw std::runtime_error("boom");
+    if (s.IsName("cycles")) {
+      // Off and on again from inside the animator's own evaluation.
+      a.gameObject().SetActive(false);
+      a.gameObject().SetActive(true);
+    }
+  }
+};
+TF_REGISTER_STATE_BEHAVIOUR(Troublemaker);
+
+TEST_F(AnimatorTest, CallbacksThatThrowOrReactivateTheirObjectLeaveTheAnimatorWorking) {
+  auto graph = GraphFromJson(R"({"parameters":[{"name":"go","type":"trigger"}],"layers":[{"states":[
+      {"name":"idle"},{"name":"throws","behaviours":["Troublemaker"]},{"name":"cycles","behaviours":["Troublemaker"]}],
+    "transitions":[{"from":"idle","to":"throws","conditions":[{"parameter":"go"}]},
+                   {"from":"throws","to":"cycles","conditions":[{"parameter":"go"}]}]}]})");
+  Animator* a = MakeAnimator(graph);
+  a->SetTrigger("go");
+  a->Update(0);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("throws"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Exception, "OnStateEnter"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Exception, "boom"));
+  a->SetTrigger("go");
+  a->Update(0);  // the restart waits for the end of the evaluation
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("idle"));
+  EXPECT_FALSE(a->IsTriggerSet("go"));
+  Frames(2);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("idle"));
+  EXPECT_EQ(module->animatorCount(), 1u);
+}
+
+TEST_F(AnimatorTest, WrongParameterNamesAndTypesAreLoggedOnceAndIgnored) {
+  Animator* a = MakeAnimator(GraphFromJson(kHub));
+  a->SetFloat("flag", 1);
+  a->SetFloat("flag", 1);
+  a->SetTrigger("flag");
+  a->SetInteger("nothing", 2);
+  a->Update(0);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("idle"));
+  EXPECT_FALSE(a->GetBool("flag"));
+  EXPECT_EQ(Log::Count("SetFloat: parameter 'flag' has another type"), 1);
+  EXPECT_EQ(Log::Count("SetTrigger: parameter 'flag' has another type"), 1);
+  EXPECT_EQ(Log::Count("SetInteger: no parameter 'nothing'"), 1);
+  a->SetInteger(Animator::StringToHash("count"), 6);
+  a->Update(0);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("many"));
 }
 
 TEST_F(AnimatorTest, ReactivationRestartsInTheDefaultStateWithParametersCleared) {
