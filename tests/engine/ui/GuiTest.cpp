@@ -7,6 +7,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/GuiLabel.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -225,6 +226,29 @@ TEST(GuiModuleTest, DrawsIntoTheRenderModulesListWhenThereIsOne) {
   world.Step(1.0f / 60);
   EXPECT_EQ(drawn, 6u * 5);
   EXPECT_TRUE(render->gui().empty());  // drawn and cleared by the render module at FrameEnd
+}
+
+TEST_F(GuiTest, GuiLabelComponentDrawsWithItsSkinStyleAndRestoresState) {
+  auto* label = world.CreateObject("title")->AddComponent<GuiLabel>();
+  label->skin = Assets::Get<GUISkin>("Showcase");
+  label->style = "title";
+  label->text = "Hi";
+  label->rect = {0, 0, 200, 100};
+  label->scale = 2;
+  label->color = Color(1, 1, 1, 0.5f);
+  Matrix4 before = glm::translate(Matrix4(1.0f), Vector3(5, 5, 0));
+  Box b = Bounds(Frame([&] {
+    GUI::SetMatrix(before);
+    GUI::SetColor(Colors::green);
+  }));
+  // The probe ran first and set state; the label then drew at 2x, centred in 400x200 pixels.
+  ASSERT_FALSE(b.empty());
+  EXPECT_NEAR(b.cx(), 200, 3);
+  EXPECT_NEAR(b.cy(), 100, 6);
+  const GUIStyle& title = label->skin->GetStyle("title");
+  EXPECT_EQ(gui->drawList().vertices()[0].color, title.textColor * Color(1, 1, 1, 0.5f));
+  EXPECT_EQ(GUI::matrix(), before);
+  EXPECT_EQ(GUI::color(), Colors::green);
 }
 
 TEST_F(GuiTest, DrawingOutsideThePassIsIgnored) {
