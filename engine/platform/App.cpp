@@ -46,6 +46,13 @@ struct KeyValueStore {
 }  // namespace tf
 #endif
 
+#if __has_include("engine/scene/SceneManager.h")
+#include "engine/scene/SceneManager.h"
+#define TF_APP_HAS_SCENES 1
+#else
+#define TF_APP_HAS_SCENES 0
+#endif
+
 namespace tf {
 namespace {
 
@@ -136,6 +143,19 @@ std::map<std::string, std::string, std::less<>>& Settings() {
 AppOptions& CurrentOptions() {
   static AppOptions options;
   return options;
+}
+
+bool StartScene(World& world, const std::string& name, std::string& error) {
+  if (Starter()) return Starter()(world, name);
+#if TF_APP_HAS_SCENES
+  if (auto* scenes = world.GetModule<SceneManager>()) {
+    if (scenes->LoadScene(name)) return true;
+    error = FormatIssues(scenes->lastErrors());
+    return false;
+  }
+#endif
+  LogInfo("app: no scene manager; running an empty world");
+  return true;
 }
 
 std::atomic<bool> gStopSignal{false};
@@ -282,6 +302,84 @@ int App::Main(int argc, char** argv) {
   }
 }
 
+namespace {
+
+// Frame-0 settings: a replay's own win, the command line fills in what the replay lacks.
+void QueueStartupEvents(InputModule& input, const AppOptions& options, const std::vector<InputEvent>& replay) {
+  auto inReplay = [&replay](InputEventType t) {
+    return std::any_of(replay.begin(), replay.end(), [t](const InputEvent& e) { return e.frame == 0 && e.type == t; });
+  };
+  auto startup = [&](InputEvent e) {
+    if (!inReplay(e.type)) input.queue().Push(e.At(0));
+  };
+  startup(InputEvent::Seed(options.seed ? *options.seed : std::random_device{}()));
+  if (options.clock) startup(InputEvent::Clock(*options.clock));
+  else if (input.recording()) startup(InputEvent::Clock(WallClock::UtcNow()));
+  startup(InputEvent::Resize(Screen::width(), Screen::height()));
+  for (const InputEvent& e : replay) input.queue().Push(e);
+  input.ApplyStartupEvents();
+}
+
+// After the game changed the logical screen (Screen::SetOrientation) the window follows.
+void FollowScreen(Window& window, int screenWBefore, int screenHBefore) {
+  bool changed = Screen::width() != screenWBefore || Screen::height() != screenHBefore;
+  int dw = window.drawableWidth(), dh = window.drawableHeight();
+  if (!changed || (Screen::width() == dw && Screen::height() == dh)) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window.handle(), &ww, &wh);
+  window.Resize(Screen::width() * ww / dw, Screen::height() * wh / dh);
+}
+
+// Runs frames until quit, --frames or the end of the replay; returns the exit code.
+int RunFrames(World& world, InputModule& input, SdlEventPump* pump, Window* window, KeyValueStore& store,
+              const AppOptions& options) {
+  int exitCode = 0;
+  const bool replaying = !options.replayPath.empty();
+  const auto frameTime = std::chrono::duration<double>(1.0 / 60.0);
+  auto last = std::chrono::steady_clock::now();
+  bool wasPaused = input.paused();
+  while (true) {
+    if (replaying && options.frames == 0 && input.queue().empty()) break;
+    if (gStopSignal.exchange(false)) input.Push(InputEvent::Quit());
+    float delta = 1.0f / 60.0f;
+    if (window) {
+      pump->Pump();
+      auto now = std::chrono::steady_clock::now();
+      if (now - last < frameTime) {
+        std::this_thread::sleep_until(last + frameTime);
+        now = std::chrono::steady_clock::now();
+      }
+      // A hitch (or a stretch in the background) counts as one long frame, not many.
+      delta = std::clamp(float(std::chrono::duration<double>(now - last).count()), 0.0f, 0.1f);
+      last = now;
+    }
+    int screenW = Screen::width(), screenH = Screen::height();
+    input.StepFrame(delta);
+    int frame = world.time().frameCount;
+
+    for (const ScreenshotRequest& shot : options.screenshots) {
+      if (shot.frame != frame) continue;
+      auto& handler = ScreenshotHandler();
+      if (!handler || !handler(shot.path)) {
+        LogError(fmt::format("app: screenshot of frame {} to {} failed", frame, shot.path));
+        exitCode = 1;
+      }
+    }
+    if (window) {
+      window->SwapBuffers();
+      FollowScreen(*window, screenW, screenH);
+    }
+    // Going to the background may be the last chance to save.
+    if (input.paused() && !wasPaused) store.Save();
+    wasPaused = input.paused();
+    if (world.quitRequested()) break;
+    if (options.frames > 0 && frame >= options.frames) break;
+  }
+  return exitCode;
+}
+
+}  // namespace
+
 int App::Run(const AppOptions& options) {
   CurrentOptions() = options;
   for (const auto& [k, v] : options.settings) SetSetting(k, v);
@@ -290,7 +388,6 @@ int App::Run(const AppOptions& options) {
   std::vector<InputEvent> replay;
   if (!options.replayPath.empty()) replay = LoadInputRecording(options.replayPath);
 
-  int exitCode = 0;
   std::unique_ptr<Window> window;
   if (!options.headless) {
     SdlEventPump::ApplyHints();
@@ -324,97 +421,35 @@ int App::Run(const AppOptions& options) {
 
   int result = 0;
   {
+    // Declared after the window and store: the world's modules and handlers outlive neither.
     World world;
     world.MakeCurrent();
-    ModuleContext context{options.headless, window.get()};
-    AddRegisteredModules(world, context);
+    AddRegisteredModules(world, ModuleContext{options.headless, window.get()});
     InputModule* input = world.GetModule<InputModule>();
     if (!input) input = world.AddModule<InputModule>(world);
 
-    if (!options.recordPath.empty()) {
-      std::string error;
-      if (!input->StartRecording(options.recordPath, &error)) {
-        std::cerr << "twentyfold: " << error << "\n";
-        result = 1;
-      }
-    }
+    std::string error;
     std::unique_ptr<SdlEventPump> pump;
-    if (result == 0) {
+    if (!options.recordPath.empty() && !input->StartRecording(options.recordPath, &error)) {
+      std::cerr << "twentyfold: " << error << "\n";
+      result = 1;
+    } else {
       if (window) {
         pump = std::make_unique<SdlEventPump>(*input, window.get());
         pump->PushStartupEvents();
       }
-      // Start-up settings: a replay's own win, the command line fills in what it lacks.
-      auto inReplay = [&](InputEventType t) {
-        return std::any_of(replay.begin(), replay.end(), [t](const InputEvent& e) { return e.frame == 0 && e.type == t; });
-      };
-      auto startup = [&](InputEvent e) {
-        if (!inReplay(e.type)) input->queue().Push(e.At(0));
-      };
-      startup(InputEvent::Seed(options.seed ? *options.seed : std::random_device{}()));
-      if (options.clock) startup(InputEvent::Clock(*options.clock));
-      else if (input->recording()) startup(InputEvent::Clock(WallClock::UtcNow()));
-      startup(InputEvent::Resize(Screen::width(), Screen::height()));
-      for (const InputEvent& e : replay) input->queue().Push(e);
-      input->ApplyStartupEvents();
-
-      if (Starter()) {
-        if (!Starter()(world, options.scene)) LogError(fmt::format("app: scene '{}' did not load", options.scene));
+      QueueStartupEvents(*input, options, replay);
+      if (!StartScene(world, options.scene, error)) {
+        std::cerr << "twentyfold: scene '" << options.scene << "' did not load" << (error.empty() ? "" : ":\n")
+                  << error << "\n";
+        result = 1;
       } else {
-        LogInfo("app: no scene manager; running an empty world");
+        result = RunFrames(world, *input, pump.get(), window.get(), store, options);
+        world.SendApplicationQuit();
+        store.Save();
       }
-
-      const bool replaying = !options.replayPath.empty();
-      const auto frameTime = std::chrono::duration<double>(1.0 / 60.0);
-      auto last = std::chrono::steady_clock::now();
-      bool wasPaused = input->paused();
-      while (true) {
-        if (replaying && options.frames == 0 && input->queue().empty()) break;
-        if (gStopSignal.exchange(false)) input->Push(InputEvent::Quit());
-        float delta = 1.0f / 60.0f;
-        if (window) {
-          pump->Pump();
-          auto now = std::chrono::steady_clock::now();
-          if (now - last < frameTime) {
-            std::this_thread::sleep_until(last + frameTime);
-            now = std::chrono::steady_clock::now();
-          }
-          delta = std::clamp(float(std::chrono::duration<double>(now - last).count()), 0.0f, 0.1f);
-          last = now;
-        }
-        int screenW = Screen::width(), screenH = Screen::height();
-        input->StepFrame(delta);
-        int frame = world.time().frameCount;
-
-        for (const ScreenshotRequest& shot : options.screenshots) {
-          if (shot.frame != frame) continue;
-          auto& handler = ScreenshotHandler();
-          if (!handler || !handler(shot.path)) {
-            LogError(fmt::format("app: screenshot of frame {} to {} failed", frame, shot.path));
-            exitCode = 1;
-          }
-        }
-        if (window) {
-          window->SwapBuffers();
-          // The game turned the screen (Screen::SetOrientation): the window follows.
-          bool changed = Screen::width() != screenW || Screen::height() != screenH;
-          int dw = window->drawableWidth(), dh = window->drawableHeight();
-          if (changed && (Screen::width() != dw || Screen::height() != dh)) {
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(window->handle(), &ww, &wh);
-            window->Resize(Screen::width() * ww / dw, Screen::height() * wh / dh);
-          }
-        }
-        if (input->paused() && !wasPaused) store.Save();
-        wasPaused = input->paused();
-        if (world.quitRequested()) break;
-        if (options.frames > 0 && frame >= options.frames) break;
-      }
-      world.SendApplicationQuit();
-      store.Save();
-      input->StopRecording();
-      result = exitCode;
     }
+    input->StopRecording();
   }
   KeyValueStore::SetCurrent(nullptr);
   store.Close();
