@@ -20,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tf {
@@ -32,6 +33,7 @@ uint64_t gLiveGeneration = 0;  // the context objects may be deleted in; 0 when 
 struct GLTexture final : GpuResource {
   GLuint id = 0;
   int width = 0, height = 0;
+  GLint wrap = -1, filter = -1;  // as last set on the GL object
   uint64_t generation = 0;
   ~GLTexture() override {
     if (id && generation == gLiveGeneration) glDeleteTextures(1, &id);
@@ -77,7 +79,11 @@ out float vDist;
 void main() {
   vec4 world = aModel * vec4(aPos, 1.0);
   gl_Position = uViewProj * world;
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  // The inverse transpose of rotation times scale is rotation over scale, which is cheaper than
+  // a per-vertex inverse and exact unless a parent's non-uniform scale shears the child.
+  mat3 m = mat3(aModel);
+  vec3 invScaleSq = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+  vNormal = m * (aNormal * invScaleSq);
   vUV = aUV * uMainST.xy + uMainST.zw;
   vUV2 = aUV * uMain2ST.xy + uMain2ST.zw;
   vColor = aColor;
@@ -295,9 +301,10 @@ class GLBackend final : public RenderBackend {
     cameraPos_ = camera.transform().position();
     lighting_ = &lighting;
 
+    GroupOpaque(items);
     // Every model matrix of this camera in one upload; batches point into it.
-    instanceData_.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) instanceData_[i] = items[i].model;
+    instanceData_.resize(order_.size());
+    for (size_t i = 0; i < order_.size(); ++i) instanceData_[i] = items[order_[i]].model;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(Matrix4)), instanceData_.data(),
                  GL_STREAM_DRAW);
@@ -306,13 +313,14 @@ class GLBackend final : public RenderBackend {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    currentProgram_ = 0;
+    bound_[0] = bound_[1] = 0;
     size_t i = 0;
-    while (i < items.size()) {
+    while (i < order_.size()) {
+      const DrawItem& first = items[order_[i]];
       size_t j = i + 1;
-      while (j < items.size() && items[j].mesh == items[i].mesh && items[j].material == items[i].material &&
-             items[j].mirrored == items[i].mirrored && items[j].twoSided == items[i].twoSided)
-        ++j;
-      DrawBatch(items[i], i, j - i, stats);
+      while (j < order_.size() && SameBatch(items[order_[j]], first)) ++j;
+      DrawBatch(first, i, j - i, stats);
       i = j;
     }
     glBindVertexArray(0);
@@ -331,6 +339,8 @@ class GLBackend final : public RenderBackend {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(guiProgram_);
+    currentProgram_ = guiProgram_;
+    bound_[0] = bound_[1] = 0;
     glUniform2f(guiScreen_, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     glUniform1i(guiTex_, 0);
     glBindVertexArray(guiVao_);
@@ -414,6 +424,7 @@ class GLBackend final : public RenderBackend {
       p.fogDensity = loc("uFogDensity");
       p.alphaCut = loc("uAlphaCut");
       glUseProgram(p.id);
+      currentProgram_ = p.id;
       glUniform1i(p.mainTex, 0);
       glUniform1i(p.mainTex2, 1);
     }
@@ -422,8 +433,12 @@ class GLBackend final : public RenderBackend {
 
   void BindTexture(int unit, const Texture* t) {
     if (!t) t = white_.get();
-    glActiveTexture(GL_TEXTURE0 + unit);
     auto* res = dynamic_cast<GLTexture*>(t->gpu.resource.get());
+    if (res && res->generation == generation_ && bound_[unit] == res->id && t->gpu.uploadedVersion == t->version() &&
+        res->wrap == (t->wrapMode == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE) &&
+        res->filter == (t->filterMode == TextureFilter::Point ? GL_NEAREST : GL_LINEAR))
+      return;
+    glActiveTexture(GL_TEXTURE0 + unit);
     if (res && res->generation != generation_) {
       t->gpu.Reset();
       res = nullptr;
@@ -437,6 +452,7 @@ class GLBackend final : public RenderBackend {
       t->gpu.uploadedVersion = 0;
     }
     glBindTexture(GL_TEXTURE_2D, res->id);
+    bound_[unit] = res->id;
     if (t->gpu.uploadedVersion != t->version()) {
       int w = t->width(), h = t->height();
       const auto& px = t->pixels();
@@ -458,10 +474,16 @@ class GLBackend final : public RenderBackend {
     }
     GLint wrap = t->wrapMode == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     GLint filter = t->filterMode == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (res->wrap != wrap) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+      res->wrap = wrap;
+    }
+    if (res->filter != filter) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      res->filter = filter;
+    }
   }
 
   GLMesh* PrepareMesh(const Mesh& mesh) {
@@ -540,6 +562,45 @@ class GLBackend final : public RenderBackend {
     return res;
   }
 
+  static bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.mirrored == b.mirrored && a.twoSided == b.twoSided;
+  }
+
+  // Draw order for this camera. Within a stretch of opaque items of one queue and sorting
+  // order, items sharing mesh and material are pulled together (each group placed where its
+  // nearest item was, near to far inside it) so they draw as one instanced call; with depth
+  // testing the picture is the same, only ties between coplanar surfaces may resolve
+  // differently. Transparent items keep their exact back-to-front order.
+  void GroupOpaque(const std::vector<DrawItem>& items) {
+    order_.clear();
+    order_.reserve(items.size());
+    size_t i = 0;
+    while (i < items.size()) {
+      const DrawItem& a = items[i];
+      bool opaque = !IsTransparentQueue(a.queue) && a.material && a.material->shaderInfo().blend == BlendMode::Opaque;
+      size_t j = i + 1;
+      if (opaque)
+        while (j < items.size() && items[j].queue == a.queue && items[j].sortingOrder == a.sortingOrder &&
+               items[j].material && items[j].material->shaderInfo().blend == BlendMode::Opaque)
+          ++j;
+      if (j - i <= 2) {
+        for (size_t k = i; k < j; ++k) order_.push_back(static_cast<uint32_t>(k));
+      } else {
+        groups_.clear();
+        groupOf_.clear();
+        for (size_t k = i; k < j; ++k) {
+          const DrawItem& it = items[k];
+          GroupKey key{it.mesh, it.material, it.mirrored, it.twoSided};
+          auto [pos, fresh] = groupOf_.try_emplace(key, groups_.size());
+          if (fresh) groups_.emplace_back();
+          groups_[pos->second].push_back(static_cast<uint32_t>(k));
+        }
+        for (const auto& g : groups_) order_.insert(order_.end(), g.begin(), g.end());
+      }
+      i = j;
+    }
+  }
+
   void DrawBatch(const DrawItem& item, size_t first, size_t count, RenderStats& stats) {
     if (!item.mesh || !item.material) return;
     const Material& m = *item.material;
@@ -549,7 +610,10 @@ class GLBackend final : public RenderBackend {
     GLMesh* gm = PrepareMesh(*item.mesh);
     if (!gm || gm->invalid || gm->indexCount == 0) return;
 
-    glUseProgram(p.id);
+    if (currentProgram_ != p.id) {
+      glUseProgram(p.id);
+      currentProgram_ = p.id;
+    }
     if (p.cameraStamp != cameraStamp_) {
       p.cameraStamp = cameraStamp_;
       glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
@@ -622,6 +686,23 @@ class GLBackend final : public RenderBackend {
   GLuint guiVao_ = 0, guiVbo_ = 0, guiIbo_ = 0, guiProgram_ = 0;
   GLint guiScreen_ = -1, guiTex_ = -1;
   std::shared_ptr<Texture> white_;
+  struct GroupKey {
+    const Mesh* mesh;
+    const Material* material;
+    bool mirrored, twoSided;
+    bool operator==(const GroupKey&) const = default;
+  };
+  struct GroupKeyHash {
+    size_t operator()(const GroupKey& k) const {
+      size_t h = std::hash<const void*>()(k.mesh) * 31 + std::hash<const void*>()(k.material);
+      return h * 4 + (k.mirrored ? 2 : 0) + (k.twoSided ? 1 : 0);
+    }
+  };
+  std::vector<uint32_t> order_;
+  std::vector<std::vector<uint32_t>> groups_;
+  std::unordered_map<GroupKey, size_t, GroupKeyHash> groupOf_;
+  GLuint currentProgram_ = 0;
+  GLuint bound_[2] = {0, 0};  // texture names bound to units 0 and 1 during one pass
   std::vector<Matrix4> instanceData_;
   std::vector<MeshVertex> vertexScratch_;
   std::vector<uint8_t> flip_;

@@ -274,7 +274,21 @@ std::shared_ptr<Mesh> RoundedBox(const Vector3& size, float radius, int cornerSe
   return b.Finish();
 }
 
+std::shared_ptr<Mesh> ColorBox(const Vector3& size) {
+  auto m = Box(size);
+  // Faces in Box order: front, back, right, left, top, bottom; four vertices each.
+  const Color faces[6] = {{1, 0.25f, 0.2f, 1}, {0.2f, 0.8f, 1, 1}, {0.3f, 0.9f, 0.3f, 1},
+                          {1, 0.85f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.6f, 0.3f, 0.9f, 1}};
+  std::vector<Color> c;
+  for (const Color& f : faces) c.insert(c.end(), 4, f);
+  // Shade one corner of each face darker so the vertex blend shows.
+  for (size_t i = 0; i < c.size(); i += 4) c[i] = Color(Vector3(c[i]) * 0.35f, 1);
+  m->SetColors(std::move(c));
+  return m;
+}
+
 std::shared_ptr<Mesh> ByName(std::string_view name) {
+  if (name == "ColorCube") return ColorBox();
   if (name == "Cube" || name == "Box") return Box();
   if (name == "Sphere") return Sphere();
   if (name == "Cylinder") return Cylinder();

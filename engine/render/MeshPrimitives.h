@@ -5,7 +5,7 @@
 //   camera); Disc radius 0.5 on XY facing -z; Torus ring radius 0.5, tube 0.15 around y;
 //   RoundedBox 1x1x1 with corner radius 0.1.
 // All are centred on the origin. Assets::Get<Mesh>(name) returns shared ones by those names
-// ("Box" is a second name for "Cube"). Front faces wind clockwise as seen from outside.
+// ("Box" is a second name for "Cube"; "ColorCube" is ColorBox()). Front faces wind clockwise as seen from outside.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -25,6 +25,9 @@ std::shared_ptr<Mesh> Quad(const Vector2& size = Vector2(1, 1));
 std::shared_ptr<Mesh> Disc(float radius = 0.5f, int segments = 32);
 std::shared_ptr<Mesh> Torus(float radius = 0.5f, float tube = 0.15f, int segments = 32, int tubeSegments = 16);
 std::shared_ptr<Mesh> RoundedBox(const Vector3& size = Vec3::one, float radius = 0.1f, int cornerSegments = 4);
+
+// The cube with a colour per face (one corner of each darker), for the vertex colour shaders.
+std::shared_ptr<Mesh> ColorBox(const Vector3& size = Vec3::one);
 
 // The primitive with one of the asset names above, or null.
 std::shared_ptr<Mesh> ByName(std::string_view name);

@@ -27,6 +27,8 @@ double TrailRenderer::Now() const { return gameObject().world().time().time; }
 
 void TrailRenderer::Clear() { points_->clear(); }
 
+void TrailRenderer::AddPosition(const Vector3& p) { points_->push_back({p, Now()}); }
+
 Vector3 TrailRenderer::GetPosition(int index) const {
   return index >= 0 && index < positionCount() ? (*points_)[index].position : Vec3::zero;
 }

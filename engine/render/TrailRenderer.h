@@ -30,6 +30,8 @@ class TrailRenderer : public Renderer {
 
   // Forgets every point.
   void Clear();
+  // Adds a point as if the object had passed there now (it ages from now like the others).
+  void AddPosition(const Vector3& p);
   int positionCount() const { return static_cast<int>(points_->size()); }
   Vector3 GetPosition(int index) const;
 

@@ -1,0 +1,223 @@
+#include "tests/engine/render/GLFixture.h"
+#include "tests/engine/render/ImageCompare.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureGen.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/SceneManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace tf {
+namespace {
+
+using test::GLTest;
+
+Color PixelAt(const std::vector<uint8_t>& px, int w, int x, int yFromTop) {
+  const uint8_t* p = &px[(static_cast<size_t>(yFromTop) * w + x) * 4];
+  return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+}
+
+class GLRender : public GLTest {
+ protected:
+  Camera* MakeCamera(const Color& background) {
+    GameObject* go = world->CreateObject("Camera");
+    go->SetTag("MainCamera");
+    go->transform().SetPosition({0, 0, -10});
+    auto* cam = go->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = background;
+    return cam;
+  }
+  MeshRenderer* MakeBox(const Vector3& pos, std::shared_ptr<Material> m, float scale = 1) {
+    GameObject* go = world->CreateObject("Box");
+    go->transform().SetPosition(pos);
+    go->transform().SetLocalScale(Vector3(scale));
+    go->AddComponent<MeshFilter>()->mesh = Assets::Get<Mesh>("Cube");
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::move(m));
+    return r;
+  }
+};
+
+// The showcase scene drawn from its file and held against the golden picture. The trail
+// object is moved on a circle by the test, as game code would move it.
+TEST_F(GLRender, ShowcaseMatchesGolden) {
+  Random::InitState(42);
+  auto* scenes = world->AddModule<SceneManager>(*world);
+  SceneInfo* scene = scenes->LoadScene("RenderShowcase");
+  for (const SceneIssue& e : scenes->lastErrors()) ADD_FAILURE() << e.message;
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(world->ActiveScene().settings.fogEnabled);
+  GameObject* trail = world->Find("Trail");
+  ASSERT_NE(trail, nullptr);
+  Vector3 centre = trail->transform().position();
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  const int frames = 40;
+  for (int f = 0; f < frames; ++f) {
+    float a = static_cast<float>(f) * 0.12f;
+    trail->transform().SetPosition(centre + Vector3(std::cos(a) * 0.8f, std::sin(a) * 0.5f, 0));
+    world->Step(1.0f / 60.0f);
+  }
+  ASSERT_TRUE(render->ReadPixels(px, w, h));
+  auto actual = Texture::FromPixels(w, h, px, "actual");
+
+  const std::string golden = "tests/golden/RenderShowcase.png";
+  std::string out = test::ArtifactDir() + "/RenderShowcase.actual.png";
+  if (std::getenv("TF_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(actual->SavePng(golden));
+    GTEST_SKIP() << "golden picture rewritten: " << golden;
+  }
+  auto expected = Texture::LoadPng(golden, "golden");
+  if (!expected) {
+    actual->SavePng(out);
+    FAIL() << "no golden picture at " << golden << "; this run's picture is " << out
+           << " (TF_UPDATE_GOLDEN=1 writes the golden)";
+  }
+  std::vector<uint8_t> diff;
+  test::ImageDiff d = test::CompareImages(*actual, *expected, 3, &diff);
+  if (!d.sizeMatches || d.fraction() >= 0.005) {
+    actual->SavePng(out);
+    std::string diffPath = test::ArtifactDir() + "/RenderShowcase.diff.png";
+    if (d.sizeMatches) Texture::FromPixels(w, h, diff)->SavePng(diffPath);
+    FAIL() << d.differing << " of " << d.total << " pixels differ (size matches: " << d.sizeMatches
+           << "); actual " << out << ", diff " << diffPath;
+  }
+}
+
+TEST_F(GLRender, RepeatedMeshAndMaterialDrawInOneCall) {
+  MakeCamera(Colors::black);
+  auto m = std::make_shared<Material>("Diffuse");
+  for (int i = 0; i < 100; ++i) MakeBox({(i % 10) * 0.5f - 2.25f, (i / 10) * 0.5f - 2.25f, 0}, m, 0.3f);
+  MakeBox({0, 0, -3}, std::make_shared<Material>("Unlit/Color"), 0.2f);
+  int w, h;
+  auto px = RenderFrame(w, h);
+  EXPECT_EQ(render->stats().visibleItems, 101);
+  EXPECT_EQ(render->stats().drawCalls, 2);
+  // Every box is drawn, not only the first of the batch.
+  int lit = 0;
+  for (size_t i = 0; i < px.size(); i += 4)
+    if (px[i] > 20) ++lit;
+  EXPECT_GT(lit, w * h / 20);
+}
+
+TEST_F(GLRender, IdenticalRunsGiveIdenticalPictures) {
+  MakeCamera(Color(0.1f, 0.1f, 0.2f, 1));
+  GameObject* sun = world->CreateObject("Sun");
+  sun->AddComponent<Light>();
+  sun->transform().SetEulerAngles({40, 20, 0});
+  auto m = std::make_shared<Material>("Diffuse");
+  m->SetMainTexture(Assets::Get<Texture>("Checker"));
+  MakeBox({0, 0, 0}, m, 2)->transform().SetEulerAngles({30, 40, 0});
+  int w, h;
+  auto first = RenderFrame(w, h);
+  auto second = RenderFrame(w, h);
+  EXPECT_EQ(first, second);
+}
+
+// A camera hook switches fog off for its camera only.
+struct NoFog : Component, CameraHook {
+  TF_COMPONENT(NoFog)
+ public:
+  void OnPreRender(Camera& c) override { c.renderState.fogEnabled = false; }
+  void OnPostRender(Camera& c) override { c.renderState.fogEnabled = true; }
+};
+
+TEST_F(GLRender, FogFollowsTheSceneAndCameraHooks) {
+  world->ActiveScene().settings.fogEnabled = true;
+  world->ActiveScene().settings.fogColor = Colors::red;
+  world->ActiveScene().settings.fogDensity = 0.1f;
+  Camera* cam = MakeCamera(Colors::black);
+  auto m = std::make_shared<Material>("Unlit/Color");
+  m->SetColor(Colors::blue);
+  MakeBox({0, 0, 20}, m, 8);
+  int w, h;
+  auto px = RenderFrame(w, h);
+  Color fogged = PixelAt(px, w, w / 2, h / 2);
+  EXPECT_GT(fogged.r, 0.9f) << "at 30 units with density 0.1 the fog covers the box";
+  cam->gameObject().AddComponent<NoFog>();
+  px = RenderFrame(w, h);
+  Color clear = PixelAt(px, w, w / 2, h / 2);
+  EXPECT_LT(clear.r, 0.05f);
+  EXPECT_GT(clear.b, 0.95f);
+  EXPECT_TRUE(cam->renderState.fogEnabled) << "the post-render hook ran";
+}
+
+TEST_F(GLRender, GuiPassDrawsOverTheCamerasWithScissor) {
+  MakeCamera(Colors::black);
+  Draw2D& gui = render->gui();
+  gui.AddQuad(Rect(0, 0, 100, 50), Colors::green);  // top-left corner
+  gui.SetScissor(Rect(200, 0, 50, 960));
+  gui.AddQuad(Rect(0, 100, 540, 20), Colors::white);  // clipped to x 200..250
+  gui.ClearScissor();
+  auto tex = TextureGen::Checker(2, 2, Colors::red, Colors::blue);
+  tex->filterMode = TextureFilter::Point;
+  gui.SetTexture(tex);
+  gui.AddQuad(Rect(300, 300, 100, 100), Colors::white);
+  int w, h;
+  auto px = RenderFrame(w, h);
+  EXPECT_EQ(PixelAt(px, w, 10, 10), Colors::green);
+  EXPECT_EQ(PixelAt(px, w, 10, 60), Colors::black);
+  EXPECT_EQ(PixelAt(px, w, 225, 110), Colors::white);
+  EXPECT_EQ(PixelAt(px, w, 150, 110), Colors::black);
+  // The texture's top-left texel shows at the quad's top-left.
+  EXPECT_EQ(PixelAt(px, w, 310, 310), Colors::red);
+  EXPECT_EQ(PixelAt(px, w, 390, 310), Colors::blue);
+  EXPECT_TRUE(gui.empty()) << "the list is cleared once drawn";
+}
+
+TEST_F(GLRender, ViewportsAndDepthOrder) {
+  Camera* left = MakeCamera(Colors::red);
+  left->rect = Rect(0, 0, 0.5f, 1);
+  Camera* right = MakeCamera(Colors::blue);
+  right->rect = Rect(0.5f, 0, 0.5f, 1);
+  Camera* overlay = MakeCamera(Colors::green);
+  overlay->rect = Rect(0.25f, 0.25f, 0.5f, 0.5f);
+  overlay->depth = 1;
+  int w, h;
+  auto px = RenderFrame(w, h);
+  EXPECT_EQ(PixelAt(px, w, 10, 10), Colors::red);
+  EXPECT_EQ(PixelAt(px, w, w - 10, 10), Colors::blue);
+  EXPECT_EQ(PixelAt(px, w, w / 2, h / 2), Colors::green);
+  overlay->clearFlags = CameraClearFlags::Nothing;
+  px = RenderFrame(w, h);
+  EXPECT_EQ(PixelAt(px, w, w / 4 + 5, h / 2), Colors::red);
+}
+
+TEST_F(GLRender, ScreenshotWritesThePicture) {
+  MakeCamera(Colors::blue);
+  world->Step(1.0f / 60);
+  std::string path = test::ArtifactDir() + "/tf_screenshot_test.png";
+  ASSERT_TRUE(render->CaptureScreenshot(path));
+  auto shot = Texture::LoadPng(path);
+  std::remove(path.c_str());
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), width);
+  EXPECT_EQ(shot->height(), height);
+  EXPECT_EQ(shot->GetPixel(3, 3), Colors::blue);
+}
+
+TEST(RenderNull, HeadlessCaptureFailsCleanly) {
+  Log::SetEchoToStderr(false);
+  World world;
+  auto* render = world.AddModule<RenderModule>();
+  EXPECT_TRUE(render->headless());
+  render->gui().AddQuad(Rect(0, 0, 1, 1), Colors::white);
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(render->gui().empty());
+  EXPECT_FALSE(render->CaptureScreenshot("/tmp/never-written.png"));
+  EXPECT_FALSE(std::filesystem::exists("/tmp/never-written.png"));
+}
+
+}  // namespace
+}  // namespace tf
