@@ -35,6 +35,8 @@ void Camera::OnEnable() { Registry().push_back(this); }
 
 void Camera::OnDisable() { std::erase(Registry(), this); }
 
+Camera::~Camera() { std::erase(Registry(), this); }
+
 void Camera::Fields(FieldTable<Camera>& t) {
   t.Add("orthographic", &Camera::orthographic);
   t.Add("fieldOfView", &Camera::fieldOfView);

@@ -87,6 +87,7 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  ~Camera() override;
 
   static void Fields(FieldTable<Camera>& t);
 };

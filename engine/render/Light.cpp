@@ -20,6 +20,7 @@ Vector3 Light::direction() const { return transform().forward(); }
 
 void Light::OnEnable() { Registry().push_back(this); }
 void Light::OnDisable() { std::erase(Registry(), this); }
+Light::~Light() { std::erase(Registry(), this); }
 
 std::vector<Light*> Light::Active(World& world) {
   std::vector<Light*> out;
@@ -33,7 +34,6 @@ void Light::Fields(FieldTable<Light>& t) {
             {{"Directional", LightType::Directional}, {"Point", LightType::Point}, {"Spot", LightType::Spot}});
   t.Add("color", &Light::color);
   t.Add("intensity", &Light::intensity);
-  t.Add("cullingMask", &Light::cullingMask);
 }
 
 TF_REGISTER_COMPONENT(Light);

@@ -25,12 +25,12 @@ class Light : public Component {
   LightType type = LightType::Directional;
   Color color{1, 1, 1, 1};
   float intensity = 1;
-  int cullingMask = -1;  // layers lit (bit n lights layer n)
 
   Vector3 direction() const;
 
   void OnEnable() override;
   void OnDisable() override;
+  ~Light() override;
 
   // Enabled lights of a world, in enable order.
   static std::vector<Light*> Active(World& world);

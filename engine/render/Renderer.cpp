@@ -18,6 +18,8 @@ std::vector<Renderer*>& Registry() {
 Renderer::Renderer(const Renderer& o)
     : Component(o), sharedMaterials(o.sharedMaterials), sortingOrder(o.sortingOrder) {}
 
+Renderer::~Renderer() { Renderer::OnDisable(); }
+
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
   return sharedMaterials.empty() ? nullptr : sharedMaterials[0];
 }

@@ -51,6 +51,8 @@ class Renderer : public Component {
  public:
   Renderer() = default;
   Renderer(const Renderer& o);
+  // Leaves the registry even when freed without OnDisable.
+  ~Renderer() override;
 
   // The materials drawn, one draw of the geometry per entry.
   std::vector<std::shared_ptr<Material>> sharedMaterials;
@@ -74,7 +76,7 @@ class Renderer : public Component {
   virtual void AnimateStep(float /*dt*/) {}
   virtual void BeforeRender() {}
   // True when some camera drew it in the last rendered frame.
-  bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ + 1 >= lastRenderFrame_; }
+  bool isVisible() const { return visibleFrame_ >= 0 && visibleFrame_ == lastRenderFrame_; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,4 +1,5 @@
 #include "engine/render/TextureGen.h"
+#include "engine/render/TextureRecipe.h"
 
 #include "engine/scene/Asset.h"
 
@@ -127,6 +128,7 @@ const bool kTextureLoaderRegistered = [] {
     std::string path = Assets::Root() + "/textures/" + std::string(name) + ".png";
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) return Texture::LoadPng(path, std::string(name));
+    if (auto recipe = TextureRecipe::Load(std::string(name))) return recipe;
     return ByName(std::string(name));
   });
   return true;

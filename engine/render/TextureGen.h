@@ -3,8 +3,9 @@
 // Games use them for placeholder art and counters; the digit strip is drawn by offsetting a
 // material's texture: digit d is u in [d / 10, (d + 1) / 10], so scale (0.1, 1) and offset
 // (d / 10, 0) show one digit.
-// Assets::Get<Texture>(name) loads assets/textures/<name>.png when the file exists, else one of
-// these generated names: "White", "Black", "Gray", "Clear", "Checker" (8x8 cells, 256 px,
+// Assets::Get<Texture>(name) loads assets/textures/<name>.png when the file exists, else a
+// recipe assets/textures/<name>.json (TextureRecipe.h) when that exists, else one of these
+// generated names: "White", "Black", "Gray", "Clear", "Checker" (8x8 cells, 256 px,
 // white and light gray), "Gradient" (white at the bottom to black at the top, 4x256),
 // "Noise" (256 px, seed 1), "SoftDot" (64 px), "Digits" (DejaVu Sans Bold, 64 px cells, white on clear),
 // "DigitsRegular" (DejaVu Sans).

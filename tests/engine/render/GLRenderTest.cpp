@@ -9,6 +9,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/TextureGen.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/SceneManager.h"
@@ -192,6 +193,29 @@ TEST_F(GLRender, ViewportsAndDepthOrder) {
   overlay->clearFlags = CameraClearFlags::Nothing;
   px = RenderFrame(w, h);
   EXPECT_EQ(PixelAt(px, w, w / 4 + 5, h / 2), Colors::red);
+}
+
+TEST_F(GLRender, TextMeshDrawsGlyphsInItsColour) {
+  MakeCamera(Colors::black);
+  GameObject* go = world->CreateObject("Label");
+  auto* text = go->AddComponent<TextMesh>();
+  text->text = "88";
+  text->characterSize = 3;
+  text->color = Colors::yellow;
+  int w, h;
+  auto px = RenderFrame(w, h);
+  int yellow = 0, other = 0;
+  for (size_t i = 0; i < px.size(); i += 4) {
+    if (px[i] > 200 && px[i + 1] > 200 && px[i + 2] < 40)
+      ++yellow;
+    else if (px[i] || px[i + 1] || px[i + 2])
+      ++other;
+  }
+  EXPECT_GT(yellow, 2000);
+  EXPECT_LT(other, yellow) << "only glyph edges blend with the background";
+  // The label is centred on its object, so the middle column between the digits is dark and
+  // the digits sit left and right of it.
+  EXPECT_LT(PixelAt(px, w, w / 2, h / 2).r, 0.5f);
 }
 
 TEST_F(GLRender, ScreenshotWritesThePicture) {

@@ -138,6 +138,9 @@ TEST_F(RendererTest, CullsByFrustumLayerAndEnabledState) {
   EXPECT_TRUE(seen->isVisible());
   EXPECT_FALSE(world.Find("Behind")->GetComponent<MeshRenderer>()->isVisible());
   EXPECT_EQ(render->stats().visibleItems, 1);
+  seen->transform().SetPosition({0, 0, -40});
+  world.Step(1.0f / 60);
+  EXPECT_FALSE(seen->isVisible()) << "out of view in the last frame";
 }
 
 TEST_F(RendererTest, OneDrawPerMaterialInOrder) {
