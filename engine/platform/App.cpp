@@ -2,13 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ModuleRegistry.h"
-#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -18,7 +19,6 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -30,28 +30,6 @@
 #include <malloc.h>
 #endif
 
-// The save store arrives with its own module; until then a run keeps nothing.
-#if __has_include("engine/store/KeyValueStore.h")
-#include "engine/store/KeyValueStore.h"
-#define TF_APP_HAS_STORE 1
-#else
-#define TF_APP_HAS_STORE 0
-namespace tf {
-struct KeyValueStore {
-  bool Open(const std::filesystem::path&) { return true; }
-  bool Save() { return true; }
-  void Close() {}
-  static void SetCurrent(KeyValueStore*) {}
-};
-}  // namespace tf
-#endif
-
-#if __has_include("engine/scene/SceneManager.h")
-#include "engine/scene/SceneManager.h"
-#define TF_APP_HAS_SCENES 1
-#else
-#define TF_APP_HAS_SCENES 0
-#endif
 
 namespace tf {
 namespace {
@@ -147,13 +125,11 @@ AppOptions& CurrentOptions() {
 
 bool StartScene(World& world, const std::string& name, std::string& error) {
   if (Starter()) return Starter()(world, name);
-#if TF_APP_HAS_SCENES
   if (auto* scenes = world.GetModule<SceneManager>()) {
     if (scenes->LoadScene(name)) return true;
     error = FormatIssues(scenes->lastErrors());
     return false;
   }
-#endif
   LogInfo("app: no scene manager; running an empty world");
   return true;
 }

@@ -69,13 +69,11 @@ TEST_F(AppRunTest, HeadlessRunOfSixHundredFramesExitsCleanlyAndKeepsItsStore) {
   EXPECT_TRUE(fs::exists(dir / "save" / "store.sqlite3"));
 }
 
-#if __has_include("engine/scene/SceneManager.h")
 TEST_F(AppRunTest, UnknownFirstSceneIsARunTimeFailure) {
   RunResult r = RunApp("--headless --frames 5 --scene NoSuchScene " + SaveDir());
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.output.find("scene 'NoSuchScene' did not load"), std::string::npos) << r.output;
 }
-#endif
 
 TEST_F(AppRunTest, BadCommandLineShowsUsageAndExitsWithTwo) {
   RunResult r = RunApp("--headless --frames ten");
