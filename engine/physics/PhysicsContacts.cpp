@@ -45,7 +45,7 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
 bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
   ColliderPart* a = PhysicsImpl::PartOfShape(s0);
   ColliderPart* b = PhysicsImpl::PartOfShape(s1);
-  if (!a || !b) return true;
+  if (!a || !b || !a->impl->filtering) return true;
   return a->impl->Interacts(a, b);
 }
 
@@ -88,6 +88,10 @@ std::unique_ptr<btOverlapFilterCallback> MakeOverlapFilter(PhysicsImpl* impl) {
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  if (!static_cast<Dispatcher&>(d).impl_->filtering) {
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    return;
+  }
   auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   ColliderPart* a = SinglePart(o0);
@@ -157,48 +161,61 @@ bool Alive(const ColliderPart* p) { return p->registered && p->collider && p->co
 
 Vector3 PartVelocity(const ColliderPart* p) { return p->body ? FromBt(p->body->stepVelocity) : Vector3(0); }
 
-// Tells x's object (and the object of x's body) about y.
-void Deliver(ColliderPart* x, ColliderPart* y, Kind kind, const PairState& st) {
+// Tells x's object (and the object of x's body) about y. `st` may be a slot in the pair list,
+// which callbacks can reshuffle: everything needed from it is read before the first call.
+void Deliver(PhysicsImpl& impl, ColliderPart* x, ColliderPart* y, Kind kind, const PairState& st) {
+  const bool trigger = st.trigger;
   GameObject* objects[2] = {&x->collider->gameObject(), nullptr};
   if (x->body && x->body->object != objects[0]) objects[1] = x->body->object;
   Collider* other = y->collider;
-  Collision col;
-  if (!st.trigger) {
+  struct Depth {
+    int& d;
+    explicit Depth(int& v) : d(v) { ++d; }
+    ~Depth() { --d; }
+  } depth(impl.deliveryDepth);
+  Collision* col = nullptr;
+  if (!trigger) {
+    size_t slot = static_cast<size_t>(impl.deliveryDepth - 1);
+    while (impl.collisionPool.size() <= slot) impl.collisionPool.push_back(std::make_unique<Collision>());
+    col = impl.collisionPool[slot].get();
     bool xIsA = st.a == x;
-    col.collider = other;
-    col.gameObject = &other->gameObject();
-    col.rigidbody = y->body ? y->body->rb : nullptr;
-    col.relativeVelocity = xIsA ? st.velocityB - st.velocityA : st.velocityA - st.velocityB;
+    col->collider = other;
+    col->gameObject = &other->gameObject();
+    col->rigidbody = y->body ? y->body->rb : nullptr;
+    col->relativeVelocity = xIsA ? st.velocityB - st.velocityA : st.velocityA - st.velocityB;
+    col->contacts.clear();
     if (kind != Kind::Exit) {
-      col.contacts = st.contacts;
+      col->contacts.assign(st.contacts.begin(), st.contacts.end());
       if (!xIsA)
-        for (ContactPoint& c : col.contacts) {
+        for (ContactPoint& c : col->contacts) {
           std::swap(c.thisCollider, c.otherCollider);
           c.normal = -c.normal;
         }
     }
   }
+  if (!Alive(x) || (kind != Kind::Exit && !Alive(y))) return;
   for (GameObject* obj : objects) {
     if (!obj) continue;
-    for (size_t k = 0; k < obj->components().size(); ++k) {
-      if (!Alive(x) || (kind != Kind::Exit && !Alive(y))) return;
+    // Index 0 is the object's Transform.
+    for (size_t k = 1; k < obj->components().size(); ++k) {
       Component* c = obj->components()[k].get();
       if (!c->isActiveAndEnabled()) continue;
       try {
-        if (st.trigger) {
+        if (trigger) {
           if (kind == Kind::Enter) c->OnTriggerEnter(*other);
           else if (kind == Kind::Stay) c->OnTriggerStay(*other);
           else c->OnTriggerExit(*other);
         } else {
-          if (kind == Kind::Enter) c->OnCollisionEnter(col);
-          else if (kind == Kind::Stay) c->OnCollisionStay(col);
-          else c->OnCollisionExit(col);
+          if (kind == Kind::Enter) c->OnCollisionEnter(*col);
+          else if (kind == Kind::Stay) c->OnCollisionStay(*col);
+          else c->OnCollisionExit(*col);
         }
       } catch (const std::exception& e) {
-        const char* what = st.trigger ? (kind == Kind::Enter ? "OnTriggerEnter" : kind == Kind::Stay ? "OnTriggerStay" : "OnTriggerExit")
-                                      : (kind == Kind::Enter ? "OnCollisionEnter" : kind == Kind::Stay ? "OnCollisionStay" : "OnCollisionExit");
+        const char* what = trigger ? (kind == Kind::Enter ? "OnTriggerEnter" : kind == Kind::Stay ? "OnTriggerStay" : "OnTriggerExit")
+                                   : (kind == Kind::Enter ? "OnCollisionEnter" : kind == Kind::Stay ? "OnCollisionStay" : "OnCollisionExit");
         LogException(std::string(what) + " of " + c->TypeName() + " on " + c->transform().Path() + ": " + e.what());
       }
+      if (!Alive(x) || (kind != Kind::Exit && !Alive(y))) return;
     }
   }
 }
@@ -233,43 +250,60 @@ void PhysicsImpl::SendExitsFor(ColliderPart* part) {
   for (const PairState& st : ending) {
     ColliderPart* other = st.a == part ? st.b : st.a;
     bool entered = st.a == part ? st.enteredB : st.enteredA;
-    if (entered && Alive(other)) Deliver(other, part, Kind::Exit, st);
+    if (entered && Alive(other)) Deliver(*this, other, part, Kind::Exit, st);
   }
   --dispatchDepth;
 }
 
 void PhysicsImpl::CollectAndDispatch() {
-  std::vector<PairState> next;
-  std::unordered_map<uint64_t, size_t> nextIndex;
+  // Slots of `next` are reused from two steps ago so that steady contact does not allocate.
+  std::vector<PairState>& next = nextPairs;
+  std::unordered_map<uint64_t, size_t>& nextIndex = nextPairIndex;
+  nextIndex.clear();
+  size_t used = 0;
+  auto newSlot = [&]() -> PairState& {
+    if (used == next.size()) next.emplace_back();
+    PairState& st = next[used++];
+    st.enteredA = st.enteredB = false;
+    st.contacts.clear();
+    return st;
+  };
+
   int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     int count = m->getNumContacts();
+    // Points of one manifold nearly always name the same two parts: look them up once per change.
+    int last0 = -2, last1 = -2;
+    ColliderPart *p0 = nullptr, *p1 = nullptr;
+    bool usable = false, trigger = false;
     for (int j = 0; j < count; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      ColliderPart* p0 = PartById(pt.m_index0);
-      ColliderPart* p1 = PartById(pt.m_index1);
-      if (!p0 || !p1 || p0 == p1) continue;
-      if (p0->BulletObject() != m->getBody0() || p1->BulletObject() != m->getBody1()) continue;
-      if (!p0->alive || !p1->alive) continue;
-      bool trigger = p0->trigger || p1->trigger;
+      if (pt.m_index0 != last0 || pt.m_index1 != last1) {
+        last0 = pt.m_index0;
+        last1 = pt.m_index1;
+        p0 = PartById(last0);
+        p1 = PartById(last1);
+        usable = p0 && p1 && p0 != p1 && p0->alive && p1->alive && p0->BulletObject() == m->getBody0() &&
+                 p1->BulletObject() == m->getBody1() && (!filtering || Interacts(p0, p1));
+        trigger = usable && (p0->trigger || p1->trigger);
+      }
+      if (!usable) continue;
       float dist = pt.getDistance();
       if (trigger ? dist > 0 : dist > kContactSlop) continue;
-      if (!Interacts(p0, p1)) continue;
       uint64_t key = PairKey(p0, p1);
       auto it = nextIndex.find(key);
       if (it == nextIndex.end()) {
-        PairState st;
+        PairState& st = newSlot();
         st.a = p0->id < p1->id ? p0 : p1;
         st.b = st.a == p0 ? p1 : p0;
         st.trigger = trigger;
         st.velocityA = PartVelocity(st.a);
         st.velocityB = PartVelocity(st.b);
-        it = nextIndex.emplace(key, next.size()).first;
-        next.push_back(std::move(st));
+        it = nextIndex.emplace(key, used - 1).first;
       }
-      PairState& st = next[it->second];
       if (!trigger) {
+        PairState& st = next[it->second];
         ContactPoint c;
         c.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
         // Bullet's normal lies on body 1 and points at body 0.
@@ -283,16 +317,19 @@ void PhysicsImpl::CollectAndDispatch() {
     }
   }
 
-  std::vector<PairState> exits;
-  std::vector<char> continuing(next.size(), 0);
+  std::vector<PairState>& exits = exitScratch;
+  exits.clear();
+  std::vector<char>& continuing = continuingScratch;
+  continuing.assign(used, 0);
   for (PairState& old : pairs) {
     uint64_t key = PairKey(old.a, old.b);
     auto it = nextIndex.find(key);
     if (it == nextIndex.end()) {
       // A side marked destroyed keeps its pairs untold until it leaves (then Exit goes out).
       if (!old.a->alive || !old.b->alive) {
-        nextIndex.emplace(key, next.size());
-        next.push_back(old);
+        PairState& st = newSlot();
+        st = old;
+        nextIndex.emplace(key, used - 1);
         continuing.push_back(2);
         continue;
       }
@@ -308,35 +345,33 @@ void PhysicsImpl::CollectAndDispatch() {
     cur.enteredB = old.enteredB;
     continuing[it->second] = 1;
   }
-  std::vector<uint64_t> enters, stays;
-  for (size_t i = 0; i < next.size(); ++i) {
+  next.resize(used);
+  std::vector<uint64_t>& enters = enterScratch;
+  std::vector<uint64_t>& stays = stayScratch;
+  enters.clear();
+  stays.clear();
+  for (size_t i = 0; i < used; ++i) {
     if (continuing[i] == 2) continue;
     (continuing[i] ? stays : enters).push_back(PairKey(next[i].a, next[i].b));
   }
-  pairs = std::move(next);
-  pairIndex = std::move(nextIndex);
+  pairs.swap(next);
+  pairIndex.swap(nextIndex);
 
   ++dispatchDepth;
   for (const PairState& st : exits) {
-    if (st.enteredA && Alive(st.a)) Deliver(st.a, st.b, Kind::Exit, st);
-    if (st.enteredB && Alive(st.b)) Deliver(st.b, st.a, Kind::Exit, st);
+    if (st.enteredA && Alive(st.a)) Deliver(*this, st.a, st.b, Kind::Exit, st);
+    if (st.enteredB && Alive(st.b)) Deliver(*this, st.b, st.a, Kind::Exit, st);
   }
   auto run = [&](const std::vector<uint64_t>& keys, Kind kind) {
     for (uint64_t key : keys) {
       PairState* st = FindPair(key);
       if (!st || !Alive(st->a) || !Alive(st->b)) continue;
       if (kind == Kind::Enter) st->enteredA = true;
-      if (st->enteredA) {
-        PairState copy = *st;
-        Deliver(copy.a, copy.b, kind, copy);
-      }
+      if (st->enteredA) Deliver(*this, st->a, st->b, kind, *st);
       st = FindPair(key);
       if (!st || !Alive(st->a) || !Alive(st->b)) continue;
       if (kind == Kind::Enter) st->enteredB = true;
-      if (st->enteredB) {
-        PairState copy = *st;
-        Deliver(copy.b, copy.a, kind, copy);
-      }
+      if (st->enteredB) Deliver(*this, st->b, st->a, kind, *st);
     }
   };
   run(enters, Kind::Enter);

@@ -223,6 +223,10 @@ class PhysicsImpl {
   std::unordered_set<std::pair<uint64_t, uint64_t>, PairHash> ignored;  // collider id keys, ordered
   static std::pair<uint64_t, uint64_t> IgnoreKey(const Collider& a, const Collider& b);
   bool filterChanged = false;
+  // True while some layer pair is off or some collider pair ignored: only then do narrow-phase
+  // pairs need the layer/ignore check again (the broadphase filter covers the fixed rules).
+  bool filtering = false;
+  void UpdateFiltering();
 
   // Bullet
   std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -249,6 +253,14 @@ class PhysicsImpl {
   // Touching pairs after the last step, keyed by (lower part id, higher part id).
   std::vector<PairState> pairs;
   std::unordered_map<uint64_t, size_t> pairIndex;
+  // Reused each step so that steady contact does not allocate.
+  std::vector<PairState> nextPairs;
+  std::unordered_map<uint64_t, size_t> nextPairIndex;
+  std::vector<PairState> exitScratch;
+  std::vector<uint64_t> enterScratch, stayScratch;
+  std::vector<char> continuingScratch;
+  std::vector<std::unique_ptr<Collision>> collisionPool;  // one per nested delivery depth
+  int deliveryDepth = 0;
   static uint64_t PairKey(const ColliderPart* a, const ColliderPart* b) {
     int lo = std::min(a->id, b->id), hi = std::max(a->id, b->id);
     return (static_cast<uint64_t>(static_cast<uint32_t>(lo)) << 32) | static_cast<uint32_t>(hi);

@@ -201,6 +201,12 @@ void PhysicsImpl::Forget(Collider& c) {
     else
       ++it;
   }
+  UpdateFiltering();
+}
+
+void PhysicsImpl::UpdateFiltering() {
+  filtering = !ignored.empty();
+  for (uint32_t m : layerMasks) filtering = filtering || m != 0xFFFFFFFFu;
 }
 
 void PhysicsImpl::Register(Rigidbody& rb) {
@@ -904,6 +910,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     m[static_cast<size_t>(b)] &= ~ba;
   }
   impl_->filterChanged = true;
+  impl_->UpdateFiltering();
 }
 
 bool PhysicsWorld::GetLayerCollision(int a, int b) const {
@@ -918,6 +925,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   else
     impl_->ignored.erase(key);
   impl_->filterChanged = true;
+  impl_->UpdateFiltering();
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
