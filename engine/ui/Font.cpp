@@ -20,12 +20,12 @@ constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 const stbtt_fontinfo& Info(const Font& f) { return *static_cast<const stbtt_fontinfo*>(f.info()); }
 
-// Big enough for printable ASCII at that size on one page, so most text draws in one batch.
+// Small sizes fit all of ASCII on one page; large ones spread over a few pages rather than
+// holding megabytes per size (animated scales make many sizes for a moment).
 int PageSizeFor(int pixelSize) {
   if (pixelSize <= 24) return 256;
-  if (pixelSize <= 56) return 512;
-  if (pixelSize <= 128) return 1024;
-  return 2048;
+  if (pixelSize <= 200) return 512;
+  return 1024;
 }
 
 const bool kFontLoaderRegistered = [] {
@@ -253,9 +253,7 @@ void Font::ReleaseUnused() {
 
 FontAtlas::FontAtlas(const Font& font, int pixelSize)
     : font_(font), pixelSize_(pixelSize), scale_(font.Scale(static_cast<float>(pixelSize))),
-      pageSize_(PageSizeFor(pixelSize)) {
-  for (char32_t c = 32; c < 127; ++c) Get(c);
-}
+      pageSize_(PageSizeFor(pixelSize)) {}
 
 const AtlasGlyph& FontAtlas::Get(char32_t codepoint) {
   auto it = glyphs_.find(codepoint);

@@ -45,7 +45,7 @@ class Font;
 
 // The glyph bitmaps of one font at one pixel size, packed row by row into fixed-size pages.
 // Pages never change size, so texture coordinates handed out stay valid; a full page starts
-// another. Printable ASCII is rasterized up front, anything else on first use.
+// another. Glyphs are rasterized on first use, so a size seen for a frame costs only its text.
 class FontAtlas {
  public:
   FontAtlas(const Font& font, int pixelSize);

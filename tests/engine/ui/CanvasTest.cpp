@@ -214,6 +214,14 @@ TEST_F(CanvasTest, ImageQuadUsesColourTintAndSpriteRegion) {
       EXPECT_EQ(v.uv, Vector2(0.25f, 1.0f));
     }
   }
+  // preserveAspect fits the 2:1 region into the middle of a square rect.
+  rt->sizeDelta = {64, 64};
+  img->preserveAspect = true;
+  Vector2 pMin{1e9f, 1e9f}, pMax{-1e9f, -1e9f};
+  for (auto& v : DrawFrame().vertices()) pMin = glm::min(pMin, v.position), pMax = glm::max(pMax, v.position);
+  EXPECT_EQ(pMin, Vector2(0, 16));
+  EXPECT_EQ(pMax, Vector2(64, 48));
+  img->preserveAspect = false;
   img->SetTint(Color(0.5f, 1, 1, 1));
   EXPECT_EQ(DrawFrame().vertices()[0].color, Color(0.5f, 0, 0, 0.5f));
   img->SetEnabled(false);

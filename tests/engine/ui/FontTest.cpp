@@ -123,11 +123,12 @@ TEST_F(FontTest, BoldFaceIsItsOwnFontAndWider) {
 TEST_F(FontTest, AtlasRastersGlyphsIntoPagesWithCoverage) {
   FontAtlas& atlas = font->Atlas(20);
   EXPECT_EQ(&atlas, &font->Atlas(20));
-  ASSERT_EQ(atlas.pages().size(), 1u);
   const AtlasGlyph& space = atlas.Get(' ');
   EXPECT_EQ(space.page, -1);
+  EXPECT_TRUE(atlas.pages().empty());  // blank glyphs need no page
   const AtlasGlyph& h = atlas.Get('H');
   ASSERT_EQ(h.page, 0);
+  ASSERT_EQ(atlas.pages().size(), 1u);
   EXPECT_GT(h.height, 10);
   EXPECT_LT(h.yOffset, -10);  // above the baseline
   // The middle of the H's left stem is covered, its border pixels are clear.
@@ -148,8 +149,31 @@ TEST_F(FontTest, AtlasRastersGlyphsIntoPagesWithCoverage) {
 }
 
 TEST_F(FontTest, AtlasCacheKeepsRecentSizesOnly) {
-  for (int px = 8; px < 8 + static_cast<int>(Font::kMaxAtlases) + 10; ++px) font->Atlas(px);
+  for (int px = 8; px < 8 + static_cast<int>(Font::kMaxAtlases) + 10; ++px) font->Atlas(px).Get('A');
   EXPECT_LE(font->atlasCount(), Font::kMaxAtlases);
+}
+
+TEST_F(FontTest, FullPagesStartNewOnesAndKeepEarlierGlyphs) {
+  FontAtlas& atlas = font->Atlas(120);
+  AtlasGlyph first = atlas.Get('A');
+  for (char32_t c = 'A'; c <= 'Z'; ++c) atlas.Get(c);
+  for (char32_t c = 'a'; c <= 'z'; ++c) atlas.Get(c);
+  EXPECT_GT(atlas.pages().size(), 1u);
+  for (auto& page : atlas.pages()) EXPECT_EQ(page->width(), atlas.pageSize());
+  const AtlasGlyph& again = atlas.Get('A');
+  EXPECT_EQ(again.page, first.page);
+  EXPECT_EQ(again.x, first.x);
+  EXPECT_EQ(again.y, first.y);
+  // Glyphs on one page never overlap.
+  std::vector<const AtlasGlyph*> onLast;
+  for (char32_t c = 'a'; c <= 'z'; ++c)
+    if (atlas.Get(c).page == static_cast<int>(atlas.pages().size()) - 1) onLast.push_back(&atlas.Get(c));
+  for (size_t i = 0; i < onLast.size(); ++i)
+    for (size_t j = i + 1; j < onLast.size(); ++j) {
+      const AtlasGlyph &a = *onLast[i], &b = *onLast[j];
+      bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+      EXPECT_TRUE(apart);
+    }
 }
 
 }  // namespace
