@@ -98,6 +98,7 @@ struct ColliderPart : PhysObject {
   Quaternion relRot{1, 0, 0, 0};
   btTransform local = btTransform::getIdentity();
   int childIndex = -1;
+  bool poseChanged = false;  // kinematic compound child to be moved in place
   float volume = 0;
   // Material, read each step.
   float friction = 0.6f, bounciness = 0;
@@ -120,6 +121,7 @@ struct BodyRecord : PhysObject {
   ColliderPart* direct = nullptr;    // the single solid part used as the body's own shape
   bool inWorld = false;
   bool dirty = true;
+  bool posesChanged = false;
   bool alive = true;
   // Values the Bullet body was built with.
   bool kinematic = false;

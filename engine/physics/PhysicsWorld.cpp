@@ -725,7 +725,16 @@ void PhysicsImpl::Sync(bool forStep) {
       if (relPos != p->relPos || relRot != p->relRot) {
         p->relPos = relPos;
         p->relRot = relRot;
-        p->body->dirty = true;
+        BodyRecord* b = p->body;
+        if (p->trigger && p->object) {
+          p->local = MakeBt(relPos - b->com, relRot);  // placed with the body below
+        } else if (b->kinematic && b->compound && p->childIndex >= 0 && !b->dirty) {
+          // Animated parts of kinematic bodies move inside the compound; nothing is rebuilt.
+          p->poseChanged = true;
+          b->posesChanged = true;
+        } else {
+          b->dirty = true;
+        }
       }
     } else if (p->needsBuild) {
       BuildStaticObject(p);
@@ -761,7 +770,19 @@ void PhysicsImpl::Sync(bool forStep) {
         static_cast<uint32_t>(rb->constraints) != b->constraints || (rb->customCenterOfMass_ && rb->centerOfMass_ != b->com))
       b->dirty = true;
     Transform& t = b->object->transform();
+    if (b->posesChanged && !b->dirty) {
+      for (ColliderPart* p : b->parts) {
+        if (!p->poseChanged) continue;
+        p->poseChanged = false;
+        p->local = MakeBt(p->relPos - b->com, p->relRot);
+        b->compound->updateChildTransform(p->childIndex, p->local, false);
+      }
+      b->compound->recalculateLocalAabb();
+      dynamics->updateSingleAabb(b->body.get());
+    }
+    b->posesChanged = false;
     if (b->dirty) {
+      for (ColliderPart* p : b->parts) p->poseChanged = false;
       RebuildBody(b);
     } else {
       Vector3 pos = t.position();

@@ -75,6 +75,30 @@ TEST_F(ShapeTest, ColliderReparentedUnderABodyBecomesOneOfItsParts) {
   EXPECT_EQ(wing->transform().position().y, y);  // static again
 }
 
+TEST_F(ShapeTest, AnimatedChildCollidersOfAKinematicBodyAreFoundWhereTheyAre) {
+  GameObject* rig = Object("rig", {0, 0, 0});
+  Body(rig)->isKinematic = true;
+  Box(rig, Vector3(0.5f));
+  GameObject* hand = Object("hand", {2, 0, 0}, &rig->transform());
+  auto* handBox = Box(hand, Vector3(0.5f));
+  GameObject* aura = Object("aura", {-2, 0, 0}, &rig->transform());
+  auto* auraZone = Sphere(aura, 0.5f, true);
+  Steps(1);
+  for (int i = 1; i <= 10; ++i) {
+    hand->transform().SetLocalPosition({2, 0, i * 0.5f});
+    aura->transform().SetLocalPosition({-2, 0, -i * 0.5f});
+    rig->transform().SetPosition({i * 0.1f, 0, 0});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(2 + i * 0.1f, 5, i * 0.5f), Vec3::down, hit));
+    EXPECT_EQ(hit.collider, handBox);
+    EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast(Vector3(-2 + i * 0.1f, 5, -i * 0.5f), Vec3::down, hit));
+    EXPECT_EQ(hit.collider, auraZone);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  }
+}
+
 TEST_F(ShapeTest, MeshColliderWorksOnKinematicBodiesAndIsLeftOutOfDynamicOnes) {
   auto quad = std::make_shared<TriangleMesh>();
   quad->positions = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
