@@ -355,7 +355,8 @@ void Animation::Sample() {
 
 void Animation::WritePose() {
   Runtime& rt = *rt_;
-  std::vector<int> layers;
+  std::vector<int>& layers = rt.layerScratch;
+  layers.clear();
   for (auto& s : rt.states)
     if (s->enabled && s->weight > 0 && s->clip_ && std::find(layers.begin(), layers.end(), s->layer) == layers.end())
       layers.push_back(s->layer);

@@ -140,6 +140,7 @@ class Animation final : public Component {
     std::vector<const AnimationClip*> synced;  // the clips list the states were made from
     std::vector<AnimationState*> queue;
     std::unique_ptr<PoseBuffer> pose;
+    std::vector<int> layerScratch;
     bool autoPlayPending = false;
     bool registered = false;
   };
