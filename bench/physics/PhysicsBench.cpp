@@ -149,6 +149,24 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
 
+// One ray down through the pile per iteration, with and without the per-query sync.
+void BM_Raycast(benchmark::State& state) {
+  tf::Log::SetEchoToStderr(false);
+  EngineScene scene;
+  scene.Build();
+  for (int i = 0; i < 50; ++i) scene.Step();
+  scene.physics->SetAutoSyncTransforms(state.range(0) != 0);
+  tf::RaycastHit hit;
+  int i = 0, hits = 0;
+  for (auto _ : state) {
+    tf::Vector3 p = SpherePos(i++ % kSpheres);
+    hits += scene.physics->Raycast(tf::Ray(p + tf::Vector3(0, 5, 0), tf::Vec3::down), hit, 100, ~0,
+                                   tf::QueryTriggerInteraction::Ignore);
+  }
+  benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_Raycast)->Arg(1)->Arg(0)->ArgName("autoSync")->Unit(benchmark::kMicrosecond);
+
 // Both worlds stepped alternately in the same loop, so machine noise hits them alike.
 void BM_SideBySide(benchmark::State& state) {
   tf::Log::SetEchoToStderr(false);

@@ -91,7 +91,7 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
   detail::ColliderPart* p = *part_;
   if (!p) return false;
   detail::PhysicsImpl* impl = p->impl;
-  impl->Sync(false);
+  impl->SyncForQuery();
   p = *part_;
   if (!p) return false;
   detail::PhysicsImpl::QueryFilter all;

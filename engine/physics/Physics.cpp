@@ -92,6 +92,15 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
   return m && !m->GetLayerCollision(a, b);
 }
 
+bool Physics::autoSyncTransforms() {
+  PhysicsWorld* m = Module();
+  return m ? m->autoSyncTransforms() : true;
+}
+
+void Physics::SetAutoSyncTransforms(bool on) {
+  if (PhysicsWorld* m = Module()) m->SetAutoSyncTransforms(on);
+}
+
 void Physics::SyncTransforms() {
   if (PhysicsWorld* m = Module()) m->SyncTransforms();
 }

@@ -48,6 +48,9 @@ class Physics {
   static bool GetIgnoreCollision(const Collider* a, const Collider* b);
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layerA, int layerB);
+  // See PhysicsWorld::SetAutoSyncTransforms.
+  static bool autoSyncTransforms();
+  static void SetAutoSyncTransforms(bool on);
   static void SyncTransforms();
 };
 

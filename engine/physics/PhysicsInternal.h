@@ -216,6 +216,10 @@ class PhysicsImpl {
   World* world = nullptr;
   bool adopted = false;
   bool queriesHitTriggers = true;
+  bool autoSyncTransforms = true;
+  void SyncForQuery() {
+    if (autoSyncTransforms) Sync(false);
+  }
   std::array<uint32_t, 32> layerMasks;  // bit b of [a]: layers a and b collide
   struct PairHash {
     size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {

@@ -158,7 +158,7 @@ std::vector<RaycastHit> PhysicsImpl::RayQuery(const Ray& ray, float maxDistance,
   Vector3 dir = Normalized(ray.direction);
   float length = std::min(maxDistance, kMaxRayLength);
   if (!(length > 0) || SqrMagnitude(dir) == 0) return hits;
-  Sync(false);
+  SyncForQuery();
   btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
   RayCandidates cands;
   dynamics->rayTest(from, to, cands);
@@ -181,7 +181,7 @@ bool PhysicsImpl::SphereCast(const Ray& ray, float radius, RaycastHit& hit, floa
   Vector3 dir = Normalized(ray.direction);
   float length = std::min(maxDistance, kMaxRayLength);
   if (!(length > 0) || SqrMagnitude(dir) == 0) return false;
-  Sync(false);
+  SyncForQuery();
   btSphereShape cast(std::max(radius, 1e-4f));
   btTransform fromT(btQuaternion::getIdentity(), ToBt(ray.origin));
   btTransform toT(btQuaternion::getIdentity(), ToBt(ray.origin + dir * length));
@@ -213,7 +213,7 @@ bool PhysicsImpl::SphereCast(const Ray& ray, float radius, RaycastHit& hit, floa
 std::vector<Collider*> PhysicsImpl::OverlapSphere(const Vector3& center, float radius, const QueryFilter& f) {
   std::vector<Collider*> out;
   if (!(radius >= 0)) return out;
-  Sync(false);
+  SyncForQuery();
   btSphereShape shape(std::max(radius, 1e-4f));
   btCollisionObject query;
   query.setCollisionShape(&shape);

@@ -957,6 +957,8 @@ bool PhysicsWorld::queriesHitTriggers() const { return impl_->queriesHitTriggers
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) { impl_->queriesHitTriggers = hit; }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(false); }
+bool PhysicsWorld::autoSyncTransforms() const { return impl_->autoSyncTransforms; }
+void PhysicsWorld::SetAutoSyncTransforms(bool on) { impl_->autoSyncTransforms = on; }
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->parts.size()); }

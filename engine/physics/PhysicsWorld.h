@@ -60,7 +60,13 @@ class PhysicsWorld final : public WorldModule {
   bool queriesHitTriggers() const;
   void SetQueriesHitTriggers(bool hit);
 
-  // --- queries (they first pick up changes made since the last step)
+  // With auto sync on (the default) every query first picks up colliders and transforms changed
+  // since the last step, at a cost that grows with the collider count. Off, queries see the
+  // world as the last step or SyncTransforms left it (colliders added since are not found).
+  bool autoSyncTransforms() const;
+  void SetAutoSyncTransforms(bool on);
+
+  // --- queries
   // Rays longer than 100 km are cut to that length.
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q);
   // One hit per collider, nearest first.

@@ -167,6 +167,19 @@ TEST_F(QueryTest, CollidersAddedOrMovedInFrameCodeAreSeenByTheNextQuery) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Vector3(0), Vec3::forward, hit));
   EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+
+  // Without auto sync, queries see the last step until SyncTransforms.
+  Physics::SetAutoSyncTransforms(false);
+  g->transform().SetPosition({0, 0, 4});
+  ASSERT_TRUE(Physics::Raycast(Vector3(0), Vec3::forward, hit));
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast(Vector3(0), Vec3::forward, hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+  Box(Object("late", {0, 0, 1}), Vector3(1));
+  EXPECT_EQ(FirstHit(), "wall");
+  Steps(1);
+  EXPECT_EQ(FirstHit(), "late");
 }
 
 TEST_F(QueryTest, OverlapSphereAndSphereCastFindShapesNotJustBounds) {
