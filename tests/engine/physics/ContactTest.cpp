@@ -178,6 +178,36 @@ TEST_F(ContactTest, ObjectDestroyedOrDeactivatedInsideACallbackGetsNoFurtherCall
   }
 }
 
+TEST_F(ContactTest, ACallbackThatThrowsIsLoggedAndTheOtherSideStillHears) {
+  GameObject* zone = Object("zone");
+  Box(zone, Vector3(2), true);
+  Record(zone, "zone");
+  GameObject* ball = Object("ball");
+  Body(ball, 1, false);
+  Sphere(ball, 0.2f);
+  Record(ball, "ball")->then = [](const std::string&, Collider&) { throw std::runtime_error("boom"); };
+  Steps(1);
+  EXPECT_EQ(CountEvents("ball.triggerEnter(zone)"), 1);
+  EXPECT_EQ(CountEvents("zone.triggerEnter(ball)"), 1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Exception, "OnTriggerEnter of ContactRecorder on ball: boom"));
+}
+
+TEST_F(ContactTest, AModuleAddedAfterTheComponentsTakesThemIn) {
+  World w;
+  GameObject* floor = w.CreateObject("floor");
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->size = {10, 1, 10};
+  GameObject* ball = w.CreateObject("ball");
+  ball->transform().SetPosition({0, 2, 0});
+  ball->AddComponent<Rigidbody>();
+  ball->AddComponent<SphereCollider>();
+  auto* m = w.AddModule<PhysicsWorld>();
+  w.StepFrames(100, kDt);
+  EXPECT_EQ(m->BodyCount(), 1);
+  EXPECT_EQ(m->ColliderCount(), 2);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+}
+
 TEST_F(ContactTest, IgnoredPairsAndLayersPassThroughEachOther) {
   struct Case {
     const char* name;
