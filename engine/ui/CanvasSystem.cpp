@@ -176,8 +176,11 @@ void CanvasSystem::ProcessPointer() {
     }
     return;
   }
+  // The right button's emulated fingers (InputModule's two-finger emulation) are for games,
+  // not for pressing UI.
+  bool emulating = Input::GetMouseButton(1) || Input::GetMouseButtonDown(1) || Input::GetMouseButtonUp(1);
   for (const Touch& t : touches) {
-    if (t.phase != TouchPhase::Began) continue;
+    if (t.phase != TouchPhase::Began || emulating) continue;
     touchHeld_ = true;
     touchFinger_ = t.fingerId;
     pointer_ = t.position;

@@ -1,5 +1,7 @@
 // Pointer handling for canvases. The primary pointer is the left mouse button at the mouse
-// position; when the mouse is idle, the first touch that begins is followed until it ends.
+// position; when the mouse is idle, the first touch that begins is followed until it ends
+// (touches that begin while the right button is held are the desktop's emulated fingers and
+// are left to the game).
 // Each frame (GuiModule::FrameBegin, after the input module) the CanvasSystem lays out the
 // canvases and ray casts the pointer against raycast-target graphics, topmost first (highest
 // canvas sortingOrder, then later in draw order). The handler object of a hit is the first of

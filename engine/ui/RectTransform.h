@@ -1,8 +1,8 @@
 // Layout of a canvas element: where its rectangle sits inside its parent's rectangle.
 // Canvas units are y-up with anchors (0, 0) at the parent's bottom-left and (1, 1) at its
 // top-right (as scene data is written); the CanvasSystem turns them into screen pixels (origin
-// top-left) every time it lays a canvas out (each frame, before pointer handling and before
-// drawing), so the fields are plain and may be set (or animated) at any time.
+// top-left) each time it lays the canvases out (for drawing, and for every pointer press,
+// release or ray cast), so the fields are plain and may be set (or animated) at any time.
 // Rules:
 // - anchor box = parent rect spanned by anchorMin..anchorMax; size = anchor box size + sizeDelta;
 //   the pivot point lands at lerp(anchorMin, anchorMax, pivot) of the parent + anchoredPosition.

@@ -480,6 +480,10 @@ TEST_F(UiEventTest, NoClickWithoutATapOnTheSameElement) {
   input.Click(input.NextFrame(), 0, buttonCentre);
   input.Step(3);
   EXPECT_TRUE(shop->bought.empty());
+  // The right button (and the finger it emulates) does not press buttons.
+  input.Click(input.NextFrame(), 1, buttonCentre);
+  input.Step(3);
+  EXPECT_TRUE(shop->bought.empty());
   // An element on top takes the tap.
   button->interactable = true;
   MakeElement("cover", *canvas, {0.5f, 0.5f}, {0, 0}, {400, 400})->gameObject().AddComponent<Image>();
