@@ -1,0 +1,28 @@
+#include "toolkit/InputTouchWrapper.h"
+
+namespace tf {
+
+bool InputTouchWrapper::IsEmulatingTouch() { return !Input::touchSupported() && Input::touchCount() == 0; }
+
+int InputTouchWrapper::GetTouchCount() { return IsEmulatingTouch() ? 1 : Input::touchCount(); }
+
+int InputTouchWrapper::GetFingerID(int n) { return IsEmulatingTouch() ? 0 : Input::GetTouch(n).fingerId; }
+
+TouchPhase InputTouchWrapper::GetPhase(int n) {
+  if (!IsEmulatingTouch()) return Input::GetTouch(n).phase;
+  if (Input::GetMouseButtonDown(0)) return TouchPhase::Began;
+  if (Input::GetMouseButtonUp(0)) return TouchPhase::Ended;
+  if (Input::GetMouseButton(0)) return TouchPhase::Moved;
+  return TouchPhase::Canceled;
+}
+
+Vector2 InputTouchWrapper::GetPosition(int n) {
+  if (!IsEmulatingTouch()) return Input::GetTouch(n).position;
+  if (Input::GetMouseButton(0)) {
+    Vector3 p = Input::mousePosition();
+    return {p.x, p.y};
+  }
+  return {0, 0};
+}
+
+}  // namespace tf
