@@ -11,8 +11,8 @@
 //   so it pushes dynamic bodies instead of jumping through them.
 // - centerOfMass is relative to the object's position in its rotated frame, in world units. It
 //   is computed from the solid colliders (volume weighted) until set.
-// - Velocity methods on a kinematic body read what the last step moved it by; setting them is
-//   ignored. Constraints freeze world axes. A disabled Rigidbody counts as absent.
+// - Velocity methods on a kinematic body read what the last step moved it by; setting them, and
+//   forces, are ignored. Constraints freeze world axes. A disabled Rigidbody counts as absent.
 #pragma once
 
 #include "engine/core/Component.h"

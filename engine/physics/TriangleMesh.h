@@ -1,7 +1,8 @@
 // A triangle list that mesh colliders are built from: positions, three indices per triangle and,
 // optionally, one UV per position (ray hits on a mesh collider report the interpolated UV).
 // The renderer's meshes convert to it; colliders hold it through std::shared_ptr so one list
-// (and the collision tree built from it) serves every collider that uses it.
+// (and the collision tree built from it) serves every collider that uses it. Bullet reads the
+// vectors in place: do not change a mesh while colliders use it; give them a new one instead.
 #pragma once
 
 #include "engine/core/Math.h"
