@@ -44,6 +44,11 @@ class Component : public Object {
 
   // Lower runs earlier within each pass; ties run in creation order.
   virtual int ExecutionOrder() const { return 0; }
+  // False keeps the World from calling this component's per-frame hooks (Update, LateUpdate,
+  // FixedUpdate, OnGUI) and application events (pause, focus, quit); activation callbacks
+  // still run. For components another component drives (the game's views), read when the
+  // component goes live.
+  virtual bool TakesFramePasses() const { return true; }
 
   // Lifecycle hooks, called by the World.
   virtual void Awake() {}

@@ -529,7 +529,7 @@ void World::Deactivate(GameObject* object) {
 
 void World::GoLive(Component* c) {
   c->live_ = true;
-  if (!c->listed_) {
+  if (!c->listed_ && c->TakesFramePasses()) {
     c->listed_ = true;
     added_.push_back(c);
   }
