@@ -1,0 +1,436 @@
+#include "shell/controller/MainController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/platform/WallClock.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "services/GameCenterWrapper.h"
+#include "shell/menu/MainMenuView.h"
+#include "shell/views/GameBaseView.h"
+#include "shell/views/LeaguesView.h"
+#include "shell/views/SharedGUI.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tf {
+
+namespace {
+
+constexpr const char* kTransitionToGame = "TransitionMenuGame1";
+constexpr const char* kTransitionToMenu = "TransitionGameMenu1";
+constexpr const char* kTransitionRest = "Hidden";
+// The duel has no view in this scene to take the tint from.
+const Color kDuelTint{68.0f / 255.0f, 96.0f / 255.0f, 143.0f / 255.0f, 1.0f};
+
+const char* const kStateNames[MainController::kStateCount] = {
+    "MainMenu",   "Goalbrawl", "Balloonsiege", "Cauldronpair", "Bubbleburst", "Carpetkart", "Sumduel",
+    "Hatchling",  "Lanedash",  "Tilehop",      "Paperraid",    "Quicksum",    "Droidcolony", "Webcrawl",
+    "Duoblaster", "Gemfall",   "Hopchords",    "Spearkeep",    "Tombpath",    "Henrun",      "Gearduel",
+};
+
+}  // namespace
+
+const char* MainController::StateName(State s) {
+  int i = static_cast<int>(s);
+  return i >= 0 && i < kStateCount ? kStateNames[i] : "?";
+}
+
+void MainController::Fields(FieldTable<MainController>& t) {
+  t.Add("goalbrawlView", &MainController::goalbrawlView);
+  t.Add("balloonsiegeView", &MainController::balloonsiegeView);
+  t.Add("mainMenuView", &MainController::mainMenuView);
+  t.Add("cauldronpairView", &MainController::cauldronpairView);
+  t.Add("bubbleburstView", &MainController::bubbleburstView);
+  t.Add("carpetkartView", &MainController::carpetkartView);
+  t.Add("sumduelView", &MainController::sumduelView);
+  t.Add("hatchlingView", &MainController::hatchlingView);
+  t.Add("lanedashView", &MainController::lanedashView);
+  t.Add("tilehopView", &MainController::tilehopView);
+  t.Add("paperraidView", &MainController::paperraidView);
+  t.Add("quicksumView", &MainController::quicksumView);
+  t.Add("droidcolonyView", &MainController::droidcolonyView);
+  t.Add("webcrawlView", &MainController::webcrawlView);
+  t.Add("duoblasterView", &MainController::duoblasterView);
+  t.Add("gemfallView", &MainController::gemfallView);
+  t.Add("hopchordsView", &MainController::hopchordsView);
+  t.Add("spearkeepView", &MainController::spearkeepView);
+  t.Add("tombpathView", &MainController::tombpathView);
+  t.Add("henrunView", &MainController::henrunView);
+  t.Add("leaguesView", &MainController::leaguesView);
+  t.Add("sharedGUI", &MainController::sharedGUI);
+  t.Add("guiClickSoundSource", &MainController::guiClickSoundSource);
+  t.Add("purchaseSoundSource", &MainController::purchaseSoundSource);
+  t.Add("transitionEffectAnimator", &MainController::transitionEffectAnimator);
+  t.Add("transitionEffectColored", &MainController::transitionEffectColored);
+  t.Add("GDPR", &MainController::GDPR);
+  t.Add("gamesInformation", &MainController::gamesInformation);
+}
+
+TF_REGISTER_COMPONENT(MainController);
+
+// --- views
+
+BaseView* MainController::GetBaseView(State s) const {
+  if (s == State::MainMenu) return mainMenuView.Get();
+  return GetGameView(s);
+}
+
+GameBaseView* MainController::GetGameView(State s) const {
+  switch (s) {
+    case State::Goalbrawl: return goalbrawlView.Get();
+    case State::Balloonsiege: return balloonsiegeView.Get();
+    case State::Cauldronpair: return cauldronpairView.Get();
+    case State::Bubbleburst: return bubbleburstView.Get();
+    case State::Carpetkart: return carpetkartView.Get();
+    case State::Sumduel: return sumduelView.Get();
+    case State::Hatchling: return hatchlingView.Get();
+    case State::Lanedash: return lanedashView.Get();
+    case State::Tilehop: return tilehopView.Get();
+    case State::Paperraid: return paperraidView.Get();
+    case State::Quicksum: return quicksumView.Get();
+    case State::Droidcolony: return droidcolonyView.Get();
+    case State::Webcrawl: return webcrawlView.Get();
+    case State::Duoblaster: return duoblasterView.Get();
+    case State::Gemfall: return gemfallView.Get();
+    case State::Hopchords: return hopchordsView.Get();
+    case State::Spearkeep: return spearkeepView.Get();
+    case State::Tombpath: return tombpathView.Get();
+    case State::Henrun: return henrunView.Get();
+    case State::MainMenu:
+    case State::Gearduel: return nullptr;
+  }
+  return nullptr;
+}
+
+namespace {
+
+std::vector<GameBaseView*> Present(std::initializer_list<GameBaseView*> views) {
+  std::vector<GameBaseView*> out;
+  for (GameBaseView* v : views)
+    if (v) out.push_back(v);
+  return out;
+}
+
+}  // namespace
+
+std::vector<GameBaseView*> MainController::GameViewsInLaunchOrder() const {
+  return Present({cauldronpairView.Get(), goalbrawlView.Get(), balloonsiegeView.Get(), bubbleburstView.Get(),
+                  carpetkartView.Get(), sumduelView.Get(), hatchlingView.Get(), lanedashView.Get(),
+                  tilehopView.Get(), paperraidView.Get(), quicksumView.Get(), droidcolonyView.Get(),
+                  webcrawlView.Get(), duoblasterView.Get(), gemfallView.Get(), hopchordsView.Get(),
+                  spearkeepView.Get(), tombpathView.Get(), henrunView.Get()});
+}
+
+std::vector<GameBaseView*> MainController::GameViewsInSaveOrder() const {
+  return Present({tilehopView.Get(), droidcolonyView.Get(), duoblasterView.Get(), lanedashView.Get(),
+                  quicksumView.Get(), paperraidView.Get(), gemfallView.Get(), webcrawlView.Get(),
+                  hopchordsView.Get(), spearkeepView.Get(), tombpathView.Get(), henrunView.Get(),
+                  bubbleburstView.Get()});
+}
+
+GameCoinCounter* MainController::CoinCounter() const {
+  SharedGUI* gui = sharedGUI.Get();
+  return gui ? gui->CoinCounter() : nullptr;
+}
+
+// --- launch
+
+void MainController::Awake() {
+  Screen::autorotateToPortraitUpsideDown = false;
+  Screen::autorotateToPortrait = false;
+  Screen::autorotateToLandscapeRight = false;
+  Screen::autorotateToLandscapeLeft = false;
+
+  gamesInformation.Init();
+  coinsCollected = PlayerPrefs::GetInt(kPurseKey, 0);
+
+  GameObject* wrapper = gameObject().world().FindWithTag("GameCenterWrapper");
+  gameCenterWrapper = wrapper ? wrapper->GetComponent<GameCenterWrapper>() : nullptr;
+  if (!gameCenterWrapper) LogWarning("MainController: no active object tagged GameCenterWrapper with its component");
+
+  if (MainMenuView* menu = mainMenuView.Get()) menu->Init(this, gameCenterWrapper.Get());
+  else LogError("MainController: the main menu view is missing");
+
+  std::string missing;
+  for (int i = 1; i < kStateCount; ++i) {
+    State s = static_cast<State>(i);
+    if (s != State::Gearduel && !GetGameView(s)) missing += std::string(missing.empty() ? "" : ", ") + StateName(s);
+  }
+  if (!missing.empty()) LogWarning("MainController: no view for " + missing);
+
+  const std::vector<GameBaseView*> games = GameViewsInLaunchOrder();
+  for (GameBaseView* view : games) LaunchGameView(*view);
+  if (LeaguesView* leagues = leaguesView.Get()) leagues->Init(this, gameCenterWrapper.Get());
+  for (GameBaseView* view : games) view->HideView();
+  if (LeaguesView* leagues = leaguesView.Get()) leagues->Hide();
+  if (SharedGUI* gui = sharedGUI.Get()) gui->HideAll();
+}
+
+// LoadData and Init under one guard: a game that fails is marked so that nothing of it runs
+// or saves again this run (its stored data stays as it was).
+void MainController::LaunchGameView(GameBaseView& view) {
+  std::string failure;
+  try {
+    view.LoadData();
+    view.Init(this, gameCenterWrapper.Get());
+    return;
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unknown exception";
+  }
+  LogError("Could not initialize " + view.GameName + ": " + failure);
+  view.MarkFailed(failure);
+}
+
+void MainController::Start() {
+  state = State::MainMenu;
+  nextState = State::MainMenu;
+  if (MainMenuView* menu = mainMenuView.Get()) menu->ShowView();
+}
+
+// --- per-frame passes
+
+bool MainController::IsConsentOpen() const {
+  GameObject* consent = GDPR.Get();
+  return consent && consent->activeInHierarchy();
+}
+
+void MainController::Update() {
+  if (IsConsentOpen()) return;
+  if (state != State::Gearduel)
+    if (BaseView* view = GetBaseView(state)) view->Update();
+  if (LeaguesView* leagues = leaguesView.Get(); leagues && leagues->IsActive()) leagues->Update();
+}
+
+void MainController::LateUpdate() {
+  if (IsConsentOpen()) return;
+  if (state != State::Gearduel)
+    if (BaseView* view = GetBaseView(state)) view->LateUpdate();
+}
+
+void MainController::OnGUI() {
+  if (IsInTransition()) return;
+  if (state != State::Gearduel)
+    if (BaseView* view = GetBaseView(state)) view->OnGUI();
+}
+
+// --- transitions
+
+bool MainController::IsInTransition() const {
+  Animator* animator = transitionEffectAnimator.Get();
+  if (!animator) return false;
+  return !animator->GetCurrentAnimatorStateInfo(0).IsName(kTransitionRest);
+}
+
+void MainController::TransitionToState(State target) {
+  if (transitionPending && target == nextState) return;
+  BaseView* view = target == State::Gearduel ? nullptr : GetBaseView(target);
+  if (target != State::Gearduel) {
+    if (!view) {
+      LogError(std::string("TransitionToState(") + StateName(target) + "): that state has no view");
+      return;
+    }
+    if (view->IsFailed()) {
+      LogWarning(std::string("TransitionToState(") + StateName(target) + ") refused: the game failed to launch");
+      return;
+    }
+  }
+
+  nextState = target;
+  transitionPending = true;
+
+  Animator* animator = transitionEffectAnimator.Get();
+  if (animator) {
+    animator->Play(target == State::MainMenu ? kTransitionToMenu : kTransitionToGame, 0);
+    animator->Update(0);
+  }
+
+  const Color tint = view ? view->transitionEffectColor : kDuelTint;
+  for (const Ref<Image>& ref : transitionEffectColored)
+    if (Image* image = ref.Get()) image->color = Color(tint.r, tint.g, tint.b, image->color.a);
+
+  SyncDuelScene();
+  if (!animator) {
+    LogWarning("MainController: no transition animator; the change completes at once");
+    CompleteStateTransition();
+  }
+}
+
+void MainController::CompleteStateTransition() {
+  if (!transitionPending) {
+    LogWarning("CompleteStateTransition without a transition in progress");
+    return;
+  }
+  transitionPending = false;
+  if (SharedGUI* gui = sharedGUI.Get()) gui->HideAll();
+
+  if (state == State::Gearduel) {
+    if (SceneManager* scenes = gameObject().world().GetModule<SceneManager>()) scenes->SetActiveScene(kMainScene);
+  } else if (BaseView* view = GetBaseView(state)) {
+    view->HideView();
+  }
+  if (nextState != State::Gearduel)
+    if (BaseView* view = GetBaseView(nextState)) view->ShowView();
+  state = nextState;
+  SyncDuelScene();
+}
+
+// --- the duel's scene
+
+bool MainController::DuelSceneWanted() const {
+  return state == State::Gearduel || (transitionPending && nextState == State::Gearduel);
+}
+
+void MainController::SyncDuelScene() {
+  const bool wanted = DuelSceneWanted();
+  if (wanted && duelScene == DuelScene::Unloaded) {
+    duelScene = DuelScene::Loading;
+    StartCoroutine(LoadDuelScene());
+  } else if (!wanted && duelScene == DuelScene::Loaded) {
+    duelScene = DuelScene::Unloading;
+    StartCoroutine(UnloadDuelScene());
+  }
+  // Loading and Unloading look again when they finish.
+}
+
+Task MainController::LoadDuelScene() {
+  SceneManager* scenes = gameObject().world().GetModule<SceneManager>();
+  if (!scenes) {
+    LogError(std::string("Could not load the scene ") + kDuelScene + ": no scene manager");
+    duelScene = DuelScene::Unloaded;
+    OnDuelSceneLoadFailed();
+    co_return;
+  }
+  SceneOperationHandle op = scenes->LoadSceneAsync(kDuelScene, true);
+  while (!op->isDone()) co_await NextFrame{};
+  if (!op->succeeded()) {
+    std::string why = op->errors().empty() ? std::string("unknown error") : op->errors().front().message;
+    LogError(std::string("Could not load the scene ") + kDuelScene + ": " + why);
+    duelScene = DuelScene::Unloaded;
+    OnDuelSceneLoadFailed();
+    co_return;
+  }
+  duelScene = DuelScene::Loaded;
+  if (DuelSceneWanted()) scenes->SetActiveScene(kDuelScene);
+  else SyncDuelScene();
+}
+
+Task MainController::UnloadDuelScene() {
+  SceneManager* scenes = gameObject().world().GetModule<SceneManager>();
+  if (scenes) {
+    if (scenes->GetActiveScene().name == kDuelScene) scenes->SetActiveScene(kMainScene);
+    SceneOperationHandle op = scenes->UnloadSceneAsync(kDuelScene);
+    while (!op->isDone()) co_await NextFrame{};
+    if (!op->succeeded()) LogError(std::string("Could not unload the scene ") + kDuelScene);
+    scenes->UnloadUnusedAssets();
+  }
+  duelScene = DuelScene::Unloaded;
+  SyncDuelScene();
+}
+
+void MainController::OnDuelSceneLoadFailed() {
+  if (transitionPending && nextState == State::Gearduel) nextState = State::MainMenu;
+  else if (state == State::Gearduel) TransitionToState(State::MainMenu);
+}
+
+// --- end-screen callbacks
+
+void MainController::OnEndGameIntroComplete() {
+  if (state != State::Gearduel)
+    if (BaseView* view = GetBaseView(state)) view->OnEndGameIntroComplete();
+  // The shared two-player, then one-player end screen hear it here when shown (OnIntroComplete).
+}
+
+void MainController::OnEndGameOutroComplete() {
+  if (state != State::Gearduel)
+    if (BaseView* view = GetBaseView(state)) view->OnEndGameOutroComplete();
+  // The shared two-player, then one-player end screen hear it here when shown (OnOutroComplete).
+}
+
+// --- purse and rewards
+
+void MainController::GiveCoins(std::int32_t amount) {
+  const std::int64_t sum = static_cast<std::int64_t>(coinsCollected) + amount;
+  coinsCollected = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+float MainController::GetAdjustedCoins(float coins) { return coins * (IsGoldRush() ? 2.5f : 2.0f); }
+
+std::int32_t MainController::GetGoldCollected(std::int32_t coins) {
+  std::int32_t gold = coins / 100;
+  if (coins % 100 < 0) --gold;
+  return gold;
+}
+
+std::int32_t MainController::GetSilverCollected(std::int32_t coins) {
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(coins) - 100 * static_cast<std::int64_t>(GetGoldCollected(coins)));
+}
+
+bool MainController::IsSaturday() { return WallClock::LocalNow().DayOfWeek() == 6; }
+
+bool MainController::IsNewYear() {
+  DateTime now = WallClock::LocalNow();
+  if (now.Month() == 12) return now.Day() == DateTime::DaysInMonth(now.Year(), 12);
+  return now.Month() == 1 && now.Day() == 1;
+}
+
+bool MainController::IsHalloween() {
+  DateTime now = WallClock::LocalNow();
+  return now.Month() == 10 && now.Day() == 31;
+}
+
+bool MainController::IsChristmas() {
+  DateTime now = WallClock::LocalNow();
+  return now.Month() == 12 && now.Day() == 25;
+}
+
+bool MainController::IsValentines() {
+  DateTime now = WallClock::LocalNow();
+  return now.Month() == 2 && now.Day() == 14;
+}
+
+bool MainController::IsGoldRush() {
+  return IsSaturday() || IsNewYear() || IsHalloween() || IsChristmas() || IsValentines();
+}
+
+// --- saving
+
+void MainController::SaveData() { PlayerPrefs::SetInt(kPurseKey, coinsCollected); }
+
+void MainController::SaveAllData() {
+  SaveData();
+  gamesInformation.SaveData();
+  for (GameBaseView* view : GameViewsInSaveOrder())
+    if (!view->IsFailed()) view->SaveData();
+  PlayerPrefs::Save();
+}
+
+void MainController::OnApplicationPause(bool paused) {
+  if (paused) SaveAllData();
+  PassPauseToRealTimeViews(paused);
+}
+
+void MainController::OnApplicationQuit() { SaveAllData(); }
+
+// The egg and then the colony hear every pause and resume, after the save, to keep their real
+// time: HatchlingView::OnApplicationPause(paused) and DroidcolonyView::OnApplicationPause(paused),
+// each unless its launch failed, are called here once those views exist.
+void MainController::PassPauseToRealTimeViews(bool /*paused*/) {}
+
+// --- misc
+
+bool MainController::IsPointerOverUIObject() { return EventSystem::IsPointerOverGameObject(); }
+
+void MainController::ScheduleNotification(float /*delaySeconds*/, const std::string& /*title*/, bool /*withSound*/) {}
+
+}  // namespace tf

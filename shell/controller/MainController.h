@@ -1,0 +1,194 @@
+// The one application controller of the scene "Main" (tag "MainController"): launches the run,
+// keeps the top-level state (the menu or one mini-game), drives the current view's passes,
+// plays the full-screen transition between states, loads and unloads the robot duel's scene,
+// holds the coin purse and answers the reward questions, and saves everything on pause and
+// quit. Views reach it through their mainController field, scene components by its tag.
+// Rules beyond the plain algorithm:
+// - Launch (Awake) sees only objects activated before the controller: the object tagged
+//   "GameCenterWrapper" comes earlier in the scene.
+// - A game view whose LoadData or Init throws is logged once ("Could not initialize " + name +
+//   ": " + text) and marked failed: its hide hook, save and pause hand-over are skipped and a
+//   transition to it is refused, so its stored data is never overwritten by defaults.
+// - TransitionToState towards the target already in progress does nothing; towards another
+//   target it replaces nextState and plays and tints again. A transition towards a failed or
+//   missing view is refused with a log line.
+// - CompleteStateTransition without a transition in progress does nothing (logged).
+// - The duel scene: at most one load runs; a second transition towards Gearduel while it loads
+//   or is loaded starts nothing. Whenever the duel stops being the current or pending state,
+//   the loaded scene is unloaded, and a load still running is unloaded when it completes
+//   instead of being made active. A load that fails is logged; if the duel was still the
+//   pending target, the transition completes into the menu instead, and if the duel was
+//   already entered, a transition to the menu starts.
+// - GiveCoins saturates at the int32 limits; GetGoldCollected is floor(coins / 100) by exact
+//   integer division (the same as the 32-bit float division below 2^24 coins).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/scene/FieldTable.h"
+#include "engine/scene/SceneManager.h"
+#include "shell/menu/GamesInformation.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+class Animator;
+class AudioSource;
+class BaseView;
+class GameBaseView;
+class GameCenterWrapper;
+class GameCoinCounter;
+class Image;
+class LeaguesView;
+class MainMenuView;
+class SharedGUI;
+
+class MainController : public Component {
+  TF_COMPONENT(MainController)
+
+ public:
+  enum class State : std::int32_t {
+    MainMenu = 0,
+    Goalbrawl = 1,
+    Balloonsiege = 2,
+    Cauldronpair = 3,
+    Bubbleburst = 4,
+    Carpetkart = 5,
+    Sumduel = 6,
+    Hatchling = 7,
+    Lanedash = 8,
+    Tilehop = 9,
+    Paperraid = 10,
+    Quicksum = 11,
+    Droidcolony = 12,
+    Webcrawl = 13,
+    Duoblaster = 14,
+    Gemfall = 15,
+    Hopchords = 16,
+    Spearkeep = 17,
+    Tombpath = 18,
+    Henrun = 19,
+    Gearduel = 20,
+  };
+  static constexpr int kStateCount = 21;
+  static const char* StateName(State s);
+
+  static constexpr const char* kPurseKey = "CoinsCollected";
+  static constexpr const char* kDuelScene = "Gearduel";
+  static constexpr const char* kMainScene = "Main";
+
+  State state = State::MainMenu;
+  State nextState = State::MainMenu;
+
+  // --- scene data: the views (each game's field takes its own view type once it is built)
+  Ref<GameBaseView> goalbrawlView;
+  Ref<GameBaseView> balloonsiegeView;
+  Ref<MainMenuView> mainMenuView;
+  Ref<GameBaseView> cauldronpairView;
+  Ref<GameBaseView> bubbleburstView;
+  Ref<GameBaseView> carpetkartView;
+  Ref<GameBaseView> sumduelView;
+  Ref<GameBaseView> hatchlingView;
+  Ref<GameBaseView> lanedashView;
+  Ref<GameBaseView> tilehopView;
+  Ref<GameBaseView> paperraidView;
+  Ref<GameBaseView> quicksumView;
+  Ref<GameBaseView> droidcolonyView;
+  Ref<GameBaseView> webcrawlView;
+  Ref<GameBaseView> duoblasterView;
+  Ref<GameBaseView> gemfallView;
+  Ref<GameBaseView> hopchordsView;
+  Ref<GameBaseView> spearkeepView;
+  Ref<GameBaseView> tombpathView;
+  Ref<GameBaseView> henrunView;
+  Ref<LeaguesView> leaguesView;
+  Ref<SharedGUI> sharedGUI;
+  Ref<AudioSource> guiClickSoundSource;
+  Ref<AudioSource> purchaseSoundSource;
+  Ref<Animator> transitionEffectAnimator;
+  std::vector<Ref<Image>> transitionEffectColored;
+  Ref<GameObject> GDPR;  // the consent popup's root; while active the update passes are skipped
+  // --- set by the code (gamesInformation's lists are scene data)
+  Ref<GameCenterWrapper> gameCenterWrapper;
+  GamesInformation gamesInformation;
+  std::int32_t coinsCollected = 0;
+
+  // --- top-level state
+  void TransitionToState(State target);
+  void CompleteStateTransition();
+  bool IsInTransition() const;
+  BaseView* GetBaseView(State s) const;
+  // The game view of a state; null for MainMenu and Gearduel.
+  GameBaseView* GetGameView(State s) const;
+  // The 19 game views in launch order (absent ones left out).
+  std::vector<GameBaseView*> GameViewsInLaunchOrder() const;
+  // Whether the duel's scene is loaded now (tests and the duel's scene driver ask).
+  bool IsDuelSceneLoaded() const { return duelScene == DuelScene::Loaded; }
+
+  // --- purse and rewards
+  void GiveCoins(std::int32_t amount);
+  static float GetAdjustedCoins(float coins);
+  static std::int32_t GetGoldCollected(std::int32_t coins);
+  static std::int32_t GetSilverCollected(std::int32_t coins);
+  static bool IsGoldRush();
+  static bool IsSaturday();
+  static bool IsNewYear();
+  static bool IsHalloween();
+  static bool IsChristmas();
+  static bool IsValentines();
+
+  // --- saving
+  void SaveData();
+  void SaveAllData();
+
+  // --- the daily-game tiles' stored slots (flag true: the two-player tile); defined with the
+  // tile in shell/menu/MainMenuDailyGame.cpp, whose header has the rules for bad stored values.
+  static float GetMaxDailyGameTime() { return 43200.0f; }
+  static int GetDailyGame(bool isTwoPlayerTile);
+  static void SetDailyGame(bool isTwoPlayerTile, int index);
+  static void UpdateDailyGameSelectionTime(bool isTwoPlayerTile);
+  static float GetTimeSinceDailyGameSelection(bool isTwoPlayerTile);
+
+  static bool IsPointerOverUIObject();
+  static void ScheduleNotification(float delaySeconds, const std::string& title, bool withSound);
+
+  // --- end-screen animation callbacks
+  void OnEndGameIntroComplete();
+  void OnEndGameOutroComplete();
+
+  // The shared coin counter the per-game state machine tells about play (may be null).
+  GameCoinCounter* CoinCounter() const;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnGUI() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+  static void Fields(FieldTable<MainController>& t);
+
+ private:
+  enum class DuelScene { Unloaded, Loading, Loaded, Unloading };
+
+  bool IsConsentOpen() const;
+  void LaunchGameView(GameBaseView& view);
+  std::vector<GameBaseView*> GameViewsInSaveOrder() const;
+  void PassPauseToRealTimeViews(bool paused);
+  bool DuelSceneWanted() const;
+  // Starts the duel scene's load or unload when it is wanted or no longer wanted.
+  void SyncDuelScene();
+  Task LoadDuelScene();
+  Task UnloadDuelScene();
+  void OnDuelSceneLoadFailed();
+
+  bool transitionPending = false;
+  DuelScene duelScene = DuelScene::Unloaded;
+};
+
+}  // namespace tf
