@@ -1,0 +1,594 @@
+#include "shell/menu/MainMenuView.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QuadRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "shell/controller/PendingGameView.h"
+#include "shell/menu/MainMenuDailyGameStandIn.h"
+#include "shell/menu/MenuCaptionLabel.h"
+#include "shell/views/GameBaseView.h"
+#include "toolkit/ApplicationSettings.h"
+#include "toolkit/SharedFunctions.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+
+namespace tf {
+
+namespace {
+
+using State = MainController::State;
+
+// The tutorials whose completion reveals the page switch: every two-player and two-finger game.
+constexpr std::array<const char*, 9> kTwoPlayerTutorials = {
+    "Goalbrawl", "Potiondrag", "Balloonsiege", "Webcrawl", "Carpetkart",
+    "Duoblaster", "Gemfall", "Hopchords", "Spearkeep"};
+
+const Color kColonyColor{235 / 255.0f, 100 / 255.0f, 80 / 255.0f, 1};
+const Color kColonyPulseColor{70 / 255.0f, 0, 20 / 255.0f, 1};
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+  if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void SetTexture(Renderer* renderer, const std::shared_ptr<Texture>& texture) {
+  if (!renderer) return;
+  if (auto* quad = dynamic_cast<QuadRenderer*>(renderer); quad && quad->sharedMaterials.empty()) {
+    quad->texture = texture;
+    return;
+  }
+  if (auto m = renderer->material()) m->SetMainTexture(texture);
+}
+
+void SetColor(Renderer* renderer, const Color& color) {
+  if (!renderer) return;
+  if (auto* quad = dynamic_cast<QuadRenderer*>(renderer); quad && quad->sharedMaterials.empty()) {
+    quad->color = color;
+    return;
+  }
+  if (auto m = renderer->material()) m->SetColor(color);
+}
+
+void SetTextureOffset(Renderer* renderer, const Vector2& offset) {
+  if (!renderer) return;
+  if (auto m = renderer->material()) m->SetMainTextureOffset(offset);
+}
+
+template <typename Board>
+void ShowNumber(const Board& board, int n, bool hidePadding) {
+  SharedFunctions::SplitDigit(n, board, true, hidePadding);
+}
+
+// A badge shows a count capped at 9 and hides at 0.
+template <typename Board>
+void ShowBadge(const Ref<GameObject>& root, const Board& digits, int count, bool shown) {
+  shown = shown && count > 0;
+  SetActive(root, shown);
+  if (shown) ShowNumber(digits, std::min(9, count), false);
+}
+
+}  // namespace
+
+void MainMenuView::Fields(FieldTable<MainMenuView>& t) {
+  t.Base<BaseView>();
+  t.Add("mainMenu", &MainMenuView::mainMenu);
+  t.Add("isTwoPlayer", &MainMenuView::isTwoPlayer);
+  t.Add("isGameModeSwitchEnabled", &MainMenuView::isGameModeSwitchEnabled);
+  t.Add("gameModeSwitch", &MainMenuView::gameModeSwitch);
+  t.Add("gameModeCollider", &MainMenuView::gameModeCollider);
+  t.Add("onePlayerGamesRevealFX", &MainMenuView::onePlayerGamesRevealFX);
+  t.Add("dailyGameCollider", &MainMenuView::dailyGameCollider);
+  t.Add("hopchordsCollider", &MainMenuView::hopchordsCollider);
+  t.Add("goalbrawlCollider", &MainMenuView::goalbrawlCollider);
+  t.Add("duoblasterCollider", &MainMenuView::duoblasterCollider);
+  t.Add("webcrawlCollider", &MainMenuView::webcrawlCollider);
+  t.Add("spearkeepCollider", &MainMenuView::spearkeepCollider);
+  t.Add("gearduelCollider", &MainMenuView::gearduelCollider);
+  t.Add("tilehopCollider", &MainMenuView::tilehopCollider);
+  t.Add("paperraidCollider", &MainMenuView::paperraidCollider);
+  t.Add("quicksumCollider", &MainMenuView::quicksumCollider);
+  t.Add("droidcolonyCollider", &MainMenuView::droidcolonyCollider);
+  t.Add("tombpathCollider", &MainMenuView::tombpathCollider);
+  t.Add("hatchlingCollider", &MainMenuView::hatchlingCollider);
+  t.Add("multiDailyGame", &MainMenuView::multiDailyGame);
+  t.Add("singleDailyGame", &MainMenuView::singleDailyGame);
+  t.Add("singleDailyGameIconColors", &MainMenuView::singleDailyGameIconColors);
+  t.Add("singleDailyGameHighscoreRoot", &MainMenuView::singleDailyGameHighscoreRoot);
+  t.Add("singleDailyGameProgressBar", &MainMenuView::singleDailyGameProgressBar);
+  t.Add("singleDailyGameCup", &MainMenuView::singleDailyGameCup);
+  t.Add("singleDailyGameNotificationRoot", &MainMenuView::singleDailyGameNotificationRoot);
+  t.Add("singleDailyGameNotificationDigits", &MainMenuView::singleDailyGameNotificationDigits);
+  t.Add("goldDigits", &MainMenuView::goldDigits);
+  t.Add("goldProgressBar", &MainMenuView::goldProgressBar);
+  t.Add("soundButton", &MainMenuView::soundButton);
+  t.Add("soundOnTexture", &MainMenuView::soundOnTexture);
+  t.Add("soundOffTexture", &MainMenuView::soundOffTexture);
+  t.Add("unknownGameTexture", &MainMenuView::unknownGameTexture);
+  t.Add("tombpathLogo", &MainMenuView::tombpathLogo);
+  t.Add("tombpathLogoTexture", &MainMenuView::tombpathLogoTexture);
+  t.Add("hatchlingLogo", &MainMenuView::hatchlingLogo);
+  t.Add("hatchlingLogoTexture", &MainMenuView::hatchlingLogoTexture);
+  t.Add("tilehopLogo", &MainMenuView::tilehopLogo);
+  t.Add("tilehopLogoTexture", &MainMenuView::tilehopLogoTexture);
+  t.Add("quicksumLogo", &MainMenuView::quicksumLogo);
+  t.Add("quicksumLogoTexture", &MainMenuView::quicksumLogoTexture);
+  t.Add("droidcolonyLogo", &MainMenuView::droidcolonyLogo);
+  t.Add("droidcolonyLogoTexture", &MainMenuView::droidcolonyLogoTexture);
+  t.Add("tombpathHighscoreRoot", &MainMenuView::tombpathHighscoreRoot);
+  t.Add("tilehopHighscoreRoot", &MainMenuView::tilehopHighscoreRoot);
+  t.Add("paperraidHighscoreRoot", &MainMenuView::paperraidHighscoreRoot);
+  t.Add("quicksumHighscoreRoot", &MainMenuView::quicksumHighscoreRoot);
+  t.Add("duoblasterHighscoreRoot", &MainMenuView::duoblasterHighscoreRoot);
+  t.Add("tombpathLevelDigits", &MainMenuView::tombpathLevelDigits);
+  t.Add("tombpathProgressBar", &MainMenuView::tombpathProgressBar);
+  t.Add("tilehopCup", &MainMenuView::tilehopCup);
+  t.Add("tilehopProgressBar", &MainMenuView::tilehopProgressBar);
+  t.Add("paperraidCup", &MainMenuView::paperraidCup);
+  t.Add("paperraidProgressBar", &MainMenuView::paperraidProgressBar);
+  t.Add("quicksumCup", &MainMenuView::quicksumCup);
+  t.Add("quicksumProgressBar", &MainMenuView::quicksumProgressBar);
+  t.Add("duoblasterCup", &MainMenuView::duoblasterCup);
+  t.Add("duoblasterProgressBar", &MainMenuView::duoblasterProgressBar);
+  t.Add("paperraidNotificationRoot", &MainMenuView::paperraidNotificationRoot);
+  t.Add("paperraidNotificationDigits", &MainMenuView::paperraidNotificationDigits);
+  t.Add("quicksumNotificationRoot", &MainMenuView::quicksumNotificationRoot);
+  t.Add("quicksumNotificationDigits", &MainMenuView::quicksumNotificationDigits);
+  t.Add("droidcolonyNotificationRoot", &MainMenuView::droidcolonyNotificationRoot);
+  t.Add("droidcolonyNotificationDigits", &MainMenuView::droidcolonyNotificationDigits);
+  t.Add("tilehopNotificationRoot", &MainMenuView::tilehopNotificationRoot);
+  t.Add("tilehopNotificationDigits", &MainMenuView::tilehopNotificationDigits);
+  t.Add("duoblasterNotificationRoot", &MainMenuView::duoblasterNotificationRoot);
+  t.Add("duoblasterNotificationDigits", &MainMenuView::duoblasterNotificationDigits);
+  t.Add("webcrawlNotificationRoot", &MainMenuView::webcrawlNotificationRoot);
+  t.Add("webcrawlNotificationDigits", &MainMenuView::webcrawlNotificationDigits);
+  t.Add("hopchordsNotificationRoot", &MainMenuView::hopchordsNotificationRoot);
+  t.Add("hopchordsNotificationDigits", &MainMenuView::hopchordsNotificationDigits);
+  t.Add("cauldronpairStars", &MainMenuView::cauldronpairStars);
+  t.Add("bubbleburstColors", &MainMenuView::bubbleburstColors);
+  t.Add("bubbleburstBlob", &MainMenuView::bubbleburstBlob);
+  t.Add("hatchlingTimer", &MainMenuView::hatchlingTimer);
+  t.Add("hatchlingTimerDigits", &MainMenuView::hatchlingTimerDigits);
+  t.Add("hatchlingProgressBar", &MainMenuView::hatchlingProgressBar);
+  t.Add("hatchlingFrozenNotification", &MainMenuView::hatchlingFrozenNotification);
+  t.Add("hatchlingCalendarIcon", &MainMenuView::hatchlingCalendarIcon);
+  t.Add("hatchlingCoinsIcon", &MainMenuView::hatchlingCoinsIcon);
+  t.Add("droidcolonyChangeColorObjects", &MainMenuView::droidcolonyChangeColorObjects);
+  t.Add("droidcolonyOutOfEnergyObjects", &MainMenuView::droidcolonyOutOfEnergyObjects);
+  t.Add("droidcolonyCollectiblesRoot", &MainMenuView::droidcolonyCollectiblesRoot);
+  t.Add("droidcolonyCollectiblesDigits", &MainMenuView::droidcolonyCollectiblesDigits);
+  t.Add("goldRushButton", &MainMenuView::goldRushButton);
+  t.Add("goldRushIcon", &MainMenuView::goldRushIcon);
+  t.Add("goldRushCoins", &MainMenuView::goldRushCoins);
+  t.Add("goldRushCoinsFX", &MainMenuView::goldRushCoinsFX);
+  t.Add("popupGoldRushGO", &MainMenuView::popupGoldRushGO);
+  t.Add("popupNotGoldRushGO", &MainMenuView::popupNotGoldRushGO);
+  t.Add("popupGoldRushTitle", &MainMenuView::popupGoldRushTitle);
+  t.Add("goldRushActiveTexture", &MainMenuView::goldRushActiveTexture);
+  t.Add("goldRushInactiveTexture", &MainMenuView::goldRushInactiveTexture);
+  t.Add("saturdayRushActiveTexture", &MainMenuView::saturdayRushActiveTexture);
+  t.Add("saturdayRushInactiveTexture", &MainMenuView::saturdayRushInactiveTexture);
+  t.Add("valentinesRushTexture", &MainMenuView::valentinesRushTexture);
+  t.Add("christmasRushTexture", &MainMenuView::christmasRushTexture);
+  t.Add("halloweenRushTexture", &MainMenuView::halloweenRushTexture);
+  t.Add("newYearRushTexture", &MainMenuView::newYearRushTexture);
+  t.Add("directionalLight", &MainMenuView::directionalLight);
+  t.Add("subtitleOne", &MainMenuView::subtitleOne);
+  t.Add("subtitleTwo", &MainMenuView::subtitleTwo);
+}
+
+TF_REGISTER_COMPONENT(MainMenuView);
+
+// ---------------------------------------------------------------------------------------------
+// Class-level questions
+
+bool MainMenuView::IsGameModeSwitchEnabled() {
+  for (const char* name : kTwoPlayerTutorials)
+    if (!GameBaseView::IsTutorialEnabled(name)) return true;
+  return false;
+}
+
+std::string MainMenuView::GoldRushTitle() {
+  if (!MainController::IsGoldRush()) return {};
+  // The later match wins.
+  std::string title;
+  if (MainController::IsSaturday()) title = "SATURDAY GOLD RUSH!";
+  if (MainController::IsChristmas()) title = "MERRY CHRISTMAS!";
+  if (MainController::IsHalloween()) title = "TRICK OR TREAT!";
+  if (MainController::IsNewYear()) title = "HAPPY NEW YEAR!";
+  if (MainController::IsValentines()) title = "HAPPY VALENTINE'S DAY!";
+  return title;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Readers of the games. Each game that the menu reads through its own view fills its reader in
+// when it is built; until then the reader answers "none" and the display stays hidden.
+
+std::optional<MainMenuView::EggStatus> MainMenuView::ReadEgg() const { return std::nullopt; }
+
+std::optional<MainMenuView::ColonyStatus> MainMenuView::ReadColony() const { return std::nullopt; }
+
+std::optional<int> MainMenuView::ReadToyShopBadge() const { return std::nullopt; }
+
+GameBaseView* MainMenuView::BuiltGame(MenuState s) const {
+  MainController* c = controller();
+  if (!c) return nullptr;
+  GameBaseView* view = c->GetGameView(s);
+  if (!view || view->IsFailed() || dynamic_cast<PendingGameView*>(view)) return nullptr;
+  return view;
+}
+
+bool MainMenuView::IsBuilt(MenuState s) const {
+  if (s == State::Gearduel) {
+    std::error_code ec;
+    return std::filesystem::exists(
+        SceneLoader::DefaultScenesRoot() + "/" + MainController::kDuelScene + ".json", ec);
+  }
+  return BuiltGame(s) != nullptr;
+}
+
+int MainMenuView::LevelOf(MenuState s) const {
+  GameBaseView* view = BuiltGame(s);
+  return view ? view->Level() : GameBaseView::kMinLevel;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clips
+
+Animation* MainMenuView::MenuAnimation() const {
+  GameObject* root = mainMenu.Get();
+  return root ? root->GetComponent<Animation>() : nullptr;
+}
+
+bool MainMenuView::IsPlaying(const char* clip) const {
+  Animation* anim = MenuAnimation();
+  return anim && anim->IsPlaying(clip);
+}
+
+void MainMenuView::PlayFromStart(const char* clip) {
+  Animation* anim = MenuAnimation();
+  if (!anim) return;
+  SharedFunctions::SampleAnimation(*anim, clip, 0);
+  anim->Play(clip);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hooks
+
+void MainMenuView::internalInit() {
+  ApplySoundTexture();
+  if (Renderer* bar = goldProgressBar.Get()) SetColor(bar, Colors::white);
+  isGameModeSwitchEnabled = IsGameModeSwitchEnabled();
+}
+
+void MainMenuView::internalShowView() {
+  SetActive(mainMenu, true);
+  PlayerPrefs::Save();
+
+  ComputeRevealFlags();
+
+  SceneSettings& scene = gameObject().world().ActiveScene().settings;
+  scene.ambientColor = Color(0.2f, 0.2f, 0.2f, 1);
+  scene.ambientIntensity = 1;
+  scene.fogEnabled = false;
+
+  PlayFromStart(isTwoPlayer ? kRollIn : kRollInOnePlayer);
+
+  ShowPurse();
+  ShowCauldronpairStars();
+  SetActive(directionalLight, true);
+  ShowEgg();
+  ShowLevels();
+  ShowBadges();
+  ShowLogos();
+  ShowColony();
+  ShowGoldRushButton();
+  ShowGameModeSwitch();
+  // The daily tiles open and close themselves once they are built (OnShowView with the
+  // 12-hour window); the one-player tile's icon then takes its colour from
+  // singleDailyGameIconColors at that tile's index.
+  UpdateOnePlayerDailyDisplay();
+
+  Screen::SetOrientation(ScreenOrientation::Portrait);
+}
+
+void MainMenuView::internalHideView() {
+  SetActive(mainMenu, false);
+  SetActive(popupGoldRushGO, false);
+  SetActive(popupNotGoldRushGO, false);
+  SetActive(directionalLight, false);
+}
+
+void MainMenuView::internalUpdate() {
+  Camera* camera = mainCamera.Get();
+  Ray ray;
+  if (camera) ray = camera->ScreenPointToRay(Input::mousePosition());
+
+  // The colony's tile pulses while it is out of energy.
+  if (auto colony = ReadColony(); colony && droidcolonyRevealed && colony->availableEnergy <= 0) {
+    float t = (std::sin(5.0f * Time::time()) + 1.0f) * 0.5f;
+    Color c = kColonyColor + (kColonyPulseColor - kColonyColor) * t;
+    for (const auto& r : droidcolonyChangeColorObjects) SetColor(r.Get(), c);
+  }
+
+  UpdateOnePlayerDailyDisplay();
+
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    if (MainController* c = controller()) c->SaveData();
+    gameObject().world().RequestQuit();
+  }
+
+  // Clip chaining: an entry or switch clip that has played through hands over to its page's
+  // resting clip.
+  if (Animation* anim = MenuAnimation()) {
+    auto ended = [anim](const char* clip) {
+      AnimationState* s = anim->GetState(clip);
+      return s && anim->IsPlaying(clip) && s->normalizedTime() >= 1.0f;
+    };
+    if (ended(kRollIn) || ended(kSwitchToTwoPlayer))
+      anim->Play(kIdle);
+    else if (ended(kRollInOnePlayer) || ended(kSwitchToOnePlayer))
+      anim->Play(kOnePlayerIdle);
+  }
+
+  // The page switch appears in the first resting frame after a two-player tutorial was done.
+  if (!isGameModeSwitchEnabled && IsPlaying(kIdle) && IsGameModeSwitchEnabled()) {
+    isGameModeSwitchEnabled = true;
+    ShowGameModeSwitch();
+    if (ParticleSystem* fx = onePlayerGamesRevealFX.Get()) fx->Play();
+    PlayDailyRevealSound();
+  }
+
+  if (!camera || !Input::GetMouseButtonDown(0)) return;
+  bool ended = false;
+  if (IsPlaying(kIdle))
+    ended = TapTwoPlayerPage(ray);
+  else if (IsPlaying(kOnePlayerIdle))
+    ended = TapOnePlayerPage(ray);
+  if (!ended) TapSoundOrGoldRush(ray);
+}
+
+void MainMenuView::internalOnGUI() {
+  if (MainController* c = controller(); c && c->GDPR.Get() && c->GDPR->activeInHierarchy()) return;
+  const Camera* camera = mainCamera.Get();
+  if (!camera) return;
+  // Stand-in captions (MenuCaptionLabel) until the shell's skinned labels exist.
+  if (MenuCaptionLabel* one = subtitleOne.Get()) one->OnGUI(*camera, kOnePlayerCaption);
+  if (MenuCaptionLabel* two = subtitleTwo.Get()) two->OnGUI(*camera, kTwoPlayerCaption);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Displays
+
+void MainMenuView::ComputeRevealFlags() {
+  auto cleared = [](const char* name) { return !GameBaseView::IsTutorialEnabled(name); };
+  auto egg = ReadEgg();
+  tombpathRevealed = cleared("Tombpath") || LevelOf(State::Tombpath) > 1;
+  hatchlingRevealed = cleared("Hatchling") || (egg && egg->age > 0);
+  tilehopRevealed = cleared("Tilehop_Play") || cleared("Tilehop") || LevelOf(State::Tilehop) > 1;
+  quicksumRevealed = cleared("Quicksum") || LevelOf(State::Quicksum) > 1;
+  droidcolonyRevealed = cleared("Droidcolony") || cleared("DC_Recharge");
+}
+
+void MainMenuView::ShowPurse() {
+  MainController* c = controller();
+  int coins = c ? c->coinsCollected : 0;
+  ShowNumber(goldDigits, MainController::GetGoldCollected(coins), true);
+  SetTextureOffset(goldProgressBar.Get(),
+                   Vector2(static_cast<float>(MainController::GetSilverCollected(coins)) * 0.5f / 100.0f, 0));
+}
+
+void MainMenuView::ShowCauldronpairStars() {
+  // The stars show Cauldronpair's best result while the open two-player daily tile holds it;
+  // with the daily tiles and Cauldronpair not built yet, none shows.
+  for (const auto& star : cauldronpairStars) SetActive(star, false);
+}
+
+void MainMenuView::ShowEgg() {
+  auto egg = ReadEgg();
+  bool revealed = hatchlingRevealed && egg.has_value();
+  bool timer = revealed && (!egg->hatched || egg->coinsAccumulated > 0);
+  SetActive(hatchlingTimer, timer);
+  SetActive(hatchlingFrozenNotification, revealed && !egg->hatched && egg->heatDuration <= 0);
+  if (!egg) return;
+  SetActive(hatchlingCalendarIcon, !egg->hatched);
+  SetActive(hatchlingCoinsIcon, egg->hatched);
+  ShowNumber(hatchlingTimerDigits, egg->hatched ? std::min(999, egg->coinsAccumulated) : egg->currentDay, true);
+  float p = egg->hatched ? static_cast<float>(egg->coinsAccumulated) / 400.0f : egg->dayProgress;
+  SetTextureOffset(hatchlingProgressBar.Get(), Vector2(-0.5f * p, 0));
+}
+
+void MainMenuView::ShowLevels() {
+  struct Entry {
+    State state;
+    const Ref<GameObject>* root;
+  };
+  const Entry entries[] = {{State::Tombpath, &tombpathHighscoreRoot},
+                           {State::Tilehop, &tilehopHighscoreRoot},
+                           {State::Paperraid, &paperraidHighscoreRoot},
+                           {State::Quicksum, &quicksumHighscoreRoot},
+                           {State::Duoblaster, &duoblasterHighscoreRoot}};
+  for (const Entry& e : entries) SetActive(*e.root, BuiltGame(e.state) && LevelOf(e.state) > 1);
+
+  if (GameBaseView* tombpath = BuiltGame(State::Tombpath)) {
+    ShowNumber(tombpathLevelDigits, std::min(99, tombpath->Level()), true);
+    SetTextureOffset(tombpathProgressBar.Get(), Vector2(tombpath->NormalizedLevel() * -0.5f, 0));
+  }
+  // The cups and rank bars of Tilehop, Paperraid, Quicksum and Duoblaster take their league
+  // picture and rank from the leagues panel (league texture at GetLeague(level), bar offset
+  // GetRanks(level) * -0.5 / 20) once it offers them; their roots stay hidden until then
+  // because no such game is built.
+}
+
+void MainMenuView::ShowBadges() {
+  auto count = [this](State s) {
+    GameBaseView* view = BuiltGame(s);
+    return view ? view->GetNumberOfNotifications() : 0;
+  };
+  auto toyShop = ReadToyShopBadge();
+  ShowBadge(paperraidNotificationRoot, paperraidNotificationDigits, toyShop.value_or(0), toyShop.has_value());
+  ShowBadge(quicksumNotificationRoot, quicksumNotificationDigits, count(State::Quicksum), quicksumRevealed);
+  ShowBadge(droidcolonyNotificationRoot, droidcolonyNotificationDigits, count(State::Droidcolony),
+            droidcolonyRevealed);
+  ShowBadge(tilehopNotificationRoot, tilehopNotificationDigits, count(State::Tilehop), tilehopRevealed);
+  ShowBadge(duoblasterNotificationRoot, duoblasterNotificationDigits, count(State::Duoblaster), true);
+  ShowBadge(webcrawlNotificationRoot, webcrawlNotificationDigits, count(State::Webcrawl), true);
+  ShowBadge(hopchordsNotificationRoot, hopchordsNotificationDigits, count(State::Hopchords), true);
+}
+
+void MainMenuView::ShowLogos() {
+  auto logo = [this](const Ref<Renderer>& r, const std::shared_ptr<Texture>& texture, bool revealed) {
+    SetTexture(r.Get(), revealed ? texture : unknownGameTexture);
+  };
+  logo(tombpathLogo, tombpathLogoTexture, tombpathRevealed);
+  logo(hatchlingLogo, hatchlingLogoTexture, hatchlingRevealed);
+  logo(tilehopLogo, tilehopLogoTexture, tilehopRevealed);
+  logo(quicksumLogo, quicksumLogoTexture, quicksumRevealed);
+  logo(droidcolonyLogo, droidcolonyLogoTexture, droidcolonyRevealed);
+}
+
+void MainMenuView::ShowColony() {
+  auto colony = ReadColony();
+  bool coins = colony && colony->collectibleCoins > 0;
+  SetActive(droidcolonyCollectiblesRoot, coins);
+  if (coins) ShowNumber(droidcolonyCollectiblesDigits, std::min(9999, colony->collectibleCoins), true);
+  for (const auto& r : droidcolonyChangeColorObjects) SetColor(r.Get(), kColonyColor);
+  bool outOfEnergy = colony && droidcolonyRevealed && colony->availableEnergy <= 0;
+  for (const auto& o : droidcolonyOutOfEnergyObjects) SetActive(o, outOfEnergy);
+}
+
+void MainMenuView::ShowGoldRushButton() {
+  bool rush = MainController::IsGoldRush();
+  SetTexture(goldRushButton.Get(), rush ? goldRushActiveTexture : goldRushInactiveTexture);
+  if (ParticleSystem* fx = goldRushCoinsFX.Get()) fx->gameObject().SetActive(rush);
+  for (const auto& coin : goldRushCoins) SetActive(coin, rush);
+  // The later match wins.
+  std::shared_ptr<Texture> icon = MainController::IsSaturday() ? saturdayRushActiveTexture : saturdayRushInactiveTexture;
+  if (MainController::IsValentines()) icon = valentinesRushTexture;
+  if (MainController::IsChristmas()) icon = christmasRushTexture;
+  if (MainController::IsHalloween()) icon = halloweenRushTexture;
+  if (MainController::IsNewYear()) icon = newYearRushTexture;
+  SetTexture(goldRushIcon.Get(), icon);
+}
+
+void MainMenuView::ShowGameModeSwitch() {
+  for (const auto& o : gameModeSwitch) SetActive(o, isGameModeSwitchEnabled);
+  SetActive(gameModeCollider, isGameModeSwitchEnabled);
+}
+
+void MainMenuView::UpdateOnePlayerDailyDisplay() {
+  // The one-player daily tile's level, cup and Bubbleburst colours follow the game the open
+  // tile holds; while the tile is a stand-in it is closed, so they stay hidden.
+  SetActive(singleDailyGameHighscoreRoot, false);
+  SetActive(singleDailyGameNotificationRoot, false);
+  for (const auto& r : bubbleburstColors)
+    if (Renderer* renderer = r.Get()) renderer->SetEnabled(false);
+}
+
+void MainMenuView::ApplySoundTexture() {
+  SetTexture(soundButton.Get(), ApplicationSettings::IsSoundsEnabled() ? soundOnTexture : soundOffTexture);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taps
+
+bool MainMenuView::Hit(const Collider* collider, const Ray& ray) const {
+  return collider && collider->gameObject().activeInHierarchy() && collider->bounds().IntersectRay(ray);
+}
+
+bool MainMenuView::Hit(const Renderer* renderer, const Ray& ray) const {
+  return renderer && renderer->gameObject().activeInHierarchy() && renderer->bounds().IntersectRay(ray);
+}
+
+bool MainMenuView::TapGame(const Collider* collider, MenuState target, const Ray& ray) {
+  if (!Hit(collider, ray)) return false;
+  if (!IsBuilt(target)) return true;
+  PlayGUIClickSound();
+  if (MainController* c = controller()) c->TransitionToState(target);
+  return true;
+}
+
+bool MainMenuView::IsPopupShown() const {
+  auto shown = [](const Ref<GameObject>& o) { return o.Get() && o->activeSelf(); };
+  return shown(popupGoldRushGO) || shown(popupNotGoldRushGO);
+}
+
+bool MainMenuView::TapTwoPlayerPage(const Ray& ray) {
+  if (IsPopupShown()) return false;
+  // The daily tile comes first; as a stand-in it is closed and takes no tap.
+  if (TapGame(hopchordsCollider.Get(), State::Hopchords, ray)) return true;
+  TapGame(goalbrawlCollider.Get(), State::Goalbrawl, ray);
+  TapGame(duoblasterCollider.Get(), State::Duoblaster, ray);
+  TapGame(webcrawlCollider.Get(), State::Webcrawl, ray);
+  TapGame(spearkeepCollider.Get(), State::Spearkeep, ray);
+  TapGame(gearduelCollider.Get(), State::Gearduel, ray);
+  TapPageSwitch(ray, kSwitchToOnePlayer, false);
+  return false;
+}
+
+bool MainMenuView::TapOnePlayerPage(const Ray& ray) {
+  if (IsPopupShown()) return false;
+  // The daily tile comes first; as a stand-in it is closed and takes no tap.
+  if (TapGame(tilehopCollider.Get(), State::Tilehop, ray)) return true;
+  if (TapGame(paperraidCollider.Get(), State::Paperraid, ray)) return true;
+  if (TapGame(quicksumCollider.Get(), State::Quicksum, ray)) return true;
+  if (TapGame(droidcolonyCollider.Get(), State::Droidcolony, ray)) return true;
+  TapGame(tombpathCollider.Get(), State::Tombpath, ray);
+  TapGame(hatchlingCollider.Get(), State::Hatchling, ray);
+  TapPageSwitch(ray, kSwitchToTwoPlayer, true);
+  return false;
+}
+
+bool MainMenuView::TapPageSwitch(const Ray& ray, const char* clip, bool toTwoPlayer) {
+  GameObject* root = gameModeCollider.Get();
+  if (!isGameModeSwitchEnabled || !root) return false;
+  for (Collider* c : root->GetComponentsInChildren<Collider>()) {
+    if (!Hit(c, ray)) continue;
+    PlayGUIClickSound();
+    if (Animation* anim = MenuAnimation()) {
+      SharedFunctions::SampleAnimation(*anim, clip, 0);
+      anim->Play(clip);
+    }
+    isTwoPlayer = toTwoPlayer;
+    return true;
+  }
+  return false;
+}
+
+void MainMenuView::TapSoundOrGoldRush(const Ray& ray) {
+  if (Hit(soundButton.Get(), ray)) {
+    ApplicationSettings::SetSoundsEnabled(!ApplicationSettings::IsSoundsEnabled());
+    ApplySoundTexture();
+    return;
+  }
+  if (!Hit(goldRushButton.Get(), ray)) return;
+  if (MainController::IsGoldRush()) {
+    SetActive(popupGoldRushGO, true);
+    if (Text* title = popupGoldRushTitle.Get()) title->SetText(GoldRushTitle());
+  } else {
+    SetActive(popupNotGoldRushGO, true);
+  }
+  PlayGUIClickSound();
+}
+
+void MainMenuView::PlayDailyRevealSound() {
+  // Cauldronpair's level-complete sound, once Cauldronpair is built; nothing plays until then.
+}
+
+}  // namespace tf
