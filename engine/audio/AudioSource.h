@@ -14,6 +14,8 @@
 // - outputGroup is a mixer group name or path; empty plays through the root group; an unknown
 //   name warns once and plays through the root.
 // - Audio is 2D: the listener's position does not matter.
+// Scene files (AudioSceneFields.cpp): "clip" (a clip library name; "" for none), "volume",
+// "pitch", "panStereo", "loop", "mute", "playOnAwake", "ignoreListenerPause", "outputGroup".
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -27,6 +29,8 @@
 namespace tf {
 
 class AudioSystem;
+template <typename T>
+class FieldTable;
 
 class AudioSource : public Component {
   TF_COMPONENT(AudioSource)
@@ -74,6 +78,8 @@ class AudioSource : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+
+  static void Fields(FieldTable<AudioSource>& t);
 
  private:
   struct OneShot {
