@@ -166,6 +166,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& dat
   const std::string where = "clip '" + std::string(name) + "'";
   try {
     if (!data.is_object()) throw ParseError{where + ": must be a JSON object"};
+    clip->name = OptionalString(data, "name", clip->name, where);
+    if (clip->name.empty()) throw ParseError{where + ": 'name' must not be empty"};
     clip->frameRate = OptionalNumber(data, "frameRate", 30, where);
     if (!(clip->frameRate > 0)) throw ParseError{where + ": 'frameRate' must be above 0"};
     std::string wrap = OptionalString(data, "wrapMode", "once", where);

@@ -3,7 +3,9 @@
 // Assets::Get<AnimationClip>(name), or built from JSON in code with FromJson.
 //
 // File format:
-//   { "length": 1.0,            // seconds; default: the last key time over all curves
+//   { "name": "intro",          // the clip's (and its Animation state's) name; default: the
+//                               // file's name, so games can keep prefixed files ("gb_intro")
+//     "length": 1.0,            // seconds; default: the last key time over all curves
 //     "frameRate": 30,          // keys may give "frame" instead of "t" (t = frame / frameRate)
 //     "wrapMode": "loop",       // once | loop | pingPong | clampForever (also "ping-pong" ...)
 //     "curves": [ { "path": "Lamp/Glow", "type": "Transform", "property": "localPosition.x",
