@@ -40,6 +40,19 @@ void ApplicationSettings::SetSoundsEnabled(bool enabled) {
   if (!isSettingsLoaded_) LoadSettings();
   isSoundsEnabled_ = enabled;
   PlayerPrefs::SetInt(kSoundKey, enabled ? 1 : 0);
+  // A copy: a listener may remove itself while it is called.
+  std::vector<Listener> listeners = soundListeners_;
+  for (const Listener& l : listeners) l.fn(enabled);
+}
+
+int ApplicationSettings::AddSoundListener(std::function<void(bool)> listener) {
+  const int id = nextListenerId_++;
+  soundListeners_.push_back({id, std::move(listener)});
+  return id;
+}
+
+void ApplicationSettings::RemoveSoundListener(int id) {
+  std::erase_if(soundListeners_, [id](const Listener& l) { return l.id == id; });
 }
 
 void ApplicationSettings::SetMusicEnabled(bool enabled) {

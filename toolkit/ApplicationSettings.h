@@ -2,8 +2,12 @@
 // The one-shot sounds, the mixer gate, the button hooks and the menu's sound button read them.
 // Stored under "OptionsSound", "OptionsMusic", "OptionsVibration" (default 1); a switch is on
 // exactly when its stored integer is 1 (so a stored 2 is off). Setting a switch writes the
-// store at once; the shell's saves flush it.
+// store at once; the shell's saves flush it. Sound listeners (the mixer gate) hear every
+// SetSoundsEnabled at once, so a change is heard in the same frame.
 #pragma once
+
+#include <functional>
+#include <vector>
 
 namespace tf {
 
@@ -23,6 +27,10 @@ class ApplicationSettings {
   // Reads the three switches once per run (the getters call it on first use).
   static void LoadSettings();
   static bool isSettingsLoaded();
+  // Called with the new sound switch on every SetSoundsEnabled; returns an id for removal.
+  static int AddSoundListener(std::function<void(bool)> listener);
+  static void RemoveSoundListener(int id);
+
   // Forgets the loaded values so the next read loads again (tests, a store swapped at launch).
   static void Unload();
 
@@ -31,6 +39,12 @@ class ApplicationSettings {
   static inline bool isSoundsEnabled_ = true;
   static inline bool isMusicEnabled_ = true;
   static inline bool isVibrationEnabled_ = true;
+  struct Listener {
+    int id;
+    std::function<void(bool)> fn;
+  };
+  static inline std::vector<Listener> soundListeners_;
+  static inline int nextListenerId_ = 1;
 };
 
 }  // namespace tf
