@@ -19,6 +19,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Asset.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -496,6 +497,41 @@ TEST(RenderQueueTest, SortByYSetsOwnMaterialsOverActiveDescendants) {
   EXPECT_EQ(queue(above), 3999);
   EXPECT_EQ(queue(hidden), shared->renderQueue());
   EXPECT_EQ(shared->renderQueue(), kTransparentQueue);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolkitSceneDataTest, ComponentsLoadFromSceneFiles) {
+  Log::SetEchoToStderr(false);
+  World world;
+  world.AddModule<AnimationModule>();
+  SceneLoadResult r = SceneLoader::Load(world, "tests/fixtures/toolkit", "components.json");
+  ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors[0].message);
+  auto* hooks = r.Find("SoundButton")->GetComponent<SharedFunctions_Hooks>();
+  EXPECT_EQ(hooks->guiClickSound, "click");
+  EXPECT_NE(hooks->soundOn, nullptr);
+  // A button bound to the helper's instance form, by clip name.
+  PlayerPrefs::DeleteAll();
+  ApplicationSettings::Unload();
+  ASSERT_TRUE(UiMethods::Call(*r.Find("SoundButton"), "SharedFunctions", "PlayOneShot", UiArg::String("click")));
+  EXPECT_EQ(r.Find("SoundButton")->GetComponent<AudioSource>()->oneShotCount(), 1);
+  auto* coin = r.Find("Coin")->GetComponent<InstantiateModel>();
+  ASSERT_NE(coin->model.Get(), nullptr);  // made when the scene created the object
+  EXPECT_NEAR(coin->model->transform().position().y, 0.5f, 1e-5f);
+  auto* fix = r.Find("Board")->GetComponent<ObjectTransformFix>();
+  EXPECT_EQ(fix->iPadTransform.scale, Vector3(1, 1, 1));
+  EXPECT_EQ(r.Find("Board")->transform().localScale(), Vector3(2, 2, 2));
+  world.Step(1.0f / 60);
+  EXPECT_EQ(r.Find("Camera")->GetComponent<Camera>()->orthographicSize, 6.5f);
+  EXPECT_EQ(r.Find("Prop")->transform().localPosition(), Vector3(0, 0, 3));
+  auto* droid = r.Find("Droid")->GetComponent<InstantiateRiggedModel>();
+  ASSERT_NE(droid->animator.Get(), nullptr);
+  EXPECT_EQ(droid->animator->runtimeAnimatorController, Assets::Get<AnimatorController>("door"));
+  // The prop has no camera: its perspective fitter says so.
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "XPerspectiveCameraAdjust"));
+  Log::SetEchoToStderr(true);
 }
 
 }  // namespace
