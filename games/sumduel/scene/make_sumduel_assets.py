@@ -1,0 +1,307 @@
+#!/usr/bin/env python3
+# Writes Sumduel's textures, materials, clips, animator graphs and sounds.
+import json, os, sys
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../assets")
+
+def write(sub, name, data, header=None):
+    path = os.path.join(ROOT, sub, name + '.json')
+    text = json.dumps(data, indent=1)
+    with open(path, 'w') as f:
+        if header:
+            f.write('// ' + header + '\n')
+        f.write(text + '\n')
+
+# ------------------------------------------------------------------ palette
+P1 = '#ff7a1a'        # bottom player (player 1): orange
+P1_FACE = '#fff0e2'
+P2 = '#1f9bff'        # top player (player 2): blue
+P2_FACE = '#e4f3ff'
+INK = '#1b2238'
+BACKGROUNDS = ['#2b2f6b', '#4a2566', '#16505a', '#1f5a34', '#6a2440',
+               '#33414f', '#5a4a18', '#1b3f73', '#5c3420', '#3a3a3a']
+
+# ------------------------------------------------------------------ textures
+def tex(name, size, shapes, wrap='clamp', filt='bilinear', background=None):
+    d = {'size': size, 'wrap': wrap, 'filter': filt, 'shapes': shapes}
+    if background:
+        d['background'] = background
+    write('textures', name, d)
+
+tex('sd_digits', [1280, 160],
+    [{'type': 'text', 'text': str(k), 'center': [64 + 128 * k, 80], 'height': 104, 'bold': True,
+      'color': '#ffffff'} for k in range(10)])
+
+W = '#ffffff'
+tex('sd_sign_plus', [128, 128], [
+    {'type': 'rect', 'rect': [18, 53, 92, 22], 'radius': 7, 'color': W},
+    {'type': 'rect', 'rect': [53, 18, 22, 92], 'radius': 7, 'color': W}])
+tex('sd_sign_minus', [128, 128], [
+    {'type': 'rect', 'rect': [18, 53, 92, 22], 'radius': 7, 'color': W}])
+tex('sd_sign_multiply', [128, 128], [
+    {'type': 'line', 'from': [30, 30], 'to': [98, 98], 'width': 20, 'color': W},
+    {'type': 'line', 'from': [98, 30], 'to': [30, 98], 'width': 20, 'color': W}])
+tex('sd_sign_divide', [128, 128], [
+    {'type': 'rect', 'rect': [18, 54, 92, 20], 'radius': 7, 'color': W},
+    {'type': 'circle', 'center': [64, 27], 'radius': 12, 'color': W},
+    {'type': 'circle', 'center': [64, 101], 'radius': 12, 'color': W}])
+tex('sd_sign_equals', [128, 128], [
+    {'type': 'rect', 'rect': [20, 36, 88, 20], 'radius': 7, 'color': W},
+    {'type': 'rect', 'rect': [20, 72, 88, 20], 'radius': 7, 'color': W}])
+tex('sd_sign_question', [128, 128], [
+    {'type': 'text', 'text': '?', 'center': [64, 64], 'height': 92, 'bold': True, 'color': W}])
+
+tex('sd_background_strip', [320, 8],
+    [{'type': 'rect', 'rect': [32 * k, 0, 32, 8], 'color': c} for k, c in enumerate(BACKGROUNDS)],
+    filt='point')
+
+# Faint operator signs scattered over a tile that repeats.
+orn = []
+def plus(x, y, s):
+    orn.append({'type': 'rect', 'rect': [x - s, y - s / 4.5, 2 * s, s / 2.25], 'radius': s / 8, 'color': W})
+    orn.append({'type': 'rect', 'rect': [x - s / 4.5, y - s, s / 2.25, 2 * s], 'radius': s / 8, 'color': W})
+def minus(x, y, s):
+    orn.append({'type': 'rect', 'rect': [x - s, y - s / 4.5, 2 * s, s / 2.25], 'radius': s / 8, 'color': W})
+def times(x, y, s):
+    orn.append({'type': 'line', 'from': [x - s * 0.75, y - s * 0.75], 'to': [x + s * 0.75, y + s * 0.75], 'width': s / 2.5, 'color': W})
+    orn.append({'type': 'line', 'from': [x + s * 0.75, y - s * 0.75], 'to': [x - s * 0.75, y + s * 0.75], 'width': s / 2.5, 'color': W})
+def divide(x, y, s):
+    minus(x, y, s)
+    orn.append({'type': 'circle', 'center': [x, y - s * 0.7], 'radius': s / 4, 'color': W})
+    orn.append({'type': 'circle', 'center': [x, y + s * 0.7], 'radius': s / 4, 'color': W})
+plus(40, 40, 18); times(168, 56, 16); divide(100, 136, 18); minus(220, 150, 16)
+times(40, 210, 14); plus(176, 222, 16); divide(236, 30, 12); minus(104, 240, 12)
+tex('sd_ornament', [256, 256], orn, wrap='repeat')
+
+tex('sd_panel', [256, 160], [{'type': 'rect', 'rect': [0, 0, 256, 160], 'radius': 44, 'color': W}])
+
+# The right-answer sweep: a soft white band that only the moving window shows.
+tex('sd_flash_sweep', [512, 32], [
+    {'type': 'gradient', 'rect': [384, 0, 48, 32], 'from': '#ffffff00', 'to': '#ffffffff'},
+    {'type': 'rect', 'rect': [432, 0, 16, 32], 'color': W},
+    {'type': 'gradient', 'rect': [448, 0, 48, 32], 'from': '#ffffffff', 'to': '#ffffff00'}], wrap='repeat')
+# The wrong-answer wash: a red band across the last part of the tile.
+tex('sd_wrong_fx', [512, 32], [
+    {'type': 'gradient', 'rect': [318, 0, 90, 32], 'from': '#ff202000', 'to': '#ff2020ff'},
+    {'type': 'gradient', 'rect': [408, 0, 104, 32], 'from': '#ff2020ff', 'to': '#ff202000'}], wrap='repeat')
+
+tex('sd_tug_line', [256, 32], [
+    {'type': 'rect', 'rect': [0, 3, 256, 26], 'color': '#ffffff30'},
+    {'type': 'rect', 'rect': [0, 8, 256, 16], 'color': '#ffffff60'},
+    {'type': 'rect', 'rect': [0, 12, 256, 8], 'color': W}])
+
+tex('sd_clock_track', [512, 64], [
+    {'type': 'rect', 'rect': [0, 6, 512, 52], 'radius': 26, 'color': '#10131f'},
+    {'type': 'gradient', 'rect': [14, 18, 242, 28], 'from': '#ff3b30', 'to': '#ffd60a'},
+    {'type': 'gradient', 'rect': [256, 18, 242, 28], 'from': '#ffd60a', 'to': '#34c759'}])
+
+tex('sd_clock_knob', [128, 128], [
+    {'type': 'circle', 'center': [64, 64], 'radius': 62, 'color': '#10131f'},
+    {'type': 'circle', 'center': [64, 64], 'radius': 54, 'color': W},
+    {'type': 'rect', 'rect': [56, 16, 16, 12], 'radius': 3, 'color': '#10131f'},
+    {'type': 'ring', 'center': [64, 70], 'radius': 30, 'width': 8, 'color': '#10131f'},
+    {'type': 'line', 'from': [64, 70], 'to': [64, 50], 'width': 7, 'color': '#10131f'},
+    {'type': 'line', 'from': [64, 70], 'to': [78, 78], 'width': 7, 'color': '#10131f'}])
+
+tex('sd_cup', [64, 64], [
+    {'type': 'gradient', 'rect': [0, 0, 64, 64], 'from': '#fff2b0', 'to': '#d9a520', 'vertical': True}])
+
+# ------------------------------------------------------------------ materials
+def mat(name, shader, texture=None, color=None, scale=None, offset=None, extra=None):
+    d = {'shader': shader}
+    if color:
+        d['color'] = color
+    if texture:
+        d['mainTexture'] = texture
+    if scale:
+        d['mainTextureScale'] = scale
+    if offset:
+        d['mainTextureOffset'] = offset
+    if extra:
+        d.update(extra)
+    write('materials', name, d)
+
+mat('sd_digits', 'Transparent/Unlit', 'sd_digits', INK, [0.1, 1])
+for s in ['plus', 'minus', 'multiply', 'divide', 'equals', 'question']:
+    mat('sd_sign_' + s, 'Transparent/Unlit', 'sd_sign_' + s, INK)
+mat('sd_background', 'Unlit/Texture', 'sd_background_strip', None, [0.1, 1])
+mat('sd_ornament', 'Transparent/Unlit', 'sd_ornament', '#ffffff1c', [2.2, 3.8])
+mat('sd_panel_white', 'Transparent/Unlit', 'sd_panel', '#ffffff')
+mat('sd_panel_bottom', 'Transparent/Unlit', 'sd_panel', P1)
+mat('sd_panel_top', 'Transparent/Unlit', 'sd_panel', P2)
+mat('sd_face_bottom', 'Transparent/Unlit', 'sd_panel', P1_FACE)
+mat('sd_face_top', 'Transparent/Unlit', 'sd_panel', P2_FACE)
+mat('sd_panel_shadow', 'Transparent/Unlit', 'sd_panel', '#00000059')
+mat('sd_hurry_glow', 'Transparent/Unlit', 'sd_panel', '#ff303000')
+mat('sd_flash_sweep', 'Transparent/Unlit', 'sd_flash_sweep', '#ffffff70', [0.5, 1])
+mat('sd_wrong_fx', 'Transparent/Unlit', 'sd_wrong_fx', '#ffffff80', [0.5, 1])
+mat('sd_tug_line', 'Transparent/Unlit', 'sd_tug_line', '#ffffff')
+mat('sd_clock_track', 'Transparent/Unlit', 'sd_clock_track', '#ffffff')
+mat('sd_clock_knob', 'Transparent/Unlit', 'sd_clock_knob', '#ffffff')
+# The end screen's cups: gold blended with the visit's background colour (offset set per visit).
+mat('sd_endgame_cup', 'Blend2', 'sd_cup', '#ffffff', extra={
+    'textures': {'_MainTex2': {'texture': 'sd_background_strip', 'scale': [0.1, 1], 'offset': [0, 0]}},
+    'floats': {'_BlendValue': 0.45}})
+
+# ------------------------------------------------------------------ clips
+HIDDEN_Z = -5.0
+SMALL = 0.001
+
+def key(t, v):
+    return {'t': t, 'v': v}
+
+def vec(path, prop, keys3, interp='linear', typ='Transform'):
+    # keys3: list of (t, value) applied to x, y, z
+    return [{'path': path, 'type': typ, 'property': prop + '.' + c, 'interpolation': interp,
+             'keys': [key(t, v) for t, v in keys3]} for c in 'xyz']
+
+def one(path, prop, keys, interp='linear', typ='Transform'):
+    return [{'path': path, 'type': typ, 'property': prop, 'interpolation': interp,
+             'keys': [key(t, v) for t, v in keys]}]
+
+def clip(name, length, curves, wrap='once'):
+    write('clips', name, {'length': length, 'wrapMode': wrap, 'curves': curves})
+
+def board_pose(children):
+    # Current boards shown, incoming ones shrunk away.
+    out = []
+    for c in children:
+        out += vec(c + '/Current', 'localScale', [(0, 1)], 'constant')
+        out += vec(c + '/Incoming', 'localScale', [(0, SMALL)], 'constant')
+    return out
+
+EQ = ['Body']
+ANS = ['Body/Left', 'Body/Right']
+
+def roll(name, boards, frm, to, length):
+    clip(name, length, one('Body', 'localPosition.z', [(0, frm), (length, to)], 'smooth') + board_pose(boards))
+
+for prefix, boards in [('sd_equation', EQ), ('sd_answer', ANS)]:
+    clip(prefix + '_hidden', 0.1, one('Body', 'localPosition.z', [(0, HIDDEN_Z)], 'constant') + board_pose(boards))
+    roll(prefix + '_rollin', boards, HIDDEN_Z, 0.0, 0.45)
+    roll(prefix + '_rollout', boards, 0.0, HIDDEN_Z, 0.4)
+    clip(prefix + '_idle', 0.1, one('Body', 'localPosition.z', [(0, 0)], 'constant') + board_pose(boards))
+
+# The equation pops: the answered one shrinks away, the incoming one springs in. It lasts a
+# little longer than the buttons' answer clip so the swap callback lands while it is hidden.
+def pop(boards, length, outEnd, inStart):
+    curves = one('Body', 'localPosition.z', [(0, 0)], 'constant')
+    for c in boards:
+        curves += vec(c + '/Current', 'localScale', [(0, 1), (outEnd, SMALL)])
+        curves += vec(c + '/Incoming', 'localScale',
+                      [(0, SMALL), (inStart, SMALL), (inStart + 0.6 * (length - inStart), 1.12), (length, 1)])
+    return curves
+
+clip('sd_equation_change', 0.32, pop(EQ, 0.32, 0.12, 0.12))
+press = pop(ANS, 0.3, 0.12, 0.1)
+for c in ANS:
+    press += vec(c, 'localScale', [(0, 1), (0.06, 0.93), (0.18, 1)])
+clip('sd_answer_press', 0.3, press)
+swap = one('Body', 'localPosition.z', [(0, 0)], 'constant') + board_pose(ANS)
+for c in ANS:
+    swap += vec(c, 'localScale', [(0, 1)], 'constant')
+clip('sd_answer_swap', 0.05, swap)
+
+# The last seconds: a red glow pulses around the equation board.
+clip('sd_equation_calm', 0.1, one('Body/Hurry', 'material._Color.a', [(0, 0)], 'constant', 'Renderer'))
+clip('sd_equation_hurry', 0.5, one('Body/Hurry', 'material._Color.a', [(0, 0.15), (0.25, 0.85), (0.5, 0.15)],
+                                   'smooth', 'Renderer'), wrap='loop')
+
+clip('sd_clock_hidden', 0.1, vec('Body', 'localScale', [(0, SMALL)], 'constant'))
+clip('sd_clock_intro', 0.4, vec('Body', 'localScale', [(0, SMALL), (0.28, 1.12), (0.4, 1)], 'smooth'))
+clip('sd_clock_shown', 0.1, vec('Body', 'localScale', [(0, 1)], 'constant'))
+clip('sd_clock_outro', 0.3, vec('Body', 'localScale', [(0, 1), (0.3, SMALL)], 'smooth'))
+
+# ------------------------------------------------------------------ animator graphs
+def exit_to(frm, to):
+    return {'from': frm, 'to': to, 'hasExitTime': True, 'exitTime': 1}
+
+hurry_layer = {
+    'name': 'Hurry', 'weight': 1, 'defaultState': 'Calm',
+    'states': [{'name': 'Calm', 'clip': 'sd_equation_calm'}, {'name': 'Hurry', 'clip': 'sd_equation_hurry'}],
+    'transitions': [
+        {'from': 'Calm', 'to': 'Hurry', 'conditions': [{'parameter': 'GameTimeLeft', 'mode': 'less', 'threshold': 3.5},
+                                                      {'parameter': 'GameTimeLeft', 'mode': 'greater', 'threshold': 0.01}]},
+        {'from': 'Hurry', 'to': 'Calm', 'conditions': [{'parameter': 'GameTimeLeft', 'mode': 'greater', 'threshold': 3.5}]},
+        {'from': 'Hurry', 'to': 'Calm', 'conditions': [{'parameter': 'GameTimeLeft', 'mode': 'less', 'threshold': 0.01}]}]}
+
+write('animators', 'sd_equation', {
+    'parameters': [{'name': 'GameTimeLeft', 'type': 'float', 'default': 99}],
+    'layers': [{
+        'name': 'Base Layer', 'defaultState': 'Hidden',
+        'states': [{'name': 'Hidden', 'clip': 'sd_equation_hidden'},
+                   {'name': 'Rollin', 'clip': 'sd_equation_rollin'},
+                   {'name': 'Idle', 'clip': 'sd_equation_idle'},
+                   {'name': 'ChangeEquation', 'clip': 'sd_equation_change'},
+                   {'name': 'Rollout', 'clip': 'sd_equation_rollout'}],
+        'transitions': [exit_to('Rollin', 'Idle'), exit_to('ChangeEquation', 'Idle'), exit_to('Rollout', 'Hidden')]},
+        hurry_layer]})
+
+write('animators', 'sd_answer', {
+    'parameters': [{'name': 'GameTimeLeft', 'type': 'float', 'default': 99}],
+    'layers': [{
+        'name': 'Base Layer', 'defaultState': 'Hidden',
+        'states': [{'name': 'Hidden', 'clip': 'sd_answer_hidden'},
+                   {'name': 'Rollin', 'clip': 'sd_answer_rollin'},
+                   {'name': 'Idle', 'clip': 'sd_answer_idle'},
+                   {'name': 'Answer', 'clip': 'sd_answer_press'},
+                   {'name': 'Swap', 'clip': 'sd_answer_swap', 'behaviours': ['SD_OnChangeEquation']},
+                   {'name': 'Rollout', 'clip': 'sd_answer_rollout'}],
+        'transitions': [exit_to('Rollin', 'Idle'), exit_to('Answer', 'Swap'), exit_to('Swap', 'Idle'),
+                        exit_to('Rollout', 'Hidden')]}]})
+
+write('animators', 'sd_clock', {
+    'layers': [{
+        'name': 'Base Layer', 'defaultState': 'Hidden',
+        'states': [{'name': 'Hidden', 'clip': 'sd_clock_hidden'},
+                   {'name': 'intro', 'clip': 'sd_clock_intro'},
+                   {'name': 'Shown', 'clip': 'sd_clock_shown'},
+                   {'name': 'outro', 'clip': 'sd_clock_outro'}],
+        'transitions': [exit_to('intro', 'Shown'), exit_to('outro', 'Hidden')]}]})
+
+# ------------------------------------------------------------------ sounds
+def chime(notes, wave='triangle', gain=0.7):
+    parts = []
+    for i, n in enumerate(notes):
+        parts.append({'type': 'tone', 'wave': wave, 'note': n, 'at': 0.055 * i, 'duration': 0.22,
+                      'envelope': {'attack': 0.002, 'decay': 0.2, 'sustain': 0, 'curve': 'exp'}})
+        parts.append({'type': 'tone', 'wave': 'sine', 'note': n, 'at': 0.055 * i, 'duration': 0.3, 'gain': 0.4,
+                      'envelope': {'attack': 0.002, 'decay': 0.28, 'sustain': 0, 'curve': 'exp'}})
+    return {'normalize': gain, 'parts': parts}
+
+# Three rising chimes per side: lower ones for the bottom player, higher ones for the top.
+for i, notes in enumerate([['C5', 'E5'], ['D5', 'G5'], ['E5', 'A5']], 1):
+    write('sounds', 'sd_right_low_%d' % i, chime(notes))
+for i, notes in enumerate([['G5', 'C6'], ['A5', 'D6'], ['B5', 'E6']], 1):
+    write('sounds', 'sd_right_high_%d' % i, chime(notes, gain=0.6))
+
+write('sounds', 'sd_wrong', {'normalize': 0.7, 'parts': [
+    {'type': 'tone', 'wave': 'square', 'freq': 160, 'to': 110, 'duration': 0.28, 'duty': 0.4,
+     'envelope': {'attack': 0.002, 'decay': 0.08, 'sustain': 0.6, 'release': 0.08},
+     'filter': {'type': 'lowpass', 'freq': 1400}},
+    {'type': 'tone', 'wave': 'saw', 'freq': 167, 'to': 113, 'duration': 0.28, 'gain': 0.5,
+     'envelope': {'attack': 0.002, 'decay': 0.08, 'sustain': 0.6, 'release': 0.08},
+     'filter': {'type': 'lowpass', 'freq': 1200}}]})
+
+write('sounds', 'sd_countdown_end', {'normalize': 0.7, 'parts': [
+    {'type': 'sequence', 'gap': 0.85, 'parts': [
+        {'type': 'tone', 'wave': 'square', 'note': 'A5', 'duration': 0.1, 'duty': 0.3,
+         'envelope': {'attack': 0.001, 'decay': 0.09, 'sustain': 0, 'curve': 'exp'},
+         'filter': {'type': 'lowpass', 'freq': 4000}},
+        {'type': 'tone', 'wave': 'square', 'note': 'A5', 'duration': 0.1, 'duty': 0.3,
+         'envelope': {'attack': 0.001, 'decay': 0.09, 'sustain': 0, 'curve': 'exp'},
+         'filter': {'type': 'lowpass', 'freq': 4000}},
+        {'type': 'tone', 'wave': 'square', 'note': 'E6', 'duration': 0.25, 'duty': 0.3,
+         'envelope': {'attack': 0.001, 'decay': 0.2, 'sustain': 0.2, 'release': 0.04},
+         'filter': {'type': 'lowpass', 'freq': 4000}}]}]})
+
+write('sounds', 'sd_win', {'channels': 2, 'normalize': 0.8, 'parts': [
+    {'type': 'sequence', 'parts': [
+        {'type': 'tone', 'wave': 'triangle', 'note': n, 'duration': d, 'pan': p,
+         'envelope': {'attack': 0.004, 'decay': 0.05, 'sustain': 0.7, 'release': 0.04}}
+        for n, d, p in [('E5', 0.1, -0.2), ('G5', 0.1, 0.2), ('C6', 0.1, -0.2), ('E6', 0.28, 0.2)]] +
+        [{'type': 'chord', 'wave': 'triangle', 'root': 'C5', 'intervals': [0, 4, 7, 12], 'at': 0.03,
+          'duration': 1.0, 'strum': 0.012,
+          'envelope': {'attack': 0.01, 'decay': 0.3, 'sustain': 0.5, 'release': 0.5}}]}]})
+
+print('assets written')

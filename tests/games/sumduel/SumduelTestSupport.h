@@ -1,0 +1,125 @@
+// A headless run of the real "Main" scene for the duel's tests: the first scene loads "Main",
+// the controller launches, and helpers take the duel from the menu into play, find where its
+// buttons sit on screen and touch them with scripted fingers.
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ModuleRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/WallClock.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/PlayerPrefs.h"
+#include "games/sumduel/SumduelView.h"
+#include "shell/controller/MainController.h"
+#include "toolkit/ApplicationSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace tf::sdtest {
+
+constexpr float kFrame = 1.0f / 60.0f;
+using GameState = GameBaseView::State;
+using ControllerState = MainController::State;
+
+class SumduelSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEchoToStderr(false);
+    Log::Clear();
+    PlayerPrefs::DeleteAll();
+    ApplicationSettings::Unload();
+    WallClock::UseSystem();
+    Screen::SetSize(540, 960);
+    Random::InitState(1234);
+    AddRegisteredModules(world, ModuleContext{});
+    input = world.GetModule<InputModule>();
+    script = std::make_unique<InputScript>(world);
+    SceneManager* scenes = world.GetModule<SceneManager>();
+    ASSERT_NE(scenes, nullptr);
+    ASSERT_NE(scenes->LoadScene("Start"), nullptr) << FormatIssues(scenes->lastErrors());
+    Frames(2);
+    GameObject* tagged = world.FindWithTag("MainController");
+    ASSERT_NE(tagged, nullptr) << "Main did not load: " << FormatIssues(scenes->lastErrors());
+    controller = tagged->GetComponent<MainController>();
+    ASSERT_NE(controller, nullptr);
+    view = dynamic_cast<SumduelView*>(controller->sumduelView.Get());
+    ASSERT_NE(view, nullptr) << "the controller's sumduelView is not the duel's own view";
+    ASSERT_FALSE(view->IsFailed()) << view->failureReason();
+  }
+  void TearDown() override {
+    WallClock::UseSystem();
+    Log::SetEchoToStderr(true);
+  }
+
+  void Frames(int n) { script->Step(n, kFrame); }
+  // Steps until `done` holds, at most `limit` frames; false when it never did.
+  bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+
+  // Transition from the menu into the duel; returns once the view is past None.
+  void EnterDuel() {
+    controller->TransitionToState(ControllerState::Sumduel);
+    ASSERT_TRUE(FramesUntil([&] { return controller->state == ControllerState::Sumduel && !controller->IsInTransition(); }));
+    ASSERT_TRUE(FramesUntil([&] { return view->GetState() != GameState::None; }));
+  }
+
+  static bool IsIdle(const Ref<Animator>& a) { return a && a->GetCurrentAnimatorStateInfo(0).IsName("Idle"); }
+  bool BothIdle() const { return IsIdle(view->bottomEquationAnimator) && IsIdle(view->topEquationAnimator); }
+
+  // Into the duel and through its intro until both boards take answers.
+  void StartPlay() {
+    EnterDuel();
+    ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::InGame; })) << "the intro never ended";
+    ASSERT_TRUE(FramesUntil([&] { return BothIdle(); }));
+  }
+
+  // Where a button sits on the screen (pixels, origin bottom-left).
+  Vector2 ScreenOf(const Ref<Collider>& collider) const {
+    Vector3 p = view->mainCamera->WorldToScreenPoint(collider->bounds().center);
+    return Vector2(p.x, p.y);
+  }
+  // The collider holding the right (or wrong) answer of the player's current equation.
+  const Ref<Collider>& AnswerButton(bool topPlayer, bool right) {
+    const SD_Equation& e = view->GetEquation(topPlayer ? view->topPlayerEquation : view->bottomPlayerEquation);
+    // Screen-left shows the left board for the bottom player and the right board for the top one.
+    const bool screenLeftIsCorrect = topPlayer ? !e.leftIsCorrect : e.leftIsCorrect;
+    const bool useLeft = right ? screenLeftIsCorrect : !screenLeftIsCorrect;
+    if (topPlayer) return useLeft ? view->topLeftAnswerCollider : view->topRightAnswerCollider;
+    return useLeft ? view->bottomLeftAnswerCollider : view->bottomRightAnswerCollider;
+  }
+
+  // A finger down in the next frame and up in the one after (two frames are stepped).
+  void Tap(int64_t finger, Vector2 at) {
+    script->Tap(script->NextFrame(), finger, at);
+    Frames(2);
+  }
+  // One answer by the player, then the frames until their board takes answers again.
+  void Answer(bool topPlayer, bool right, int64_t finger = 1) {
+    Tap(finger, ScreenOf(AnswerButton(topPlayer, right)));
+    ASSERT_TRUE(FramesUntil([&] { return IsIdle(topPlayer ? view->topEquationAnimator : view->bottomEquationAnimator); }));
+  }
+
+  World world;
+  InputModule* input = nullptr;
+  std::unique_ptr<InputScript> script;
+  MainController* controller = nullptr;
+  SumduelView* view = nullptr;
+};
+
+}  // namespace tf::sdtest
