@@ -19,9 +19,10 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "shell/controller/PendingGameView.h"
-#include "shell/menu/MainMenuDailyGameStandIn.h"
-#include "shell/menu/MenuCaptionLabel.h"
+#include "shell/menu/MainMenuDailyGame.h"
 #include "shell/views/GameBaseView.h"
+#include "shell/views/LabelViewSkinned.h"
+#include "shell/views/LeaguesView.h"
 #include "toolkit/ApplicationSettings.h"
 #include "toolkit/SharedFunctions.h"
 
@@ -226,6 +227,10 @@ std::optional<MainMenuView::ColonyStatus> MainMenuView::ReadColony() const { ret
 
 std::optional<int> MainMenuView::ReadToyShopBadge() const { return std::nullopt; }
 
+std::optional<int> MainMenuView::ReadCauldronpairStars() const { return std::nullopt; }
+
+std::optional<MainMenuView::BlobColors> MainMenuView::ReadBubbleburstColors() const { return std::nullopt; }
+
 GameBaseView* MainMenuView::BuiltGame(MenuState s) const {
   MainController* c = controller();
   if (!c) return nullptr;
@@ -300,10 +305,7 @@ void MainMenuView::internalShowView() {
   ShowColony();
   ShowGoldRushButton();
   ShowGameModeSwitch();
-  // The daily tiles open and close themselves once they are built (OnShowView with the
-  // 12-hour window); the one-player tile's icon then takes its colour from
-  // singleDailyGameIconColors at that tile's index.
-  UpdateOnePlayerDailyDisplay();
+  ShowDailyTiles();
 
   Screen::SetOrientation(ScreenOrientation::Portrait);
 }
@@ -327,6 +329,10 @@ void MainMenuView::internalUpdate() {
     for (const auto& r : droidcolonyChangeColorObjects) SetColor(r.Get(), c);
   }
 
+  if (MainMenuDailyGame* tile = multiDailyGame.Get())
+    tile->OnUpdate(MainController::GetTimeSinceDailyGameSelection(true), kDailyGameWindowSeconds);
+  if (MainMenuDailyGame* tile = singleDailyGame.Get())
+    tile->OnUpdate(MainController::GetTimeSinceDailyGameSelection(false), kDailyGameWindowSeconds);
   UpdateOnePlayerDailyDisplay();
 
   if (Input::GetKeyDown(KeyCode::Escape)) {
@@ -368,9 +374,8 @@ void MainMenuView::internalOnGUI() {
   if (MainController* c = controller(); c && c->GDPR.Get() && c->GDPR->activeInHierarchy()) return;
   const Camera* camera = mainCamera.Get();
   if (!camera) return;
-  // Stand-in captions (MenuCaptionLabel) until the shell's skinned labels exist.
-  if (MenuCaptionLabel* one = subtitleOne.Get()) one->OnGUI(*camera, kOnePlayerCaption);
-  if (MenuCaptionLabel* two = subtitleTwo.Get()) two->OnGUI(*camera, kTwoPlayerCaption);
+  if (LabelViewSkinned* one = subtitleOne.Get()) one->OnGUI(*camera, kOnePlayerCaption);
+  if (LabelViewSkinned* two = subtitleTwo.Get()) two->OnGUI(*camera, kTwoPlayerCaption);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -395,9 +400,11 @@ void MainMenuView::ShowPurse() {
 }
 
 void MainMenuView::ShowCauldronpairStars() {
-  // The stars show Cauldronpair's best result while the open two-player daily tile holds it;
-  // with the daily tiles and Cauldronpair not built yet, none shows.
-  for (const auto& star : cauldronpairStars) SetActive(star, false);
+  MainMenuDailyGame* tile = multiDailyGame.Get();
+  auto stars = ReadCauldronpairStars();
+  bool holdsCauldronpair = tile && tile->IsOpen() && tile->GetCurrentGame(true) == State::Cauldronpair;
+  for (size_t i = 0; i < cauldronpairStars.size(); ++i)
+    SetActive(cauldronpairStars[i], holdsCauldronpair && stars && static_cast<int>(i) < *stars);
 }
 
 void MainMenuView::ShowEgg() {
@@ -430,10 +437,28 @@ void MainMenuView::ShowLevels() {
     ShowNumber(tombpathLevelDigits, std::min(99, tombpath->Level()), true);
     SetTextureOffset(tombpathProgressBar.Get(), Vector2(tombpath->NormalizedLevel() * -0.5f, 0));
   }
-  // The cups and rank bars of Tilehop, Paperraid, Quicksum and Duoblaster take their league
-  // picture and rank from the leagues panel (league texture at GetLeague(level), bar offset
-  // GetRanks(level) * -0.5 / 20) once it offers them; their roots stay hidden until then
-  // because no such game is built.
+  // Cups and rank bars of the games with leagues.
+  struct League {
+    State state;
+    const Ref<Renderer>* cup;
+    const Ref<Renderer>* bar;
+  };
+  const League leagues[] = {{State::Tilehop, &tilehopCup, &tilehopProgressBar},
+                            {State::Paperraid, &paperraidCup, &paperraidProgressBar},
+                            {State::Quicksum, &quicksumCup, &quicksumProgressBar},
+                            {State::Duoblaster, &duoblasterCup, &duoblasterProgressBar}};
+  for (const League& l : leagues)
+    if (GameBaseView* view = BuiltGame(l.state)) ShowLeague(view->Level(), l.cup->Get(), l.bar->Get());
+}
+
+void MainMenuView::ShowLeague(int level, Renderer* cup, Renderer* bar) const {
+  MainController* c = controller();
+  LeaguesView* leagues = c ? c->leaguesView.Get() : nullptr;
+  if (!leagues) return;
+  int league = leagues->GetLeague(level);
+  if (league >= 0 && league < static_cast<int>(leagues->leaguesTextures.size()))
+    SetTexture(cup, leagues->leaguesTextures[static_cast<size_t>(league)]);
+  SetTextureOffset(bar, Vector2(static_cast<float>(leagues->GetRanks(level)) * -0.5f / 20.0f, 0));
 }
 
 void MainMenuView::ShowBadges() {
@@ -492,13 +517,51 @@ void MainMenuView::ShowGameModeSwitch() {
   SetActive(gameModeCollider, isGameModeSwitchEnabled);
 }
 
+void MainMenuView::ShowDailyTiles() {
+  if (MainMenuDailyGame* tile = multiDailyGame.Get())
+    tile->OnShowView(MainController::GetDailyGame(true), MainController::GetTimeSinceDailyGameSelection(true),
+                     kDailyGameWindowSeconds);
+  if (MainMenuDailyGame* tile = singleDailyGame.Get())
+    tile->OnShowView(MainController::GetDailyGame(false), MainController::GetTimeSinceDailyGameSelection(false),
+                     kDailyGameWindowSeconds);
+  TintOnePlayerDailyIcon();
+}
+
+void MainMenuView::TintOnePlayerDailyIcon() {
+  MainMenuDailyGame* tile = singleDailyGame.Get();
+  if (!tile || singleDailyGameIconColors.empty()) return;
+  int i = MainMenuDailyGame::WrapIndex(MainController::GetDailyGame(false),
+                                       static_cast<int>(singleDailyGameIconColors.size()));
+  SetColor(tile->dailyGameIcon.Get(), singleDailyGameIconColors[static_cast<size_t>(i)]);
+}
+
 void MainMenuView::UpdateOnePlayerDailyDisplay() {
-  // The one-player daily tile's level, cup and Bubbleburst colours follow the game the open
-  // tile holds; while the tile is a stand-in it is closed, so they stay hidden.
-  SetActive(singleDailyGameHighscoreRoot, false);
-  SetActive(singleDailyGameNotificationRoot, false);
-  for (const auto& r : bubbleburstColors)
-    if (Renderer* renderer = r.Get()) renderer->SetEnabled(false);
+  MainMenuDailyGame* tile = singleDailyGame.Get();
+  bool open = tile && tile->IsOpen();
+  std::optional<State> game = tile ? tile->GetCurrentGame(false) : std::nullopt;
+  GameBaseView* view = game ? BuiltGame(*game) : nullptr;
+
+  // The level display of the game the open tile holds.
+  SetActive(singleDailyGameHighscoreRoot, open && view && view->Level() > 1);
+  if (view) ShowLeague(view->Level(), singleDailyGameCup.Get(), singleDailyGameProgressBar.Get());
+
+  // Bubbleburst's colours and shop badge while the open tile holds it.
+  auto blob = ReadBubbleburstColors();
+  bool colorTest = (blob && blob->colors.size() >= 2) || !GameBaseView::IsTutorialEnabled("Bubbleburst");
+  bool holdsBubbleburst = open && game == State::Bubbleburst;
+  GameBaseView* bubbleburst = BuiltGame(State::Bubbleburst);
+  int badge = bubbleburst ? bubbleburst->GetNumberOfNotifications() : 0;
+  ShowBadge(singleDailyGameNotificationRoot, singleDailyGameNotificationDigits, badge,
+            colorTest && holdsBubbleburst && !GameBaseView::IsTutorialEnabled("Bubbleburst") && bubbleburst != nullptr);
+  for (size_t i = 0; i < bubbleburstColors.size(); ++i) {
+    Renderer* r = bubbleburstColors[i].Get();
+    if (!r) continue;
+    bool shown = colorTest && holdsBubbleburst && blob.has_value();
+    r->SetEnabled(shown);
+    if (!shown) continue;
+    bool unlocked = i < blob->unlocked.size() && blob->unlocked[i] && i < blob->colors.size();
+    SetColor(r, unlocked ? blob->colors[i] : Colors::black);
+  }
 }
 
 void MainMenuView::ApplySoundTexture() {
@@ -529,9 +592,29 @@ bool MainMenuView::IsPopupShown() const {
   return shown(popupGoldRushGO) || shown(popupNotGoldRushGO);
 }
 
+bool MainMenuView::TapDailyGame(const Ray& ray, bool twoPlayerTile) {
+  MainMenuDailyGame* tile = twoPlayerTile ? multiDailyGame.Get() : singleDailyGame.Get();
+  if (!tile || !Hit(dailyGameCollider.Get(), ray)) return false;
+  if (!tile->IsOpen()) {
+    PlayDailyRevealSound();
+    tile->OnRevealDailyGame(twoPlayerTile);
+    if (twoPlayerTile)
+      ShowCauldronpairStars();
+    else
+      TintOnePlayerDailyIcon();
+    return true;
+  }
+  std::optional<State> game = tile->GetCurrentGame(twoPlayerTile);
+  if (game && IsBuilt(*game)) {
+    PlayGUIClickSound();
+    if (MainController* c = controller()) c->TransitionToState(*game);
+  }
+  return true;
+}
+
 bool MainMenuView::TapTwoPlayerPage(const Ray& ray) {
   if (IsPopupShown()) return false;
-  // The daily tile comes first; as a stand-in it is closed and takes no tap.
+  if (TapDailyGame(ray, true)) return true;
   if (TapGame(hopchordsCollider.Get(), State::Hopchords, ray)) return true;
   TapGame(goalbrawlCollider.Get(), State::Goalbrawl, ray);
   TapGame(duoblasterCollider.Get(), State::Duoblaster, ray);
@@ -544,7 +627,7 @@ bool MainMenuView::TapTwoPlayerPage(const Ray& ray) {
 
 bool MainMenuView::TapOnePlayerPage(const Ray& ray) {
   if (IsPopupShown()) return false;
-  // The daily tile comes first; as a stand-in it is closed and takes no tap.
+  if (TapDailyGame(ray, false)) return true;
   if (TapGame(tilehopCollider.Get(), State::Tilehop, ray)) return true;
   if (TapGame(paperraidCollider.Get(), State::Paperraid, ray)) return true;
   if (TapGame(quicksumCollider.Get(), State::Quicksum, ray)) return true;

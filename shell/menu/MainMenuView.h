@@ -19,8 +19,9 @@
 //   hidden; the displays that need a game's own view (the egg, the colony, Cauldronpair's
 //   stars, Bubbleburst's colours, Paperraid's toy shop) stay hidden until that game wires its
 //   reader in below.
-// - While the daily tiles are stand-ins they count as closed and a tap on the daily collider is
-//   not taken.
+// - The daily tiles use the 12-hour window (kDailyGameWindowSeconds); the one-player tile's
+//   icon colour is the entry of singleDailyGameIconColors at its stored index (reduced into the
+//   list), none when the list is empty.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -40,8 +41,8 @@ class Animation;
 class Collider;
 class GameBaseView;
 class GameObject;
-class MainMenuDailyGameStandIn;
-class MenuCaptionLabel;
+class MainMenuDailyGame;
+class LabelViewSkinned;
 class ParticleSystem;
 class Renderer;
 class Text;
@@ -90,8 +91,8 @@ class MainMenuView : public BaseView {
   Ref<Collider> hatchlingCollider;
 
   // --- daily tiles and the one-player tile's level and badge display
-  Ref<MainMenuDailyGameStandIn> multiDailyGame;
-  Ref<MainMenuDailyGameStandIn> singleDailyGame;
+  Ref<MainMenuDailyGame> multiDailyGame;
+  Ref<MainMenuDailyGame> singleDailyGame;
   std::vector<Color> singleDailyGameIconColors;
   Ref<GameObject> singleDailyGameHighscoreRoot;
   Ref<Renderer> singleDailyGameProgressBar;
@@ -188,8 +189,8 @@ class MainMenuView : public BaseView {
 
   // --- other
   Ref<GameObject> directionalLight;
-  Ref<MenuCaptionLabel> subtitleOne;
-  Ref<MenuCaptionLabel> subtitleTwo;
+  Ref<LabelViewSkinned> subtitleOne;
+  Ref<LabelViewSkinned> subtitleTwo;
 
   // --- operations
   bool IsTwoPlayerSection() const { return isTwoPlayer; }
@@ -232,6 +233,14 @@ class MainMenuView : public BaseView {
   std::optional<ColonyStatus> ReadColony() const;
   // Paperraid's toy-shop badge count; none until its toy shop is built.
   std::optional<int> ReadToyShopBadge() const;
+  // Cauldronpair's best stars; none until Cauldronpair is built.
+  std::optional<int> ReadCauldronpairStars() const;
+  // Bubbleburst's colour table and which colours are unlocked; none until it is built.
+  struct BlobColors {
+    std::vector<Color> colors;
+    std::vector<bool> unlocked;
+  };
+  std::optional<BlobColors> ReadBubbleburstColors() const;
 
   Animation* MenuAnimation() const;
   bool IsPlaying(const char* clip) const;
@@ -246,12 +255,16 @@ class MainMenuView : public BaseView {
   void ShowCauldronpairStars();
   void ShowEgg();
   void ShowLevels();
+  // A league cup and rank bar for a level, from the leagues panel.
+  void ShowLeague(int level, Renderer* cup, Renderer* bar) const;
   void ShowBadges();
   void ShowLogos();
   void ShowColony();
   void ShowGoldRushButton();
   void ShowGameModeSwitch();
+  void ShowDailyTiles();
   void UpdateOnePlayerDailyDisplay();
+  void TintOnePlayerDailyIcon();
   void ApplySoundTexture();
 
   bool Hit(const Collider* collider, const Ray& ray) const;
@@ -263,6 +276,8 @@ class MainMenuView : public BaseView {
   bool TapOnePlayerPage(const Ray& ray);
   bool TapPageSwitch(const Ray& ray, const char* clip, bool toTwoPlayer);
   void TapSoundOrGoldRush(const Ray& ray);
+  // The daily collider's taps on a page; true when the collider was hit (the frame ends).
+  bool TapDailyGame(const Ray& ray, bool twoPlayerTile);
   void PlayDailyRevealSound();
   bool IsPopupShown() const;
 

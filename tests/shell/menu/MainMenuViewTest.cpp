@@ -9,11 +9,15 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
+#include "shell/controller/PendingGameView.h"
+#include "shell/menu/MainMenuDailyGame.h"
 #include "shell/menu/MainMenuView.h"
+#include "shell/views/LeaguesView.h"
 #include "tests/shell/controller/ShellTestSupport.h"
 #include "toolkit/ApplicationSettings.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 
 namespace tf::shelltest {
@@ -201,13 +205,63 @@ TEST_F(MainMenuTest, OnePlayerTilesCountOnlyInOnePlayerIdle) {
 }
 
 TEST_F(MainMenuTest, TilesOfGamesNotBuiltDoNothing) {
+  // A game not built yet holds its place with the stand-in view.
+  for (State s : {State::Goalbrawl, State::Spearkeep, State::Duoblaster}) {
+    GameObject* o = world.CreateObject(std::string("Pending") + MainController::StateName(s));
+    auto* pending = o->AddComponent<PendingGameView>();
+    pending->GameName = NamesOf(s).gameName;
+    GameViewField(*controller, s) = pending;
+  }
   WaitFor(MainMenuView::kIdle);
-  for (Collider* c : {menu->goalbrawlCollider.Get(), menu->spearkeepCollider.Get(), menu->gearduelCollider.Get(),
-                      menu->duoblasterCollider.Get()}) {
+  for (Collider* c : {menu->goalbrawlCollider.Get(), menu->spearkeepCollider.Get(), menu->duoblasterCollider.Get()}) {
     Tap(c);
     EXPECT_FALSE(controller->IsInTransition()) << c->gameObject().name();
   }
+  // The robot duel counts as built once its own scene exists.
+  if (!std::filesystem::exists(SceneLoader::DefaultScenesRoot() + "/Gearduel.json")) {
+    Tap(menu->gearduelCollider.Get());
+    EXPECT_FALSE(controller->IsInTransition());
+  }
   EXPECT_FALSE(Log::Contains(LogLevel::Warning, "refused"));
+}
+
+TEST_F(MainMenuTest, ATapOnAClosedDailyTileOnlyRevealsItsNextGameAndASecondTapOpensIt) {
+  MainMenuDailyGame* tile = menu->multiDailyGame.Get();
+  ASSERT_NE(tile, nullptr);
+  ASSERT_GE(tile->dailyGames.size(), 2u);
+  const State revealed = tile->dailyGames[1];  // a fresh tile's first reveal opens the second entry
+  Build(revealed);
+  WaitFor(MainMenuView::kIdle);
+  EXPECT_FALSE(tile->IsOpen());
+
+  Tap(menu->dailyGameCollider.Get());
+  EXPECT_EQ(MainController::GetDailyGame(true), 1);
+  EXPECT_FALSE(controller->IsInTransition());
+  Frames(1);
+  EXPECT_TRUE(tile->IsOpen());
+  EXPECT_EQ(tile->GetCurrentGame(true), revealed);
+
+  Tap(menu->dailyGameCollider.Get());
+  EXPECT_TRUE(TransitionTo(revealed));
+  EXPECT_EQ(MainController::GetDailyGame(true), 1);
+}
+
+TEST_F(MainMenuTest, TheOnePlayerDailyTileRevealsOnItsPageAndTintsItsIcon) {
+  MainMenuDailyGame* tile = menu->singleDailyGame.Get();
+  ASSERT_NE(tile, nullptr);
+  ASSERT_GE(menu->singleDailyGameIconColors.size(), 2u);
+  RevealSwitch();
+  TapSwitch();
+  WaitFor(MainMenuView::kOnePlayerIdle);
+  Tap(menu->dailyGameCollider.Get());
+  EXPECT_EQ(MainController::GetDailyGame(false), 1);
+  EXPECT_EQ(MainController::GetDailyGame(true), 0);  // the other page's tile is untouched
+  EXPECT_EQ(tile->dailyGameIcon->material()->color(), menu->singleDailyGameIconColors[1]);
+  Frames(1);
+  EXPECT_TRUE(tile->IsOpen());
+  // Its game is not built: the open tile's tap starts nothing.
+  Tap(menu->dailyGameCollider.Get());
+  EXPECT_FALSE(controller->IsInTransition());
 }
 
 TEST_F(MainMenuTest, DuringEntryOnlyTheSoundSwitchAndTheGoldRushButtonAnswer) {
@@ -336,6 +390,25 @@ TEST_F(MainMenuTest, RevealFlagsFollowTutorialsAndLevels) {
   // Level 7 on two right-aligned slots: the padding slot hides, the units slot shows 7.
   EXPECT_FALSE(menu->tombpathLevelDigits[0]->gameObject().activeSelf());
   EXPECT_NEAR(OffsetX(menu->tombpathLevelDigits[1].Get()), 0.7f, 1e-5f);
+}
+
+TEST_F(MainMenuTest, LevelDisplaysShowTheLeagueCupAndRankOfABuiltGame) {
+  LeaguesView* leagues = controller->leaguesView.Get();
+  ASSERT_NE(leagues, nullptr);
+  PlayerPrefs::SetInt("QS_Level", 1);
+  Build(State::Quicksum)->LoadData();
+  Reshow();
+  EXPECT_FALSE(menu->quicksumHighscoreRoot->activeSelf());  // level 1 shows no level display
+
+  PlayerPrefs::SetInt("QS_Level", 47);
+  Build(State::Quicksum)->LoadData();
+  Reshow();
+  EXPECT_TRUE(menu->quicksumHighscoreRoot->activeSelf());
+  EXPECT_NEAR(OffsetX(menu->quicksumProgressBar.Get()), leagues->GetRanks(47) * -0.5f / 20, 1e-5f);
+  int league = leagues->GetLeague(47);
+  if (league < static_cast<int>(leagues->leaguesTextures.size())) {
+    EXPECT_EQ(MainTexture(menu->quicksumCup.Get()), leagues->leaguesTextures[static_cast<size_t>(league)]);
+  }
 }
 
 TEST_F(MainMenuTest, PurseShowsGoldOnTheBoardAndSilverOnTheBar) {
