@@ -347,13 +347,15 @@ void MainController::OnDuelSceneLoadFailed() {
 void MainController::OnEndGameIntroComplete() {
   if (state != State::Gearduel)
     if (BaseView* view = GetBaseView(state)) view->OnEndGameIntroComplete();
-  // The shared two-player, then one-player end screen hear it here when shown (OnIntroComplete).
+  // Then the shared two-player, then one-player end screen, when shown (OnIntroComplete).
+  if (SharedGUI* gui = sharedGUI.Get()) gui->OnEndGameIntroComplete();
 }
 
 void MainController::OnEndGameOutroComplete() {
   if (state != State::Gearduel)
     if (BaseView* view = GetBaseView(state)) view->OnEndGameOutroComplete();
-  // The shared two-player, then one-player end screen hear it here when shown (OnOutroComplete).
+  // Then the shared two-player, then one-player end screen, when shown (OnOutroComplete).
+  if (SharedGUI* gui = sharedGUI.Get()) gui->OnEndGameOutroComplete();
 }
 
 // --- purse and rewards

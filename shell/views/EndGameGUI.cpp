@@ -1,0 +1,211 @@
+#include "shell/views/EndGameGUI.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ray.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "shell/controller/MainController.h"
+#include "shell/menu/MainMenuView.h"
+#include "shell/views/LabelViewSkinned.h"
+#include "shell/views/LeaguesInfoGUI.h"
+#include "shell/views/OverlayParts.h"
+#include "shell/views/SharedGUI.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tf {
+
+namespace {
+
+void SetActive(const Ref<GameObject>& ref, bool active) {
+  if (GameObject* o = ref.Get()) o->SetActive(active);
+}
+
+void SetRendererObjectActive(const Ref<Renderer>& ref, bool active) {
+  if (Renderer* r = ref.Get()) r->gameObject().SetActive(active);
+}
+
+bool IsShownInHierarchy(const Ref<GameObject>& ref) {
+  const GameObject* o = ref.Get();
+  return o && o->activeInHierarchy();
+}
+
+}  // namespace
+
+void EndGameGUI::Fields(FieldTable<EndGameGUI>& t) {
+  t.Add("endGame", &EndGameGUI::endGame);
+  t.Add("replayButton", &EndGameGUI::replayButton);
+  t.Add("menuButton", &EndGameGUI::menuButton);
+  t.Add("nextGameButton", &EndGameGUI::nextGameButton);
+  t.Add("iconNextGame", &EndGameGUI::iconNextGame);
+  t.Add("iconShop", &EndGameGUI::iconShop);
+  t.Add("shopRoot", &EndGameGUI::shopRoot);
+  t.Add("shopItemsAvailable", &EndGameGUI::shopItemsAvailable);
+  t.Add("nextGameNotificationRoot", &EndGameGUI::nextGameNotificationRoot);
+  t.Add("nextGameNotificationLabel", &EndGameGUI::nextGameNotificationLabel);
+  t.Add("shopItemsAvailableLabel", &EndGameGUI::shopItemsAvailableLabel);
+  t.Add("defaultShopMaterial", &EndGameGUI::defaultShopMaterial);
+}
+
+void EndGameGUI::Init(Camera* overlayCamera) {
+  guiCamera = overlayCamera;
+  GameObject* root = endGame.Get();
+  endGameAnimator = root ? root->GetComponent<Animator>() : nullptr;
+}
+
+bool EndGameGUI::IsActive() const {
+  const GameObject* root = endGame.Get();
+  return root && root->activeSelf();
+}
+
+MainController* EndGameGUI::Controller() const {
+  if (GameBaseView* game = gameView.Get())
+    if (MainController* c = game->controller()) return c;
+  return overlay::FindController(gameObject());
+}
+
+void EndGameGUI::SavePurse() {
+  if (MainController* c = Controller()) c->SaveData();
+}
+
+bool EndGameGUI::IsRewardPopupShown() const {
+  MainController* c = Controller();
+  SharedGUI* gui = c ? c->sharedGUI.Get() : nullptr;
+  LeaguesInfoGUI* popup = gui ? gui->leaguesInfo.Get() : nullptr;
+  return popup && popup->IsActive();
+}
+
+bool EndGameGUI::AreButtonsLive() const {
+  const Animator* animator = endGameAnimator.Get();
+  return animator && animator->GetCurrentAnimatorStateInfo(0).IsName(kIdleState);
+}
+
+// ---------------------------------------------------------------- showing
+
+void EndGameGUI::ShowCommon(GameBaseView& game, std::optional<int> shopItems, std::shared_ptr<Material> shopIcon) {
+  gameView = &game;
+  numberOfShopItems = shopItems;
+  if (Renderer* icon = iconShop.Get()) {
+    std::shared_ptr<Material> material = shopIcon ? std::move(shopIcon) : defaultShopMaterial;
+    if (material) icon->SetSharedMaterial(material);
+  }
+  SetActive(endGame, true);
+
+  comingBackFromShop = game.GetPreviousState() == GameBaseView::State::Shop;
+  Animator* animator = endGameAnimator.Get();
+  if (comingBackFromShop) {
+    if (animator) animator->SetTrigger(kIdleTrigger);
+    OnIntroComplete();
+  } else {
+    ChooseNextGame(game);
+    if (animator) animator->SetTrigger(kIntroTrigger);
+    if (MainController* c = Controller()) c->gamesInformation.OnFinishGame(game.GameName);
+    SetActive(shopRoot, numberOfShopItems.has_value());
+  }
+  SetActive(shopItemsAvailable, numberOfShopItems.has_value() && *numberOfShopItems > 0);
+}
+
+void EndGameGUI::ChooseNextGame(GameBaseView& game) {
+  MainController* c = Controller();
+  const GamesInformation::GameData* next = nullptr;
+  if (c) {
+    const MainMenuView* menu = c->mainMenuView.Get();
+    const bool twoPlayer = !menu || menu->isTwoPlayer;
+    const GamesInformation& info = c->gamesInformation;
+    next = info.GetNextGame(twoPlayer ? info.twoPlayerGames : info.onePlayerGames, game.GameName);
+  }
+  if (!next) {
+    nextGameInformation.reset();
+    nextGameNotificationCount = 0;
+    SetRendererObjectActive(nextGameButton, false);
+    SetRendererObjectActive(iconNextGame, false);
+    SetActive(nextGameNotificationRoot, false);
+    return;
+  }
+  nextGameInformation = *next;
+  GameBaseView* nextView = c->GetGameView(next->nextGameState);
+  nextGameNotificationCount = nextView ? nextView->GetNumberOfNotifications() : 0;
+  SetRendererObjectActive(nextGameButton, true);
+  SetRendererObjectActive(iconNextGame, true);
+  if (Renderer* icon = iconNextGame.Get(); icon && next->nextGameTexture)
+    if (std::shared_ptr<Material> material = icon->material()) material->SetMainTexture(next->nextGameTexture);
+  SetActive(nextGameNotificationRoot, nextGameNotificationCount > 0);
+}
+
+void EndGameGUI::HideView() { SetActive(endGame, false); }
+
+// ---------------------------------------------------------------- buttons
+
+bool EndGameGUI::Hit(const Renderer* button, const Ray& ray) const {
+  return button && button->gameObject().activeInHierarchy() && button->bounds().IntersectRay(ray);
+}
+
+void EndGameGUI::Update() {
+  if (IsRewardPopupShown()) return;
+  const bool tapped = AreButtonsLive() && Input::GetMouseButtonDown(0);
+  Ray ray;
+  if (Camera* camera = guiCamera.Get(); tapped && camera) ray = camera->ScreenPointToRay(Input::mousePosition());
+  const bool aimed = tapped && guiCamera.Get();
+
+  if (aimed && Hit(replayButton.Get(), ray)) {
+    OnReplayClick();
+    return;
+  }
+  if (Input::GetKeyDown(KeyCode::Escape) || (aimed && Hit(menuButton.Get(), ray))) {
+    OnMenuClick();
+    return;
+  }
+  if (aimed && numberOfShopItems && shopRoot.Get() && Hit(shopRoot->GetComponent<Renderer>(), ray)) {
+    OnShopClick();
+    return;
+  }
+  if (aimed && nextGameInformation && Hit(nextGameButton.Get(), ray)) OnNextGameClick();
+}
+
+void EndGameGUI::OnReplayClick() {
+  overlay::PlayGuiClick(Controller());
+  if (Animator* animator = endGameAnimator.Get()) animator->SetTrigger(kOutroTrigger);
+}
+
+void EndGameGUI::OnMenuClick() {
+  MainController* c = Controller();
+  overlay::PlayGuiClick(c);
+  if (c) c->TransitionToState(MainController::State::MainMenu);
+}
+
+void EndGameGUI::OnShopClick() {
+  overlay::PlayGuiClick(Controller());
+  GameBaseView* game = gameView.Get();
+  if (game && game->GetState() != GameBaseView::State::Shop) game->EnterStateWithoutCounter(GameBaseView::State::Shop);
+}
+
+void EndGameGUI::OnNextGameClick() {
+  MainController* c = Controller();
+  overlay::PlayGuiClick(c);
+  if (c && nextGameInformation) c->TransitionToState(nextGameInformation->nextGameState);
+}
+
+void EndGameGUI::OnOutroComplete() {
+  if (GameBaseView* game = gameView.Get()) game->EnterStateWithoutCounter(GameBaseView::State::Intro);
+  HideView();
+}
+
+// ---------------------------------------------------------------- badges
+
+void EndGameGUI::OnGUI() {
+  const Camera* camera = guiCamera.Get();
+  if (!camera) return;
+  if (numberOfShopItems && IsShownInHierarchy(shopItemsAvailable))
+    if (LabelViewSkinned* label = shopItemsAvailableLabel.Get())
+      label->OnGUI(*camera, std::to_string(std::min(kBadgeCap, *numberOfShopItems)));
+  if (IsShownInHierarchy(nextGameNotificationRoot) && AreButtonsLive())
+    if (LabelViewSkinned* label = nextGameNotificationLabel.Get())
+      label->OnGUI(*camera, std::to_string(std::min(kBadgeCap, nextGameNotificationCount)));
+}
+
+}  // namespace tf
