@@ -1,0 +1,113 @@
+// Draws Quicksum in a hidden GL window at 540x960 and saves the race, the end screen and the
+// shop under build/pictures/ for a person to look at; checks only that each picture is not a
+// single flat colour (the track, the texts and the panels draw). Skips without a GL context.
+#include "engine/core/Log.h"
+#include "engine/core/ModuleRegistry.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/platform/WallClock.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderModule.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/PlayerPrefs.h"
+#include "games/quicksum/QuicksumView.h"
+#include "shell/controller/MainController.h"
+#include "shell/views/LeaguesView.h"
+#include "shell/views/SharedGUI.h"
+#if __has_include("shell/views/OnePlayerEndGameGUI.h")
+#include "shell/views/OnePlayerEndGameGUI.h"
+#define TF_QS_HAS_END_SCREEN 1
+#endif
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+namespace tf {
+namespace {
+
+class QuicksumPicturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEchoToStderr(false);
+    PlayerPrefs::DeleteAll();
+    LeaguesView::DisableInfoTutorial();  // the first-visit leagues list would cover the pictures
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowDesc d;
+    d.hidden = true;
+    d.vsync = false;
+    d.width = 540;
+    d.height = 960;
+    window = Window::Create(d);
+    if (!window) GTEST_SKIP() << "no GL context here";
+    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+    world = std::make_unique<World>();
+    AddRegisteredModules(*world, ModuleContext{false, window.get()});
+    render = world->GetModule<RenderModule>();
+    if (!render) GTEST_SKIP() << "no renderer";
+    input = world->GetModule<InputModule>();
+    ASSERT_NE(world->GetModule<SceneManager>()->LoadScene("Start"), nullptr);
+    Frames(3);
+    controller = world->FindWithTag("MainController")->GetComponent<MainController>();
+    view = dynamic_cast<QuicksumView*>(controller->quicksumView.Get());
+    ASSERT_NE(view, nullptr);
+    std::filesystem::create_directories("build/pictures");
+  }
+  void TearDown() override {
+    world.reset();
+    window.reset();
+    Screen::SetSize(540, 960);
+    Log::SetEchoToStderr(true);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) input->StepFrame(1.0f / 60.0f);
+  }
+  void Save(const char* name) {
+    ASSERT_TRUE(render->CaptureScreenshot(std::string("build/pictures/") + name));
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(render->ReadPixels(px, w, h));
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < px.size(); i += 4 * 97) colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+    EXPECT_GT(colours.size(), 8u) << name;
+  }
+
+  std::unique_ptr<Window> window;
+  std::unique_ptr<World> world;
+  RenderModule* render = nullptr;
+  InputModule* input = nullptr;
+  MainController* controller = nullptr;
+  QuicksumView* view = nullptr;
+};
+
+TEST_F(QuicksumPicturesTest, RaceEndScreenAndShop) {
+  controller->TransitionToState(MainController::State::Quicksum);
+  for (int i = 0; i < 1200 && view->GetState() != GameBaseView::State::InGame; ++i) Frames(1);
+  for (int i = 0; i < 600 && !(view->activeTile && view->activeTile->type == QS_TrackTile::Type::Active); ++i) Frames(1);
+  Frames(20);
+  Save("quicksum_race.png");
+  view->rightAnswer == 0 ? view->OnAnswerLeft() : view->OnAnswerRight();
+  Frames(12);
+  Save("quicksum_right_answer.png");
+  view->time = 0.01f;
+  Frames(150);
+  Save("quicksum_end.png");
+  controller->coinsCollected = 20 * 100;
+#ifdef TF_QS_HAS_END_SCREEN
+  // The end screen's shop button.
+  controller->sharedGUI->onePlayerEndGame->OnShopClick();
+#else
+  view->EnterStateWithoutCounter(GameBaseView::State::Shop);
+#endif
+  ASSERT_EQ(view->GetState(), GameBaseView::State::Shop);
+  view->OnShop_NextRunner();
+  Frames(30);
+  Save("quicksum_shop.png");
+}
+
+}  // namespace
+}  // namespace tf
