@@ -3,6 +3,7 @@
 // once, rewards claimed one at a time, and the stored counts read clamped.
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "tests/shell/leagues/LeaguesTestSupport.h"
 
@@ -148,6 +149,22 @@ TEST_F(LeaguesPanelTest, FirstPanelEverOpensTheRewardPopupOnceItSettles) {
   UntilIdle();
   Step(30);
   EXPECT_FALSE(info->IsActive());
+}
+
+TEST_F(LeaguesPanelTest, TheGiftBoxButtonOpensTheRewardPopupThroughTheControllerInAnyState) {
+  PlayerPrefs::SetInt("Leagues_Tutorial", 0);
+  PlayerPrefs::SetInt("QS_Leagues_RewardEarned", 2);
+  Load();
+  leagues->Show(game, 45, 45);
+  ASSERT_TRUE(leagues->giftBox->activeSelf());
+  controller->state = MainController::State::Goalbrawl;  // the forwarder has no guard
+  leagues->giftBox->GetComponent<Button>()->Press();
+  EXPECT_TRUE(info->IsActive());
+  EXPECT_EQ(info->gameView.Get(), game);
+  info->ClaimReward();
+  info->ClaimReward();
+  Step(1);
+  EXPECT_FALSE(leagues->giftBox->activeSelf());  // nothing waits any more
 }
 
 TEST_F(LeaguesPanelTest, PanelHidesItselfAfterItsOutroAndTheCoinCounterMayGoOn) {
