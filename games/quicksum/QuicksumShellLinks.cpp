@@ -68,6 +68,13 @@ ScoreCounterGUI* ScoreBar(QuicksumView& view) {
 }  // namespace
 #endif
 
+int InGameCoins([[maybe_unused]] QuicksumView& view) {
+#ifdef TF_QS_HAS_IN_GAME
+  if (OnePlayerGameInGameView* v = view.inGame.Get()) return v->lastCoinCollected;
+#endif
+  return -1;
+}
+
 void ShowScoreBar([[maybe_unused]] QuicksumView& view, [[maybe_unused]] float target) {
 #ifdef TF_QS_HAS_SCORE_BAR
   if (ScoreCounterGUI* s = ScoreBar(view)) s->ShowView(target);

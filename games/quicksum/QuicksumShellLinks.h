@@ -16,6 +16,8 @@ void InitInGame(QuicksumView& view);
 void ShowInGame(QuicksumView& view);
 void UpdateInGame(QuicksumView& view);
 void HideInGame(QuicksumView& view);
+// The in-game sub-view's running coin count, or -1 without one.
+int InGameCoins(QuicksumView& view);
 
 void ShowScoreBar(QuicksumView& view, float target);
 void UpdateScoreBar(QuicksumView& view, float score);

@@ -101,6 +101,7 @@ void QuicksumView::Fields(FieldTable<QuicksumView>& t) {
   t.Add("highscoreAudioSource", &QuicksumView::highscoreAudioSource);
   t.Add("countdownEndAudioSource", &QuicksumView::countdownEndAudioSource);
   QuicksumShellLinks::AddInGameField(t);
+  t.Add("inGameCoinsLabel", &QuicksumView::inGameCoinsLabel);
   t.Add("shopGO", &QuicksumView::shopGO);
   t.Add("shopGUI", &QuicksumView::shopGUI);
   t.Add("shopGUIGoldOwnedLabel", &QuicksumView::shopGUIGoldOwnedLabel);
@@ -401,6 +402,7 @@ void QuicksumView::EnterIntro() {
     for (QS_DistanceMarker* m : markers->GetComponentsInChildren<QS_DistanceMarker>(true)) m->Refresh();
   }
   QuicksumShellLinks::ShowInGame(*this);
+  if (const int shown = QuicksumShellLinks::InGameCoins(*this); shown >= 0) SetText(inGameCoinsLabel, std::to_string(shown));
   QuicksumShellLinks::ShowScoreBar(*this, target);
 }
 
@@ -436,6 +438,7 @@ void QuicksumView::UpdateInGame() {
   }
   QuicksumShellLinks::UpdateScoreBar(*this, score);
   QuicksumShellLinks::UpdateInGame(*this);
+  if (const int shown = QuicksumShellLinks::InGameCoins(*this); shown >= 0) SetText(inGameCoinsLabel, std::to_string(shown));
   SetText(clockGUILabel, QS_RaceRules::ClockText(time));
 
   const float dt = Time::deltaTime();

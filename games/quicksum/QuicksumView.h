@@ -73,6 +73,7 @@ class QuicksumView : public GameBaseView {
       introAudioSource, highscoreAudioSource, countdownEndAudioSource;
   std::vector<Ref<AudioSource>> stepAudioSource;
   Ref<OnePlayerGameInGameView> inGame;
+  Ref<Text> inGameCoinsLabel;  // shows inGame's running coin count during the race
   // --- scene data: shop
   Ref<GameObject> shopGO, shopGUI;
   Ref<Text> shopGUIGoldOwnedLabel;

@@ -226,7 +226,7 @@ def mesh(name, m, mat, pos=None, rot=None, scale=None, children=None, active=Tru
     return obj(name, pos, rot, scale, {"MeshFilter": {"mesh": m}, "MeshRenderer": {"material": mat}}, children, active)
 
 
-EQ_Z = -7  # the equation sits near the tile's entry so it is in view while the tile is live
+EQ_Z = -2  # the equation sits near the tile's entry so it is in view while the tile is live
 FLAT = [90, 0, 0]  # a quad lying on the track, its top edge pointing down the track
 
 
@@ -267,12 +267,12 @@ def tile_model():
         digit("Digit1", -5.0, EQ_Z, dw, dh), digit("Digit2", -2.5, EQ_Z, dw, dh),
         digit("Digit3", 2.5, EQ_Z, dw, dh), digit("Digit4", 5.0, EQ_Z, dw, dh),
         obj("Signs", [0, 0, EQ_Z], None, None, {}, sign_objects()),
-        obj("CorrectNode", [0, 0, EQ_Z], None, None, {}, [
+        obj("CorrectNode", [0, 0, EQ_Z + 4], None, None, {}, [
             mesh("CorrectMask", "Disc", "qs_correct", [0, 0.15, 0], FLAT, [9, 9, 1]),
             obj("CoinIconSilver", [0, 0.3, -0.2], None, None, {}, coin_children),
             obj("Check", [3.6, 0, -1.5], None, [0.8, 1, 0.8], {}, check),
         ]),
-        obj("IncorrectNode", [0, 0, EQ_Z], None, None, {}, [
+        obj("IncorrectNode", [0, 0, EQ_Z + 4], None, None, {}, [
             mesh("XA", "Cube", "qs_incorrect", [0, 0.3, 0], [0, 45, 0], [7, 0.2, 1]),
             mesh("XB", "Cube", "qs_incorrect", [0, 0.3, 0], [0, -45, 0], [7, 0.2, 1]),
         ]),
@@ -445,7 +445,12 @@ sounds = obj("Sounds", None, None, None, {}, [
     src("Missed", "qs_missed"), src("NextTile", "qs_next_tile", 0.6), src("Step1", "qs_step", 0.5),
     src("Step2", "qs_step2", 0.5), src("Right", "qs_right"), src("Wrong", "qs_wrong"), src("Intro", "qs_intro"),
     src("Highscore", "qs_highscore"), src("CountdownEnd", "qs_countdown_end"), src("Purchase", "qs_purchase"),
-    src("NotEnoughCoins", "qs_not_enough_coins")], layer=None)
+    src("NotEnoughCoins", "qs_not_enough_coins"), src("CoinTick", "coin_tick", 0.5)], layer=None)
+
+in_game = obj("InGame", None, None, None, {
+    "OnePlayerGameInGameView": {"gainGoldAudioSource": V + "Sounds/CoinTick:AudioSource",
+                                "coinCounterSoundSource": V + "Sounds/CoinTick:AudioSource",
+                                "coinCounterSounds": ["coin_tick"]}}, layer=None)
 
 # --- race GUI ------------------------------------------------------------------------------
 G = V + "GUI/"
@@ -458,9 +463,13 @@ answer_button = lambda n, x, label_name, method: ui(n, rect((0.5, 0), (0.5, 0), 
 
 gui = ui("GUI", rect((0, 0), (1, 1)), {"Canvas": {"sortingOrder": 20, "scaleMode": "ScaleWithScreenSize",
                                                   "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5}}, [
-    ui("Clock", rect((0.5, 1), (0.5, 1), (0, -118), (210, 86), (0.5, 1)), {"VectorShape": shape("#141a2ee6", 24)}, [
+    ui("Clock", rect((0, 1), (0, 1), (16, -72), (170, 80), (0, 1)), {"VectorShape": shape("#141a2ee6", 24)}, [
         ui("Caption", rect((0, 1), (1, 1), (0, -6), (0, 22), (0.5, 1)), {"Text": text("TIME", 16, "#8fa3d9")}),
-        ui("Label", rect((0, 0), (1, 1), (0, -8), (0, 0)), {"Text": text("0:30", 50)}),
+        ui("Label", rect((0, 0), (1, 1), (0, -8), (0, 0)), {"Text": text("0:30", 44)}),
+        ui("Coins", rect((1, 0.5), (1, 0.5), (338, 0), (140, 60), (1, 0.5)), {"VectorShape": shape("#141a2ee6", 22)}, [
+            ui("Icon", rect((0, 0.5), (0, 0.5), (10, 0), (34, 34), (0, 0.5)), {"VectorShape": shape("#d9dde3", 17, "Circle", False)}),
+            ui("Label", rect((0, 0), (1, 1), (22, 0), (-44, 0)), {"Text": text("0", 32)}),
+        ]),
     ], active=False),
     ui("Answers", rect((0, 0), (1, 1)), {"Animator": {"controller": "qs_answers"}}, [
         ui("Panel", rect((0.5, 0), (0.5, 0), (0, -400), (540, 190), (0.5, 0)), {}, [
@@ -530,6 +539,7 @@ view = {
     "answerGUIAnimatorLeftAnswer": [G + "Answers/Panel/LeftButton/LeftAnswer:Text"],
     "answerGUIAnimatorRightAnswer": [G + "Answers/Panel/RightButton/RightAnswer:Text"],
     "clockGUI": G + "Clock", "clockGUILabel": G + "Clock/Label:Text",
+    "inGame": V + "InGame", "inGameCoinsLabel": G + "Clock/Coins/Label:Text",
     "tutorial": G + "Tutorial", "tutorialArrowLeft": G + "Tutorial/ArrowLeft", "tutorialArrowRight": G + "Tutorial/ArrowRight",
     "tutorialTextLabel": G + "Tutorial/Box/Equation:Text",
     "missedAudioSource": V + "Sounds/Missed:AudioSource", "nextTileAudioSource": V + "Sounds/NextTile:AudioSource",
@@ -547,7 +557,7 @@ view = {
 }
 
 scene = {"format": 1, "objects": [obj("Quicksum", None, None, None, {"QuicksumView": view},
-                                      [track, templates, sounds, gui, shop_gui], layer=None)]}
+                                      [track, templates, sounds, gui, shop_gui, in_game], layer=None)]}
 write("scenes/main/quicksum.json", scene, [
     "Quicksum: the race track (streamed tiles under Track), the runners, distance markers and flag,",
     "the answer panel, the clock, the arrow tutorial and the runner shop. Written by",
