@@ -460,6 +460,9 @@ void QuicksumView::UpdateInGame() {
       PlaySound(stepAudioSource[static_cast<size_t>(Random::Range(0, static_cast<int>(stepAudioSource.size())))]);
   }
   if (runnerSpeed >= 9) isTutorialEnabled = false;
+  // Keyboard play on the desktop: the arrow keys are the two answer buttons.
+  if (Input::GetKeyDown(KeyCode::LeftArrow)) OnAnswerLeft();
+  if (Input::GetKeyDown(KeyCode::RightArrow)) OnAnswerRight();
 
   GameObject* runner = SelectedRunner();
   if (runner) {

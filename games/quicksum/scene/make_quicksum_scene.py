@@ -379,8 +379,16 @@ def shape(color, radius=18, kind="Rectangle", raycast=True):
     return {"shape": kind, "cornerRadius": radius, "color": color, "raycastTarget": raycast}
 
 
+FORWARDERS = {"OnAnswerLeft": "QuicksumOnAnswerLeft", "OnAnswerRight": "QuicksumOnAnswerRight",
+              "OnShop_Close": "Quicksum_Shop_Close", "OnShop_NextRunner": "Quicksum_Shop_NextRunner",
+              "OnShop_PreviousRunner": "Quicksum_Shop_PreviousRunner", "OnShop_BuySelect": "Quicksum_Shop_BuySelect",
+              "OnShop_UpgradeStartingSpeed": "Quicksum_OnShop_UpgradeStartingSpeed"}
+
+
 def call(method):
-    return {"onClick": {"calls": [{"target": "@Quicksum", "component": "QuicksumView", "method": method}]}}
+    # Buttons go through the controller's forwarders, which act only while Quicksum is current.
+    return {"onClick": {"calls": [{"target": "@MainController", "component": "MainController",
+                                   "method": FORWARDERS[method]}]}}
 
 
 V = "@Quicksum/"

@@ -35,6 +35,7 @@ class QuicksumPicturesTest : public ::testing::Test {
   void SetUp() override {
     Log::SetEchoToStderr(false);
     PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
     LeaguesView::DisableInfoTutorial();  // the first-visit leagues list would cover the pictures
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowDesc d;

@@ -4,6 +4,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "games/quicksum/QS_RaceRules.h"
 #include "games/quicksum/QuicksumView.h"
@@ -85,6 +86,25 @@ TEST_F(QuicksumViewTest, StartsAtOnceAndAnswersChangeSpeedAndPay) {
   for (const LogLine& line : Log::Lines())
     if (line.text.find("Quicksum") != std::string::npos || line.text.find("QS_") != std::string::npos)
       ADD_FAILURE() << line.text;
+}
+
+// The scene's buttons reach the view through the controller's forwarders; the arrow keys too.
+TEST_F(QuicksumViewTest, SceneButtonsAndArrowKeysAnswer) {
+  StartRace();
+  UntilEquation();
+  const char* right = view->rightAnswer == 0 ? "Quicksum/GUI/Answers/Panel/LeftButton" : "Quicksum/GUI/Answers/Panel/RightButton";
+  GameObject* button = GameObject::Find(right);
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->GetComponent<Button>(), nullptr);
+  button->GetComponent<Button>()->Press();
+  EXPECT_TRUE(view->answerGiven);
+  EXPECT_FLOAT_EQ(view->runnerSpeed, 7.0f);
+  UntilEquation();
+  InputScript script(world);
+  script.KeyDown(script.NextFrame(), view->rightAnswer == 0 ? KeyCode::RightArrow : KeyCode::LeftArrow);
+  Frames(1);
+  EXPECT_TRUE(view->answerGiven);
+  EXPECT_FLOAT_EQ(view->runnerSpeed, 6.0f);  // 7 - ceil(1.4)
 }
 
 TEST_F(QuicksumViewTest, MissedTileCountsAsWrong) {
