@@ -67,6 +67,15 @@ std::vector<ShaderInfo> MakeShaders() {
     i.textured = true;
     i.blend2 = true;
   });
+  // Blend2 without lights and alpha blended, for flat pictures whose two textures share one
+  // silhouette (a picture and its recoloured twin).
+  add("Transparent/Blend2", [](ShaderInfo& i) {
+    i.textured = true;
+    i.blend2 = true;
+    i.blend = BlendMode::Alpha;
+    i.renderQueue = kTransparentQueue;
+    i.zWrite = false;
+  });
   add("Particles", [](ShaderInfo& i) {
     i.textured = true;
     i.vertexColor = true;

@@ -51,8 +51,9 @@ struct ShaderInfo {
 class Shader {
  public:
   // Known names: "Unlit/Color", "Unlit/Texture", "Diffuse", "VertexColor", "VertexColor/NoFog",
-  // "Transparent/Diffuse", "Transparent/Unlit", "Additive", "Blend2", and "Particles" (unlit,
-  // textured, vertex colour, alpha blended, no depth write). Null when unknown.
+  // "Transparent/Diffuse", "Transparent/Unlit", "Additive", "Blend2", "Transparent/Blend2"
+  // (unlit, alpha blended), and "Particles" (unlit, textured, vertex colour, alpha blended, no
+  // depth write). Null when unknown.
   static const ShaderInfo* Find(std::string_view name);
   static const std::vector<ShaderInfo>& All();
 };

@@ -99,6 +99,8 @@ void SumduelView::Fields(FieldTable<SumduelView>& t) {
   t.Add("topButtonColoring", &SumduelView::topButtonColoring);
   t.Add("bottomButtonColoring", &SumduelView::bottomButtonColoring);
   t.Add("endGameCupMaterial", &SumduelView::endGameCupMaterial);
+  t.Add("endGameTopBackgroundColor", &SumduelView::endGameTopBackgroundColor);
+  t.Add("endGameBottomBackgroundColor", &SumduelView::endGameBottomBackgroundColor);
 
   t.Add("topEquationDigits1", &SumduelView::topEquationDigits1);
   t.Add("topEquationDigits2", &SumduelView::topEquationDigits2);
@@ -505,7 +507,7 @@ void SumduelView::ShowEndScreen() {
   TwoPlayerEndGameGUI* screen = c && c->sharedGUI ? c->sharedGUI->twoPlayerEndGame.Get() : nullptr;
   if (!screen) return;
   screen->ShowView(*this, std::nullopt, topCupMaterial, bottomCupMaterial, bottomPlayerScore >= topPlayerScore,
-                   topPlayerScore >= bottomPlayerScore, Colors::white, Colors::white, topPlayerVictories,
+                   topPlayerScore >= bottomPlayerScore, endGameTopBackgroundColor, endGameBottomBackgroundColor, topPlayerVictories,
                    bottomPlayerVictories, kButtonColor, Colors::white);
 }
 

@@ -100,6 +100,9 @@ class SumduelView : public GameBaseView {
   std::vector<Ref<Renderer>> topButtonColoring;
   std::vector<Ref<Renderer>> bottomButtonColoring;
   std::shared_ptr<Material> endGameCupMaterial;
+  // The end screen's side backgrounds (white unless the scene gives each side its colour).
+  Color endGameTopBackgroundColor{1, 1, 1, 1};
+  Color endGameBottomBackgroundColor{1, 1, 1, 1};
 
   // --- scene data: presentation
   Board topEquationDigits1, topEquationDigits2, bottomEquationDigits1, bottomEquationDigits2;

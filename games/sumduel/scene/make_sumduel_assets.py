@@ -85,10 +85,17 @@ tex('sd_wrong_fx', [512, 32], [
     {'type': 'gradient', 'rect': [318, 0, 90, 32], 'from': '#ff202000', 'to': '#ff2020ff'},
     {'type': 'gradient', 'rect': [408, 0, 104, 32], 'from': '#ff2020ff', 'to': '#ff202000'}], wrap='repeat')
 
-tex('sd_tug_line', [256, 32], [
-    {'type': 'rect', 'rect': [0, 3, 256, 26], 'color': '#ffffff30'},
-    {'type': 'rect', 'rect': [0, 8, 256, 16], 'color': '#ffffff60'},
-    {'type': 'rect', 'rect': [0, 12, 256, 8], 'color': W}])
+# The tug line: a bright core with a dark edge (readable on every background colour) in a glow.
+tex('sd_tug_line', [256, 48], [
+    {'type': 'rect', 'rect': [0, 4, 256, 40], 'color': '#ffffff22'},
+    {'type': 'rect', 'rect': [0, 11, 256, 26], 'color': '#ffffff40'},
+    {'type': 'rect', 'rect': [0, 16, 256, 16], 'color': '#10131fd0'},
+    {'type': 'rect', 'rect': [0, 19, 256, 10], 'color': '#fff6c8'}])
+
+# The tug line's tabs at the screen edges, pointing inwards, so the line shows beside the boards.
+tex('sd_tug_tab', [64, 64], [
+    {'type': 'polygon', 'points': [[2, 0], [63, 32], [2, 64]], 'color': '#10131f'},
+    {'type': 'polygon', 'points': [[8, 10], [50, 32], [8, 54]], 'color': '#fff6c8'}])
 
 tex('sd_clock_track', [512, 64], [
     {'type': 'rect', 'rect': [0, 6, 512, 52], 'radius': 26, 'color': '#10131f'},
@@ -103,8 +110,31 @@ tex('sd_clock_knob', [128, 128], [
     {'type': 'line', 'from': [64, 70], 'to': [64, 50], 'width': 7, 'color': '#10131f'},
     {'type': 'line', 'from': [64, 70], 'to': [78, 78], 'width': 7, 'color': '#10131f'}])
 
-tex('sd_cup', [64, 64], [
-    {'type': 'gradient', 'rect': [0, 0, 64, 64], 'from': '#fff2b0', 'to': '#d9a520', 'vertical': True}])
+# The end screen's cup: a gold one, and a strip of the same cup in each background colour that
+# the cup material blends in by the visit's colour offset (same silhouette, so alpha is kept).
+def mix_hex(a, b, t):
+    ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return '#%02x%02x%02x' % tuple(round(x + (y - x) * t) for x, y in zip(ca, cb))
+
+def cup_shapes(x0, body, dark, shine):
+    def at(points):
+        return [[x0 + x, y] for x, y in points]
+    return [
+        {'type': 'ring', 'center': [x0 + 31, 46], 'radius': 15, 'width': 8, 'from': 90, 'to': 270, 'color': dark},
+        {'type': 'ring', 'center': [x0 + 97, 46], 'radius': 15, 'width': 8, 'from': 270, 'to': 90, 'color': dark},
+        {'type': 'polygon', 'points': at([[30, 26], [98, 26], [92, 62], [76, 78], [52, 78], [36, 62]]), 'color': body},
+        {'type': 'rect', 'rect': [x0 + 26, 18, 76, 12], 'radius': 5, 'color': dark},
+        {'type': 'polygon', 'points': at([[42, 32], [54, 32], [52, 66], [46, 62]]), 'color': shine},
+        {'type': 'rect', 'rect': [x0 + 57, 76, 14, 18], 'color': dark},
+        {'type': 'rect', 'rect': [x0 + 42, 92, 44, 10], 'radius': 4, 'color': body},
+        {'type': 'rect', 'rect': [x0 + 34, 100, 60, 14], 'radius': 5, 'color': dark}]
+
+tex('sd_cup', [128, 128], cup_shapes(0, '#ffc531', '#d9951a', '#fff0b0'))
+strip = []
+for k, c in enumerate(BACKGROUNDS):
+    strip += cup_shapes(128 * k, mix_hex(c, '#ffffff', 0.45), mix_hex(c, '#ffffff', 0.15), mix_hex(c, '#ffffff', 0.8))
+tex('sd_cup_strip', [1280, 128], strip)
 
 # ------------------------------------------------------------------ materials
 def mat(name, shader, texture=None, color=None, scale=None, offset=None, extra=None):
@@ -136,12 +166,13 @@ mat('sd_hurry_glow', 'Transparent/Unlit', 'sd_panel', '#ff303000')
 mat('sd_flash_sweep', 'Transparent/Unlit', 'sd_flash_sweep', '#ffffff70', [0.5, 1])
 mat('sd_wrong_fx', 'Transparent/Unlit', 'sd_wrong_fx', '#ffffff80', [0.5, 1])
 mat('sd_tug_line', 'Transparent/Unlit', 'sd_tug_line', '#ffffff')
+mat('sd_tug_tab', 'Transparent/Unlit', 'sd_tug_tab', '#ffffff')
 mat('sd_clock_track', 'Transparent/Unlit', 'sd_clock_track', '#ffffff')
 mat('sd_clock_knob', 'Transparent/Unlit', 'sd_clock_knob', '#ffffff')
 # The end screen's cups: gold blended with the visit's background colour (offset set per visit).
-mat('sd_endgame_cup', 'Blend2', 'sd_cup', '#ffffff', extra={
-    'textures': {'_MainTex2': {'texture': 'sd_background_strip', 'scale': [0.1, 1], 'offset': [0, 0]}},
-    'floats': {'_BlendValue': 0.45}})
+mat('sd_endgame_cup', 'Transparent/Blend2', 'sd_cup', '#ffffff', extra={
+    'textures': {'_MainTex2': {'texture': 'sd_cup_strip', 'scale': [0.1, 1], 'offset': [0, 0]}},
+    'floats': {'_BlendValue': 0.55}})
 
 # ------------------------------------------------------------------ clips
 HIDDEN_Z = -5.0

@@ -41,10 +41,10 @@ def mr(path):
 DIGIT = (0.8, 1.0)        # equation digits (the glyph strip's cell is 4:5)
 ANSWER_DIGIT = (0.96, 1.2)
 EQ_Z = -1.5               # equation board centre, player's half
-EQ_SIZE = (5.2, 1.6)
+EQ_SIZE = (4.96, 1.6)
 ANS_Z = -3.72             # answer buttons' centre
-ANS_X = 1.33
-ANS_SIZE = (2.45, 1.75)
+ANS_X = 1.26
+ANS_SIZE = (2.34, 1.75)
 ANS_STEP = 0.66           # digit spacing on an answer button
 
 def equation_numbers(side, group):
@@ -156,6 +156,9 @@ view = {
     'topButtonColoring': [mr('Top/Answer/Body/Left/Face'), mr('Top/Answer/Body/Right/Face')],
     'bottomButtonColoring': [mr('Bottom/Answer/Body/Left/Face'), mr('Bottom/Answer/Body/Right/Face')],
     'endGameCupMaterial': 'sd_endgame_cup',
+    # The end screen's side backgrounds: each player's colour, so its white scores stay readable.
+    'endGameTopBackgroundColor': '#1a7fd1',
+    'endGameBottomBackgroundColor': '#e0650f',
     'backgroundOrnament': mr('Table/Ornament'),
     'backgroundColors': mr('Table/Colors'),
     'backgroundColorsGUI': r('TugLine'),
@@ -195,7 +198,10 @@ root = obj('Sumduel', [-100, 0, 0], components={'SumduelView': view}, children=[
     obj('Table', children=[
         quad('Colors', 'sd_background', [0, 0, 0], (6.4, 10.6)),
         quad('Ornament', 'sd_ornament', [0, 0.01, 0], (6.4, 10.6))]),
-    obj('TugLine', [0, 0.05, 0], children=[quad('Line', 'sd_tug_line', [0, 0, 0], (6.4, 0.26))]),
+    obj('TugLine', [0, 0.05, 0], children=[
+        quad('Line', 'sd_tug_line', [0, 0, 0], (6.4, 0.42)),
+        quad('LeftTab', 'sd_tug_tab', [-2.64, 0.01, 0], (0.34, 0.5)),
+        quad('RightTab', 'sd_tug_tab', [2.64, 0.01, 0], (0.34, 0.5), rotation=[90, 180, 0])]),
     clock,
     player_half('Bottom', 'bottom', None),
     player_half('Top', 'top', [0, 180, 0]),

@@ -14,7 +14,10 @@
 #include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/WallClock.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
 #include "games/sumduel/SumduelView.h"
@@ -38,11 +41,12 @@ class SumduelSceneTest : public ::testing::Test {
     Log::SetEchoToStderr(false);
     Log::Clear();
     PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
     ApplicationSettings::Unload();
     WallClock::UseSystem();
     Screen::SetSize(540, 960);
     Random::InitState(1234);
-    AddRegisteredModules(world, ModuleContext{});
+    AddRegisteredModules(world, context);
     input = world.GetModule<InputModule>();
     script = std::make_unique<InputScript>(world);
     SceneManager* scenes = world.GetModule<SceneManager>();
@@ -104,6 +108,29 @@ class SumduelSceneTest : public ::testing::Test {
     return useLeft ? view->bottomLeftAnswerCollider : view->bottomRightAnswerCollider;
   }
 
+  // The number a digit board shows: its shown slots read left to right (-1 when none shows).
+  static int ShownNumber(const SumduelView::Board& board) {
+    int n = -1;
+    for (const Ref<Renderer>& slot : board) {
+      if (!slot || !slot->gameObject().activeSelf()) continue;
+      const int digit = RoundToInt(slot->sharedMaterial()->mainTextureOffset().x * 10.0f);
+      n = (n < 0 ? 0 : n * 10) + digit;
+    }
+    return n;
+  }
+  // The current answer board that lies on the button (by where its digits are drawn).
+  const SumduelView::Board& BoardOn(const Ref<Collider>& button) const {
+    for (const SumduelView::Board* b : {&view->topAnswerLeftDigits, &view->topAnswerRightDigits,
+                                        &view->bottomAnswerLeftDigits, &view->bottomAnswerRightDigits}) {
+      Vector3 p = (*b)[0]->transform().position();
+      Bounds bounds = button->bounds();
+      p.y = bounds.center.y;
+      if (bounds.Contains(p)) return *b;
+    }
+    ADD_FAILURE() << "no answer board on that button";
+    return view->bottomAnswerLeftDigits;
+  }
+
   // A finger down in the next frame and up in the one after (two frames are stepped).
   void Tap(int64_t finger, Vector2 at) {
     script->Tap(script->NextFrame(), finger, at);
@@ -115,6 +142,9 @@ class SumduelSceneTest : public ::testing::Test {
     ASSERT_TRUE(FramesUntil([&] { return IsIdle(topPlayer ? view->topEquationAnimator : view->bottomEquationAnimator); }));
   }
 
+  // Declared before the world so a GL window outlives everything drawn into it.
+  std::unique_ptr<Window> window;
+  ModuleContext context{};  // headless unless a fixture gives a window first
   World world;
   InputModule* input = nullptr;
   std::unique_ptr<InputScript> script;
