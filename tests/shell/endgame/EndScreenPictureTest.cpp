@@ -1,0 +1,177 @@
+// Pictures of the shared overlays as a player sees them, drawn with GL on the offscreen driver
+// (skipped where no GL context can be made): the two-player end screen and the intro in
+// portrait, the one-player end screen with its gift and after it, in portrait and landscape.
+// Each picture is written next to the test program (endgame_*.png) for a person to look at;
+// the checks only make sure each side shows its colour and the screen is not blank.
+#include "engine/render/RenderModule.h"
+#include "shell/views/OnePlayerEndGameGUI.h"
+#include "shell/views/TwoPlayerEndGameGUI.h"
+#include "shell/views/TwoPlayerIntroGUI.h"
+#include "shell/views/TwoPlayerWinnerGUI.h"
+#include "tests/engine/render/GLFixture.h"
+#include "tests/shell/endgame/EndGameTestSupport.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace tf::endgametest {
+namespace {
+
+const Color kTopColor(0.86f, 0.27f, 0.25f, 1);
+const Color kBottomColor(0.2f, 0.45f, 0.9f, 1);
+
+class PictureTest : public ::testing::Test {
+ protected:
+  void Open(int width, int height) {
+    Log::SetEchoToStderr(false);
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
+    WallClock::SetFixed(Weekday());
+    window = test::MakeTestWindow(width, height);
+    if (!window) GTEST_SKIP() << "no GL context here";
+    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+    world = std::make_unique<World>();
+    AddRegisteredModules(*world, ModuleContext{false, window.get()});
+    render = world->GetModule<RenderModule>();
+    if (!render || render->headless()) GTEST_SKIP() << "no GL backend here";
+    input = world->GetModule<InputModule>();
+    ASSERT_NE(world->GetModule<SceneManager>()->LoadScene("Start"), nullptr);
+    Frames(2);
+    controller = world->FindWithTag("MainController")->GetComponent<MainController>();
+    gui = controller->sharedGUI.Get();
+  }
+  void TearDown() override {
+    world.reset();
+    window.reset();
+    WallClock::UseSystem();
+    Screen::SetSize(540, 960);
+    Log::SetEchoToStderr(true);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) input->StepFrame(kFrame);
+  }
+  int FramesUntil(const std::function<bool()>& done, int limit = 900) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return i;
+      input->StepFrame(kFrame);
+    }
+    return -1;
+  }
+  // Goes to a game whose own view is not built yet (its camera shows its colour), then puts a
+  // test view in its place.
+  TestGameView* EnterGame(State s, const char* name, const char* shortName) {
+    controller->TransitionToState(s);
+    EXPECT_GE(FramesUntil([&] { return !controller->IsInTransition(); }), 0);
+    GameObject* o = world->CreateObject(std::string("Test") + name);
+    auto* view = o->AddComponent<TestGameView>();
+    view->GameName = name;
+    view->ShortGameName = shortName;
+    view->Init(controller, nullptr);
+    *GameViewField(*controller, s) = view;
+    return view;
+  }
+  std::string Save(const std::string& name) {
+    const char* bin = std::getenv("TF_TEST_BIN");
+    std::string path = std::string(bin ? bin : ".") + "/" + name;
+    EXPECT_TRUE(render->CaptureScreenshot(path));
+    std::vector<uint8_t> px;
+    EXPECT_TRUE(render->ReadPixels(px, w, h));
+    pixels = px;
+    return path;
+  }
+  Color PixelAt(int x, int yFromTop) const {
+    const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    return Color(pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f, 1);
+  }
+  static bool Near(const Color& a, const Color& b, float tolerance = 0.08f) {
+    return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
+  }
+
+  std::unique_ptr<Window> window;
+  std::unique_ptr<World> world;
+  RenderModule* render = nullptr;
+  InputModule* input = nullptr;
+  MainController* controller = nullptr;
+  SharedGUI* gui = nullptr;
+  std::vector<uint8_t> pixels;
+  int w = 0, h = 0;
+};
+
+TEST_F(PictureTest, TwoPlayerEndScreenInPortrait) {
+  Open(540, 960);
+  TestGameView* game = EnterGame(State::Carpetkart, "Carpetkart", "CK");
+  game->EnterState(GameState::InGame);
+  game->EnterState(GameState::Winner);
+  game->EnterState(GameState::EndGame);
+  TwoPlayerEndGameGUI* screen = gui->twoPlayerEndGame.Get();
+  screen->ShowView(*game, 4, nullptr, nullptr, true, false, kTopColor, kBottomColor, 6, 12, Color(1, 0.8f, 0.2f, 1),
+                   Color(0.15f, 0.12f, 0.1f, 1));
+  ASSERT_GE(FramesUntil([&] { return screen->AreButtonsLive(); }), 0);
+  Frames(40);
+  Save("endgame_two_player.png");
+  EXPECT_TRUE(Near(PixelAt(w / 2, h - 12), kBottomColor)) << "the bottom side shows its colour";
+  EXPECT_TRUE(Near(PixelAt(w / 2, 12), kTopColor)) << "the top side shows its colour";
+}
+
+TEST_F(PictureTest, TwoPlayerIntroAndCupsInPortrait) {
+  Open(540, 960);
+  TestGameView* game = EnterGame(State::Carpetkart, "Carpetkart", "CK");
+  game->EnterStateWithoutCounter(GameState::Intro);
+  gui->twoPlayerIntro->ShowView(*game, Color(0.95f, 0.55f, 0.2f, 1));
+  Frames(70);  // "2"
+  Save("endgame_intro.png");
+  ASSERT_GE(FramesUntil([&] { return game->GetState() == GameState::InGame; }), 0);
+  game->EnterState(GameState::Winner);
+  gui->twoPlayerWinner->ShowView(*game, false, true, kTopColor, kBottomColor);
+  Frames(50);
+  Save("endgame_cups.png");
+  EXPECT_FALSE(Near(PixelAt(w / 2, h * 3 / 4), Color(0, 0, 0, 1), 0.02f));
+}
+
+class OnePlayerPictureTest : public PictureTest {
+ protected:
+  void ShowRun(float score, const std::string& prefix, bool landscape) {
+    controller->mainMenuView->isTwoPlayer = false;
+    TestGameView* game = EnterGame(State::Tilehop, "Tilehop", "TH");
+    // As a landscape game sets its screen up when shown (the menu left it in portrait).
+    if (landscape) Screen::SetOrientation(ScreenOrientation::LandscapeRight);
+    Frames(2);
+    game->SetLevel(27);
+    game->notifications = 0;
+    game->EnterState(GameState::InGame);
+    game->EnterState(GameState::EndGame);
+    auto [before, after] = game->FinishLevel(score, true);
+    OnePlayerEndGameGUI* screen = gui->onePlayerEndGame.Get();
+    screen->ShowView(*game, 2, before, after, std::min(1.0f, score / 100.0f), GameBaseView::GetLevelBonusCoins(before),
+                     false, nullptr);
+    if (score >= 100) {
+      ASSERT_GE(FramesUntil([&] { return screen->endGameAnimator->GetCurrentAnimatorStateInfo(0).IsName("IdleGift"); }),
+                0);
+      Frames(20);
+      Save(prefix + "_gift.png");
+      screen->endGameAnimator->Play("PickupGift");
+    }
+    ASSERT_GE(FramesUntil([&] { return screen->AreButtonsLive(); }), 0);
+    Frames(30);
+    Save(prefix + ".png");
+    EXPECT_FALSE(Near(PixelAt(w / 2, h / 2), Color(0, 0, 0, 1), 0.02f));
+  }
+};
+
+TEST_F(OnePlayerPictureTest, CompletedLevelInPortrait) {
+  Open(540, 960);
+  ShowRun(130, "endgame_one_player", false);
+}
+
+TEST_F(OnePlayerPictureTest, FailedLevelInLandscape) {
+  Open(960, 540);
+  ShowRun(87, "endgame_one_player_landscape", true);
+}
+
+TEST_F(OnePlayerPictureTest, CompletedLevelInLandscape) {
+  Open(960, 540);
+  ShowRun(100, "endgame_one_player_landscape_won", true);
+}
+
+}  // namespace
+}  // namespace tf::endgametest
