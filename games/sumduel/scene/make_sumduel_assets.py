@@ -172,7 +172,7 @@ mat('sd_clock_knob', 'Transparent/Unlit', 'sd_clock_knob', '#ffffff')
 # The end screen's cups: gold blended with the visit's background colour (offset set per visit).
 mat('sd_endgame_cup', 'Transparent/Blend2', 'sd_cup', '#ffffff', extra={
     'textures': {'_MainTex2': {'texture': 'sd_cup_strip', 'scale': [0.1, 1], 'offset': [0, 0]}},
-    'floats': {'_BlendValue': 0.55}})
+    'floats': {'_BlendValue': 0.35}})
 
 # ------------------------------------------------------------------ clips
 HIDDEN_Z = -5.0

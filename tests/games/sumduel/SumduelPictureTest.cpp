@@ -1,7 +1,7 @@
-// Pictures of the duel for a person to look at: a round in play and the end screen, drawn
-// through a hidden GL window (SDL's offscreen driver) and written next to the test program as
-// sumduel_*.png. Skipped where no GL context can be made. The checks only pin that each picture
-// is drawn and is not one flat colour.
+// Pictures of the duel for a person to look at: the intro, a round in play, the cups and the end
+// screen, drawn through a hidden GL window (SDL's offscreen driver) and written next to the test
+// program as sumduel_*.png. Skipped where no GL context can be made. The checks only pin that
+// each picture is drawn and is not one flat colour.
 #include "tests/games/sumduel/SumduelTestSupport.h"
 
 #include "engine/platform/Window.h"
@@ -51,7 +51,11 @@ class SumduelPictureTest : public SumduelSceneTest {
 };
 
 TEST_F(SumduelPictureTest, DuelInPlayAndTheEndScreen) {
-  StartPlay();
+  EnterDuel();
+  Frames(40);
+  EXPECT_GT(Picture("sumduel_intro.png"), 4);
+  ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::InGame; }));
+  ASSERT_TRUE(FramesUntil([&] { return BothIdle(); }));
   Answer(false, true);
   Answer(false, true);
   Answer(true, false);
