@@ -13,6 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -21,6 +24,7 @@ void BM_QuicksumRaceFrame(benchmark::State& state) {
   tf::Log::SetEchoToStderr(false);
   tf::Screen::SetSize(540, 960);
   tf::PlayerPrefs::DeleteAll();
+  tf::PlayerPrefs::SetInt("GDPR_Accepted", 1);  // no consent popup over the race
   tf::World world;
   tf::AddRegisteredModules(world, tf::ModuleContext{});
   auto* input = world.GetModule<tf::InputModule>();
@@ -36,7 +40,9 @@ void BM_QuicksumRaceFrame(benchmark::State& state) {
   controller->TransitionToState(tf::MainController::State::Quicksum);
   for (int i = 0; i < 1200 && view->GetState() != tf::GameBaseView::State::InGame; ++i) input->StepFrame(kFrame);
   if (view->GetState() != tf::GameBaseView::State::InGame) {
-    state.SkipWithError("the race never started");
+    for (const auto& line : tf::Log::Lines())
+      if (line.level != tf::LogLevel::Info) fprintf(stderr, "%s\n", line.text.c_str());
+    state.SkipWithError(("the race never started: state " + std::to_string(static_cast<int>(view->GetState())) + ", controller " + std::to_string(static_cast<int>(controller->state))).c_str());
     return;
   }
   for (auto _ : state) {

@@ -36,6 +36,7 @@ class QuicksumPicturesTest : public ::testing::Test {
     Log::SetEchoToStderr(false);
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
+    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // no consent popup over the pictures
     LeaguesView::DisableInfoTutorial();  // the first-visit leagues list would cover the pictures
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowDesc d;
