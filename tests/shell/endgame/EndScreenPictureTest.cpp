@@ -97,20 +97,34 @@ class PictureTest : public ::testing::Test {
   int w = 0, h = 0;
 };
 
-TEST_F(PictureTest, TwoPlayerEndScreenInPortrait) {
+class TwoPlayerPictureTest : public PictureTest {
+ protected:
+  void ShowDuel(const std::string& file, bool landscape) {
+    TestGameView* game = EnterGame(State::Carpetkart, "Carpetkart", "CK");
+    if (landscape) Screen::SetOrientation(ScreenOrientation::LandscapeRight);  // as a landscape duel would
+    Frames(2);
+    game->EnterState(GameState::InGame);
+    game->EnterState(GameState::Winner);
+    game->EnterState(GameState::EndGame);
+    TwoPlayerEndGameGUI* screen = gui->twoPlayerEndGame.Get();
+    screen->ShowView(*game, 4, nullptr, nullptr, true, false, kTopColor, kBottomColor, 6, 12, Color(1, 0.8f, 0.2f, 1),
+                     Color(0.15f, 0.12f, 0.1f, 1));
+    ASSERT_GE(FramesUntil([&] { return screen->AreButtonsLive(); }), 0);
+    Frames(40);
+    Save(file);
+    EXPECT_TRUE(Near(PixelAt(w / 2, h - 12), kBottomColor)) << "the bottom side shows its colour";
+    EXPECT_TRUE(Near(PixelAt(w / 2, 12), kTopColor)) << "the top side shows its colour";
+  }
+};
+
+TEST_F(TwoPlayerPictureTest, TwoPlayerEndScreenInPortrait) {
   Open(540, 960);
-  TestGameView* game = EnterGame(State::Carpetkart, "Carpetkart", "CK");
-  game->EnterState(GameState::InGame);
-  game->EnterState(GameState::Winner);
-  game->EnterState(GameState::EndGame);
-  TwoPlayerEndGameGUI* screen = gui->twoPlayerEndGame.Get();
-  screen->ShowView(*game, 4, nullptr, nullptr, true, false, kTopColor, kBottomColor, 6, 12, Color(1, 0.8f, 0.2f, 1),
-                   Color(0.15f, 0.12f, 0.1f, 1));
-  ASSERT_GE(FramesUntil([&] { return screen->AreButtonsLive(); }), 0);
-  Frames(40);
-  Save("endgame_two_player.png");
-  EXPECT_TRUE(Near(PixelAt(w / 2, h - 12), kBottomColor)) << "the bottom side shows its colour";
-  EXPECT_TRUE(Near(PixelAt(w / 2, 12), kTopColor)) << "the top side shows its colour";
+  ShowDuel("endgame_two_player.png", false);
+}
+
+TEST_F(TwoPlayerPictureTest, TwoPlayerEndScreenInLandscape) {
+  Open(960, 540);
+  ShowDuel("endgame_two_player_landscape.png", true);
 }
 
 TEST_F(PictureTest, TwoPlayerIntroAndCupsInPortrait) {
