@@ -1,4 +1,4 @@
-// Small pieces the shared overlays (intro countdown, winner cups, end screens) have in common:
+// Small helpers the shared overlays (intro countdown, winner cups, end screens) have in common:
 // restarting and reading their default clips, playing particle lists, tinting materials, the
 // button click and finding the controller. Only the overlays in this folder use them.
 #pragma once
