@@ -1,13 +1,15 @@
 // Pictures of the duel for a person to look at: the intro, a round in play, the cups and the end
-// screen, drawn through a hidden GL window (SDL's offscreen driver) and written next to the test
-// program as sumduel_*.png. Skipped where no GL context can be made. The checks only pin that
-// each picture is drawn and is not one flat colour.
+// screen, drawn through a hidden GL window (SDL's offscreen driver) and written as sumduel_*.png
+// next to the test program (TF_TEST_BIN), else under the temporary folder's
+// twentyfold-pictures. Skipped where no GL context can be made. The checks only pin that each
+// picture is drawn and is not one flat colour.
 #include "tests/games/sumduel/SumduelTestSupport.h"
 
 #include "engine/platform/Window.h"
 #include "engine/render/RenderModule.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 namespace tf::sdtest {
@@ -33,8 +35,12 @@ class SumduelPictureTest : public SumduelSceneTest {
     RenderModule* render = world.GetModule<RenderModule>();
     EXPECT_NE(render, nullptr);
     if (!render) return 0;
-    const char* dir = std::getenv("TF_TEST_BIN");
-    const std::string path = std::string(dir ? dir : ".") + "/" + name;
+    // Next to the test program, else in the temporary folder (never into the source tree).
+    const char* bin = std::getenv("TF_TEST_BIN");
+    const std::filesystem::path dir =
+        bin && *bin ? std::filesystem::path(bin) : std::filesystem::temp_directory_path() / "twentyfold-pictures";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / name).string();
     EXPECT_TRUE(render->CaptureScreenshot(path)) << path;
     std::vector<uint8_t> px;
     int w = 0, h = 0;
