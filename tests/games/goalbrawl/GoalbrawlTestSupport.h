@@ -1,0 +1,148 @@
+// A headless run of the real "Main" scene for Goalbrawl's tests: the first scene loads "Main",
+// the controller launches, and helpers take the duel from the menu into play, put balls on the
+// table, find where things sit on the screen and touch them with scripted fingers.
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ModuleRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/WallClock.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/PlayerPrefs.h"
+#include "games/goalbrawl/GB_SoccerBall.h"
+#include "games/goalbrawl/GoalbrawlTutorialView.h"
+#include "games/goalbrawl/GoalbrawlView.h"
+#include "shell/controller/MainController.h"
+#include "toolkit/ApplicationSettings.h"
+#include "toolkit/BallSpawner.h"
+#include "toolkit/FingerManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tf::gbtest {
+
+constexpr float kFrame = 1.0f / 60.0f;
+using GameState = GameBaseView::State;
+using ControllerState = MainController::State;
+
+class GoalbrawlSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEchoToStderr(false);
+    Log::Clear();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // consent given before: no popup over the game
+    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
+    ApplicationSettings::Unload();
+    WallClock::UseSystem();
+    Screen::SetSize(540, 960);
+    Random::InitState(4321);
+    AddRegisteredModules(world, context);
+    script = std::make_unique<InputScript>(world);
+    SceneManager* scenes = world.GetModule<SceneManager>();
+    ASSERT_NE(scenes, nullptr);
+    ASSERT_NE(scenes->LoadScene("Start"), nullptr) << FormatIssues(scenes->lastErrors());
+    Frames(2);
+    GameObject* tagged = world.FindWithTag("MainController");
+    ASSERT_NE(tagged, nullptr) << "Main did not load: " << FormatIssues(scenes->lastErrors());
+    controller = tagged->GetComponent<MainController>();
+    ASSERT_NE(controller, nullptr);
+    view = GoalbrawlView::Of(controller);
+    ASSERT_NE(view, nullptr) << "the controller's goalbrawlView is not Goalbrawl's own view";
+    ASSERT_FALSE(view->IsFailed()) << view->failureReason();
+  }
+  void TearDown() override {
+    WallClock::UseSystem();
+    Log::SetEchoToStderr(true);
+  }
+
+  void Frames(int n) { script->Step(n, kFrame); }
+  // Steps until `done` holds, at most `limit` frames; false when it never did.
+  bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+
+  // The transition from the menu into the duel; returns once the view has left None.
+  void EnterGame() {
+    controller->TransitionToState(ControllerState::Goalbrawl);
+    ASSERT_TRUE(FramesUntil([&] { return controller->state == ControllerState::Goalbrawl && !controller->IsInTransition(); }));
+    ASSERT_TRUE(FramesUntil([&] { return view->GetState() != GameState::None; }));
+  }
+  // Into the duel with the tutorial already seen, and straight into play (the intro's
+  // countdown is the shared overlay's business; the flow tests run it).
+  void StartPlay() {
+    PlayerPrefs::SetInt("ShowTutorial_Goalbrawl", 0);
+    EnterGame();
+    ASSERT_EQ(view->GetState(), GameState::Intro);
+    view->EnterState(GameState::InGame);
+    Frames(1);
+  }
+
+  // A ball put on the table at (x, z) of the table (relative to the view's root), without the
+  // spawner; returns its body.
+  GameObject* PutBall(float x, float z) {
+    const BallSpawner::BallInfo& info = view->ballSpawner->ballInfo.at(0);
+    Vector3 at = TableToWorld(x, z);
+    GameObject* root = world.Instantiate(*info.templateObject, at, info.templateObject->transform().rotation());
+    auto* ball = root->GetComponent<GB_SoccerBall>();
+    return ball ? ball->Body() : nullptr;
+  }
+  Vector3 TableToWorld(float x, float z) const {
+    Vector3 origin = view->transform().position();
+    return Vector3(origin.x + x, view->ballSpawner->ballSpawnPoint.at(0)->transform().position().y, origin.z + z);
+  }
+  Vector3 WorldToTable(const Vector3& p) const { return p - view->transform().position(); }
+  // The live balls' bodies.
+  std::vector<GameObject*> Bodies() const {
+    std::vector<GameObject*> out;
+    for (GameObject* g : world.FindGameObjectsWithTag(GoalbrawlView::kBallTag))
+      if (!g->isDestroyed()) out.push_back(g);
+    return out;
+  }
+  // Where a world point shows on the screen (pixels, origin bottom-left).
+  Vector2 ScreenOf(const Vector3& world) const {
+    Vector3 p = view->mainCamera->WorldToScreenPoint(world);
+    return Vector2(p.x, p.y);
+  }
+  // A finger that comes down on `from`, slides to `to` over `frames` frames and lifts there (the
+  // frames are stepped, plus one for the lift).
+  void Flick(int64_t finger, Vector2 from, Vector2 to, int frames) {
+    script->Drag(script->NextFrame(), finger, from, to, frames);
+    Frames(frames + 1);
+  }
+  // Sends a ball (its body) rolling towards a point of the table at `speed`.
+  static void Roll(GameObject* body, const Vector3& towards, float speed) {
+    Vector3 d = towards - body->transform().position();
+    d.y = 0;
+    body->GetComponent<Rigidbody>()->SetVelocity(Normalized(d) * speed);
+  }
+  Vector3 GateMouth(bool blueGate) const {
+    return view->transform().position() + Vector3(0, 0, blueGate ? 7.4f : -7.4f);
+  }
+
+  ModuleContext context{};  // headless unless a fixture gives a window first
+  std::unique_ptr<Window> window;  // declared before the world: it must outlive the world's GL objects
+  World world;
+  std::unique_ptr<InputScript> script;
+  MainController* controller = nullptr;
+  GoalbrawlView* view = nullptr;
+};
+
+}  // namespace tf::gbtest
