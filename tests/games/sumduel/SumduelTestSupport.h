@@ -42,6 +42,7 @@ class SumduelSceneTest : public ::testing::Test {
     Log::Clear();
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
+    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
     ApplicationSettings::Unload();
     WallClock::UseSystem();
     Screen::SetSize(540, 960);
@@ -57,6 +58,8 @@ class SumduelSceneTest : public ::testing::Test {
     ASSERT_NE(tagged, nullptr) << "Main did not load: " << FormatIssues(scenes->lastErrors());
     controller = tagged->GetComponent<MainController>();
     ASSERT_NE(controller, nullptr);
+    // Should this machine still ask for consent, the popup would hold every update pass back.
+    if (GameObject* consent = controller->GDPR.Get()) consent->SetActive(false);
     view = dynamic_cast<SumduelView*>(controller->sumduelView.Get());
     ASSERT_NE(view, nullptr) << "the controller's sumduelView is not the duel's own view";
     ASSERT_FALSE(view->IsFailed()) << view->failureReason();
