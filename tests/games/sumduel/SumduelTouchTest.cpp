@@ -111,5 +111,33 @@ TEST_F(SumduelTouchTest, TouchesOffTheButtonsOrOutsidePlayDoNothing) {
   EXPECT_EQ(view->bottomPlayerScore, 0) << "no answers once the round is over";
 }
 
+// On a desktop the right mouse button puts a finger down where the pointer is, and a left press
+// while it is held a second one; a plain left click is no touch.
+TEST_F(SumduelTouchTest, TheMousePlaysThroughTheTwoFingerEmulation) {
+  const Vector2 right = ScreenOf(AnswerButton(false, true));
+  script->Click(script->NextFrame(), 0, right);
+  Frames(2);
+  EXPECT_EQ(view->bottomPlayerEquation, 1) << "a left click alone does not answer";
+
+  script->Click(script->NextFrame(), 1, right);
+  Frames(2);
+  EXPECT_EQ(view->bottomPlayerScore, 1);
+  ASSERT_TRUE(FramesUntil([&] { return BothIdle(); }));
+
+  // Right button held on the bottom player's button, then a left press on the top player's.
+  const Vector2 bottom = ScreenOf(AnswerButton(false, true));
+  const Vector2 top = ScreenOf(AnswerButton(true, true));
+  script->MouseDown(script->NextFrame(), 1, bottom);
+  Frames(1);
+  script->Pointer(script->NextFrame(), top);
+  script->MouseDown(script->NextFrame() + 1, 0, top);
+  Frames(3);
+  script->MouseUp(script->NextFrame(), 0, top);
+  script->MouseUp(script->NextFrame(), 1, top);
+  Frames(2);
+  EXPECT_EQ(view->bottomPlayerScore, 2);
+  EXPECT_EQ(view->topPlayerScore, 1);
+}
+
 }  // namespace
 }  // namespace tf::sdtest
