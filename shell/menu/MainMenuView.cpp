@@ -538,8 +538,12 @@ void MainMenuView::TintOnePlayerDailyIcon() {
 void MainMenuView::UpdateOnePlayerDailyDisplay() {
   MainMenuDailyGame* tile = singleDailyGame.Get();
   bool open = tile && tile->IsOpen();
-  std::optional<State> game = tile ? tile->GetCurrentGame(false) : std::nullopt;
-  GameBaseView* view = game ? BuiltGame(*game) : nullptr;
+  // The tile's game as a plain value (optimised builds misread a conditionally built optional).
+  std::optional<State> current;
+  if (tile) current = tile->GetCurrentGame(false);
+  const bool hasGame = current.has_value();
+  const State game = hasGame ? *current : State::MainMenu;
+  GameBaseView* view = hasGame ? BuiltGame(game) : nullptr;
 
   // The level display of the game the open tile holds.
   SetActive(singleDailyGameHighscoreRoot, open && view && view->Level() > 1);
@@ -548,7 +552,7 @@ void MainMenuView::UpdateOnePlayerDailyDisplay() {
   // Bubbleburst's colours and shop badge while the open tile holds it.
   auto blob = ReadBubbleburstColors();
   bool colorTest = (blob && blob->colors.size() >= 2) || !GameBaseView::IsTutorialEnabled("Bubbleburst");
-  bool holdsBubbleburst = open && game == State::Bubbleburst;
+  bool holdsBubbleburst = open && hasGame && game == State::Bubbleburst;
   GameBaseView* bubbleburst = BuiltGame(State::Bubbleburst);
   int badge = bubbleburst ? bubbleburst->GetNumberOfNotifications() : 0;
   ShowBadge(singleDailyGameNotificationRoot, singleDailyGameNotificationDigits, badge,
