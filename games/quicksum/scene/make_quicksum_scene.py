@@ -333,12 +333,12 @@ def runner_model(name, body, accent, build, with_anim=True, pos=None, rot=None, 
 def marker(i, z):
     post = lambda n, x, d: obj(n, [x, 0, 0], None, None, {}, [
         mesh("Post", "Cube", "qs_marker", [0, 1.2, 0], None, [0.3, 2.4, 0.3]),
-        mesh("Plate", "Cube", "qs_dark", [0, 2.3, 0], None, [3.4, 0.1, 2.0]),
-        digit(d + "1", -1.0, 0, 1.0, 1.6, "qs_digits", y=2.4),
-        digit(d + "2", 0.0, 0, 1.0, 1.6, "qs_digits", y=2.4),
-        digit(d + "3", 1.0, 0, 1.0, 1.6, "qs_digits", y=2.4)])
-    left = post("Left", -8.5, "DistanceMarkerLeftDigit")
-    right = post("Right", 8.5, "DistanceMarkerRightDigit")
+        mesh("Plate", "Cube", "qs_dark", [0, 2.3, 0], None, [2.7, 0.1, 1.8]),
+        digit(d + "1", -0.8, 0, 0.8, 1.4, "qs_digits", y=2.4),
+        digit(d + "2", 0.0, 0, 0.8, 1.4, "qs_digits", y=2.4),
+        digit(d + "3", 0.8, 0, 0.8, 1.4, "qs_digits", y=2.4)])
+    left = post("Left", -7.0, "DistanceMarkerLeftDigit")
+    right = post("Right", 7.0, "DistanceMarkerRightDigit")
     # The digit slots are looked up under "DistanceMarker/": flatten the posts' digits there.
     flat = []
     for side in (left, right):
@@ -407,11 +407,11 @@ for i, (name, body, accent, price, clock, build) in enumerate(RUNNERS):
 markers = [marker(i, 40.0 * i) for i in range(1, 48)]  # every 10 score up to 470
 
 flag = obj("Flag", [0, 0, 196], None, None, {"QS_Flag": {}}, [
-    mesh("PoleL", "Cylinder", "qs_pole", [-6.6, 4, 0], None, [0.4, 4, 0.4]),
-    mesh("PoleR", "Cylinder", "qs_pole", [6.6, 4, 0], None, [0.4, 4, 0.4]),
-    mesh("Banner", "Cube", "qs_flag", [0, 7.4, 0], None, [13.2, 1.6, 0.2]),
+    mesh("PoleL", "Cylinder", "qs_pole", [-6.6, 2.5, 0], None, [0.4, 2.5, 0.4]),
+    mesh("PoleR", "Cylinder", "qs_pole", [6.6, 2.5, 0], None, [0.4, 2.5, 0.4]),
+    mesh("Banner", "Cube", "qs_flag", [0, 4.6, 0], None, [13.2, 1.4, 0.2]),
     mesh("Line", "Cube", "qs_pole", [0, 0.06, 0], None, [12, 0.1, 0.8]),
-    obj("Confetti", [0, 7, 0], None, None, {"ParticleSystem": {
+    obj("Confetti", [0, 4.6, 0], None, None, {"ParticleSystem": {
         "materials": ["qs_particle"], "playOnAwake": False, "looping": False, "duration": 1.0,
         "startLifetime": {"min": 1.6, "max": 1.6}, "startSpeed": {"min": 8, "max": 16, "random": True}, "startSize": {"min": 0.6, "max": 0.6},
         "gravityModifier": 1.0, "maxParticles": 120, "bursts": [{"time": 0, "count": 90}], "rateOverTime": 0,

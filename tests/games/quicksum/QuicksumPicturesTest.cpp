@@ -95,6 +95,18 @@ TEST_F(QuicksumPicturesTest, RaceEndScreenAndShop) {
   view->rightAnswer == 0 ? view->OnAnswerLeft() : view->OnAnswerRight();
   Frames(12);
   Save("quicksum_right_answer.png");
+  // A distance marker beside the runner, then the goal flag ahead of it.
+  GameObject* runner = view->runners[0].go.Get();
+  Transform* marker = view->distanceMarkers->transform().GetChild(0);
+  Vector3 p = runner->transform().localPosition();
+  p.z = marker->position().z - 8;
+  runner->transform().SetLocalPosition(p);
+  Frames(3);
+  Save("quicksum_marker.png");
+  p.z = view->highscoreFlag->transform().localPosition().z - 12;
+  runner->transform().SetLocalPosition(p);
+  Frames(3);
+  Save("quicksum_flag.png");
   view->time = 0.01f;
   Frames(150);
   Save("quicksum_end.png");
