@@ -9,7 +9,7 @@ after changing a measure:  python3 games/goalbrawl/scene/make_goalbrawl_scene.py
 
 World layout (y is up, the camera looks straight down, +z is the top of the portrait screen):
 player 1 (red) defends the bottom gate, player 2 (blue) the top gate. Everything sits on the
-layer "Goalbrawl" (21) under the root "Goalbrawl", placed away from the other views at x = 100.
+layer "Goalbrawl" (1) under the root "Goalbrawl", placed away from the other views at x = 100.
 """
 
 import json
@@ -20,7 +20,7 @@ import random
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
-LAYER = 21
+LAYER = 1  # the state number of Goalbrawl, as Quicksum uses its own (11); 21 is the overlays'
 ORIGIN = [100, 0, 0]
 
 # --- measures (world units)
@@ -203,8 +203,20 @@ def misc_textures():
         {"type": "line", "from": [84, 44], "to": [44, 84], "width": 11, "color": [1, 1, 1, 1]}]}
     TEXTURES["gb_quit_fill"] = {"size": [128, 128], "wrap": "clamp", "shapes": [
         {"type": "circle", "center": [64, 64], "radius": 58, "color": [1, 1, 1, 1]}]}
-    TEXTURES["gb_gold"] = {"size": [8, 128], "wrap": "clamp", "shapes": [
-        {"type": "gradient", "rect": [0, 0, 8, 128], "from": "#fff1a8", "to": "#d98c12", "vertical": True}]}
+    # The trophy of the end screens: a gold cup with two handles on a stepped foot.
+    gold, shade, light = "#f6c343", "#d8901c", "#fff3b8"
+    TEXTURES["gb_cup"] = {"size": [128, 128], "wrap": "clamp", "shapes": [
+        {"type": "ring", "center": [30, 42], "radius": 15, "width": 7, "from": 90, "to": 270, "color": shade},
+        {"type": "ring", "center": [98, 42], "radius": 15, "width": 7, "from": 270, "to": 450, "color": shade},
+        {"type": "polygon", "points": [[30, 20], [98, 20], [90, 60], [38, 60]], "color": gold},
+        {"type": "circle", "center": [64, 58], "radius": 26, "color": gold},
+        {"type": "polygon", "points": [[74, 24], [94, 24], [86, 58], [72, 76]], "color": shade},
+        {"type": "polygon", "points": [[40, 26], [50, 26], [46, 58], [40, 56]], "color": light},
+        {"type": "rect", "rect": [26, 14, 76, 10], "radius": 4, "color": shade},
+        {"type": "rect", "rect": [57, 80, 14, 18], "color": shade},
+        {"type": "rect", "rect": [42, 96, 44, 10], "radius": 3, "color": gold},
+        {"type": "rect", "rect": [34, 106, 60, 14], "radius": 4, "color": shade},
+        {"type": "circle", "center": [64, 46], "radius": 9, "color": light}]}
     TEXTURES["gb_band"] = {"size": [256, 64], "wrap": "clamp", "shapes": [
         {"type": "rect", "rect": [0, 4, 256, 56], "radius": 20, "color": [0.03, 0.06, 0.09, 0.78]}]}
     for i, shirt in enumerate(FAN_SHIRTS):
@@ -261,7 +273,7 @@ def materials():
     mat("gb_quit", "Transparent/Unlit", [1, 1, 1, 0.5], "gb_quit")
     mat("gb_quit_fill", "Transparent/Unlit", [0.96, 0.3, 0.2, 0.9], "gb_quit_fill")
     mat("gb_band", "Transparent/Unlit", [1, 1, 1, 1], "gb_band")
-    mat("gb_cup", "Unlit/Texture", [1, 1, 1, 1], "gb_gold")
+    mat("gb_cup", "Transparent/Unlit", [1, 1, 1, 1], "gb_cup")
     for i in range(len(FAN_SHIRTS)):
         mat("gb_fan_%d" % i, "Transparent/Unlit", [1, 1, 1, 1], "gb_fan_%d" % i)
 
