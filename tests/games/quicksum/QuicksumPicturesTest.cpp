@@ -1,6 +1,6 @@
-// Draws Quicksum in a hidden GL window at 540x960 and saves the race, the end screen and the
-// shop under build/pictures/ for a person to look at; checks only that each picture is not a
-// single flat colour (the track, the texts and the panels draw). Skips without a GL context.
+// Draws Quicksum in a hidden GL window at 540x960 and saves the race, a marker, the flag, the
+// end screen and the shop under pictures/ beside the test program (TF_TEST_BIN) for a person
+// to look at; checks only that no picture is one flat colour. Skips without a GL context.
 #include "engine/core/Log.h"
 #include "engine/core/ModuleRegistry.h"
 #include "engine/core/Screen.h"
@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace tf {
 namespace {
@@ -57,7 +58,10 @@ class QuicksumPicturesTest : public ::testing::Test {
     controller = world->FindWithTag("MainController")->GetComponent<MainController>();
     view = dynamic_cast<QuicksumView*>(controller->quicksumView.Get());
     ASSERT_NE(view, nullptr);
-    std::filesystem::create_directories("build/pictures");
+    // Beside the test program when ctest says where that is, else under build/.
+    const char* bin = std::getenv("TF_TEST_BIN");
+    dir = std::string(bin && *bin ? bin : "build") + "/pictures/";
+    std::filesystem::create_directories(dir);
   }
   void TearDown() override {
     world.reset();
@@ -69,7 +73,7 @@ class QuicksumPicturesTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) input->StepFrame(1.0f / 60.0f);
   }
   void Save(const char* name) {
-    ASSERT_TRUE(render->CaptureScreenshot(std::string("build/pictures/") + name));
+    ASSERT_TRUE(render->CaptureScreenshot(dir + name));
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     ASSERT_TRUE(render->ReadPixels(px, w, h));
@@ -78,6 +82,7 @@ class QuicksumPicturesTest : public ::testing::Test {
     EXPECT_GT(colours.size(), 8u) << name;
   }
 
+  std::string dir;
   std::unique_ptr<Window> window;
   std::unique_ptr<World> world;
   RenderModule* render = nullptr;
