@@ -199,7 +199,8 @@ void EndGameGUI::OnOutroComplete() {
 
 void EndGameGUI::OnGUI() {
   const Camera* camera = guiCamera.Get();
-  if (!camera) return;
+  // The reward popup covers the screen; numbers drawn after it would float on top of it.
+  if (!camera || IsRewardPopupShown()) return;
   if (numberOfShopItems && IsShownInHierarchy(shopItemsAvailable))
     if (LabelViewSkinned* label = shopItemsAvailableLabel.Get())
       label->OnGUI(*camera, std::to_string(std::min(kBadgeCap, *numberOfShopItems)));

@@ -13,6 +13,8 @@
 //   flush), so the stored purse holds the level bonus too.
 // - A tap hits a button whose object is active in the hierarchy and whose renderer bounds the
 //   ray from the overlay camera through the pointer meets.
+// - While the league reward popup is shown the badge numbers are not drawn either (the GUI pass
+//   draws after the popup's canvas, so they would show on top of it).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -22,10 +22,11 @@ const Color kBottomColor(0.2f, 0.45f, 0.9f, 1);
 
 class PictureTest : public ::testing::Test {
  protected:
-  void Open(int width, int height) {
+  void Open(int width, int height, bool leaguesTutorialSeen = false) {
     Log::SetEchoToStderr(false);
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
+    if (leaguesTutorialSeen) PlayerPrefs::SetInt("Leagues_Tutorial", 0);
     WallClock::SetFixed(Weekday());
     window = test::MakeTestWindow(width, height);
     if (!window) GTEST_SKIP() << "no GL context here";
@@ -144,20 +145,20 @@ TEST_F(PictureTest, TwoPlayerIntroAndCupsInPortrait) {
 
 class OnePlayerPictureTest : public PictureTest {
  protected:
-  void ShowRun(float score, const std::string& prefix, bool landscape) {
+  void ShowRun(float score, const std::string& prefix, bool landscape, bool leagues = false, int level = 27) {
     controller->mainMenuView->isTwoPlayer = false;
     TestGameView* game = EnterGame(State::Tilehop, "Tilehop", "TH");
     // As a landscape game sets its screen up when shown (the menu left it in portrait).
     if (landscape) Screen::SetOrientation(ScreenOrientation::LandscapeRight);
     Frames(2);
-    game->SetLevel(27);
+    game->SetLevel(level);
     game->notifications = 0;
     game->EnterState(GameState::InGame);
     game->EnterState(GameState::EndGame);
     auto [before, after] = game->FinishLevel(score, true);
     OnePlayerEndGameGUI* screen = gui->onePlayerEndGame.Get();
     screen->ShowView(*game, 2, before, after, std::min(1.0f, score / 100.0f), GameBaseView::GetLevelBonusCoins(before),
-                     false, nullptr);
+                     leagues, nullptr);
     if (score >= 100) {
       ASSERT_GE(FramesUntil([&] { return screen->endGameAnimator->GetCurrentAnimatorStateInfo(0).IsName("IdleGift"); }),
                 0);
@@ -185,6 +186,16 @@ TEST_F(OnePlayerPictureTest, FailedLevelInLandscape) {
 TEST_F(OnePlayerPictureTest, CompletedLevelInLandscape) {
   Open(960, 540);
   ShowRun(100, "endgame_one_player_landscape_won", true);
+}
+
+TEST_F(OnePlayerPictureTest, WithTheLeaguesPanelInPortrait) {
+  Open(540, 960, true);  // the panel, not its first-time popup
+  ShowRun(100, "endgame_one_player_leagues", false, true, 5);  // no league reached, no reward popup
+}
+
+TEST_F(OnePlayerPictureTest, WithTheLeaguesPanelInLandscape) {
+  Open(960, 540, true);
+  ShowRun(100, "endgame_one_player_leagues_landscape", true, true, 5);
 }
 
 }  // namespace
