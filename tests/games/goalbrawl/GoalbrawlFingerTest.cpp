@@ -152,5 +152,45 @@ TEST_F(GoalbrawlFingerTest, ABallNobodyCarriesKeepsItsPhysics) {
   EXPECT_NEAR(held.z, -2.0f, 0.3f);
 }
 
+TEST_F(GoalbrawlFingerTest, TheMouseFlicksAsOneFingerAndTheRightButtonHoldsASecondOne) {
+  StartQuietPlay();
+  // The left button alone is the one finger of a desktop without touch.
+  GameObject* first = PutBall(0.0f, -4.0f);
+  Frames(1);
+  script->MouseDown(script->NextFrame(), 0, ScreenOfTable(0.0f, -4.0f));
+  Frames(1);
+  ASSERT_TRUE(InputTouchWrapper::IsEmulatingTouch());
+  ASSERT_NE(SlotCarrying(first), nullptr);
+  for (int i = 1; i <= 6; ++i) {
+    script->Pointer(script->NextFrame(), ScreenOfTable(0.0f, -4.0f + 0.5f * i));
+    Frames(1);
+  }
+  script->MouseUp(script->NextFrame(), 0, ScreenOfTable(0.0f, -1.0f));
+  ASSERT_TRUE(FramesUntil([&] { return view->redScore == 1; }, 180)) << "the mouse flick did not score";
+
+  // The right button puts down a fixed finger (it holds one ball still) and the left button,
+  // pressed meanwhile, is a second finger that flicks another ball for the top player.
+  GameObject* held = PutBall(2.0f, 3.0f);
+  GameObject* flicked = PutBall(-1.0f, 4.0f);
+  Frames(1);
+  script->MouseDown(script->NextFrame(), 1, ScreenOf(held->transform().position()));
+  Frames(1);
+  script->MouseDown(script->NextFrame(), 0, ScreenOfTable(-1.0f, 4.0f));
+  Frames(1);
+  ASSERT_EQ(InputTouchWrapper::GetTouchCount(), 2);
+  ASSERT_NE(SlotCarrying(held), nullptr);
+  ASSERT_NE(SlotCarrying(flicked), nullptr);
+  for (int i = 1; i <= 6; ++i) {
+    script->Pointer(script->NextFrame(), ScreenOfTable(-1.0f + 0.04f * i, 4.0f - 0.5f * i));
+    Frames(1);
+  }
+  script->MouseUp(script->NextFrame(), 0, ScreenOfTable(-0.76f, 1.0f));
+  ASSERT_TRUE(FramesUntil([&] { return view->blueScore == 1; }, 180)) << "the second finger's flick did not score";
+  EXPECT_NE(SlotCarrying(held), nullptr) << "the right button's finger still holds its ball";
+  script->MouseUp(script->NextFrame(), 1, ScreenOf(held->transform().position()));
+  Frames(2);
+  EXPECT_EQ(SlotCarrying(held), nullptr);
+}
+
 }  // namespace
 }  // namespace tf::gbtest
