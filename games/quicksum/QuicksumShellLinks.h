@@ -1,6 +1,6 @@
 // Quicksum's calls into the shared overlays (score bar, one-player end screen) and its in-game
-// coin sub-view, kept in one place so the race code reads the same whichever of those shell
-// parts a build carries. QuicksumView is the only caller. A missing overlay is skipped.
+// coin sub-view, kept apart from the race code. QuicksumView is the only caller. An overlay or
+// sub-view the scene leaves out is skipped.
 #pragma once
 
 #include "engine/scene/FieldTable.h"
@@ -25,8 +25,6 @@ void HideScoreBar(QuicksumView& view);
 
 void ShowEndScreen(QuicksumView& view, int shopBadge, int levelBefore, int levelAfter, float completion, int goldBonus);
 void HideEndScreen(QuicksumView& view);
-// Whether the one-player end screen is part of this build (tests skip what needs it).
-bool HasEndScreen();
 
 }  // namespace QuicksumShellLinks
 }  // namespace tf

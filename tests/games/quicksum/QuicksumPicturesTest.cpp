@@ -15,10 +15,7 @@
 #include "shell/controller/MainController.h"
 #include "shell/views/LeaguesView.h"
 #include "shell/views/SharedGUI.h"
-#if __has_include("shell/views/OnePlayerEndGameGUI.h")
 #include "shell/views/OnePlayerEndGameGUI.h"
-#define TF_QS_HAS_END_SCREEN 1
-#endif
 
 #include <gtest/gtest.h>
 
@@ -36,7 +33,6 @@ class QuicksumPicturesTest : public ::testing::Test {
   void SetUp() override {
     Log::SetEchoToStderr(false);
     PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
     PlayerPrefs::SetInt("GDPR_Accepted", 1);  // no consent popup over the pictures
     LeaguesView::DisableInfoTutorial();  // the first-visit leagues list would cover the pictures
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -116,12 +112,8 @@ TEST_F(QuicksumPicturesTest, RaceEndScreenAndShop) {
   Frames(150);
   Save("quicksum_end.png");
   controller->coinsCollected = 20 * 100;
-#ifdef TF_QS_HAS_END_SCREEN
   // The end screen's shop button.
   controller->sharedGUI->onePlayerEndGame->OnShopClick();
-#else
-  view->EnterStateWithoutCounter(GameBaseView::State::Shop);
-#endif
   ASSERT_EQ(view->GetState(), GameBaseView::State::Shop);
   view->OnShop_NextRunner();
   Frames(30);

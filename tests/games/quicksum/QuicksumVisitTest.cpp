@@ -13,10 +13,7 @@
 #include "shell/views/LeaguesView.h"
 #include "tests/shell/controller/ShellTestSupport.h"
 
-#if __has_include("shell/views/OnePlayerEndGameGUI.h")
 #include "shell/views/OnePlayerEndGameGUI.h"
-#define TF_QS_HAS_END_SCREEN 1
-#endif
 
 #include <gtest/gtest.h>
 
@@ -69,16 +66,12 @@ TEST_F(QuicksumVisitTest, MenuTileRaceEndScreenShopAndBack) {
   ASSERT_GE(FramesUntil([&] { return view->GetState() == GameBaseView::State::EndGame; }, 60 * 60), 0);
   EXPECT_EQ(view->WinStreak(), -1);
 
-#ifdef TF_QS_HAS_END_SCREEN
   OnePlayerEndGameGUI* end = controller->sharedGUI->onePlayerEndGame.Get();
   ASSERT_NE(end, nullptr);
   ASSERT_GE(FramesUntil([&] { return end->endGameAnimator && end->endGameAnimator->GetCurrentAnimatorStateInfo(0).IsName("idle"); }, 900), 0);
   Renderer* shopButton = end->shopRoot ? end->shopRoot->GetComponent<Renderer>() : nullptr;
   ASSERT_NE(shopButton, nullptr);
   TapAt(*end->guiCamera, shopButton->bounds().center);
-#else
-  view->EnterStateWithoutCounter(GameBaseView::State::Shop);
-#endif
   ASSERT_EQ(view->GetState(), GameBaseView::State::Shop);
   Frames(2);
 
@@ -96,7 +89,6 @@ TEST_F(QuicksumVisitTest, MenuTileRaceEndScreenShopAndBack) {
   EXPECT_FALSE(view->shopGUI->activeSelf());
   EXPECT_EQ(view->WinStreak(), -1);  // the level result is not counted twice
 
-#ifdef TF_QS_HAS_END_SCREEN
   ASSERT_GE(FramesUntil([&] { return end->endGameAnimator->GetCurrentAnimatorStateInfo(0).IsName("idle"); }, 900), 0);
   InputScript script(world);
   script.KeyDown(script.NextFrame(), KeyCode::Escape);
@@ -107,7 +99,6 @@ TEST_F(QuicksumVisitTest, MenuTileRaceEndScreenShopAndBack) {
   controller->SaveAllData();
   EXPECT_EQ(PlayerPrefs::GetInt("QS_SelectedRunner", 0), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("QS_StartingSpeed", 0), 1);
-#endif
 }
 
 }  // namespace
