@@ -189,9 +189,12 @@ TEST_F(AppRunTest, RecordedRunAndItsReplayReachTheSameState) {
 }
 
 TEST_F(AppRunTest, CommandLineSettingsAndCommandsReachTheirReaders) {
+  // The game's scenes are not linked into this program: start an empty world.
+  RegisterSceneStarter([](World&, const std::string&) { return true; });
   EXPECT_EQ(App::Run(Parse("--headless --frames 1 --consent-url https://c.example --privacy-url https://p.example " +
                            SaveDir())),
             0);
+  RegisterSceneStarter(nullptr);
   EXPECT_EQ(App::Setting("consent-url"), "https://c.example");
   EXPECT_EQ(App::Setting("privacy-url"), "https://p.example");
   EXPECT_EQ(App::Setting("nothing"), "");
