@@ -445,7 +445,7 @@ LABELS = [(0, 110), (110, 215), (215, 300), (300, TUT_END + 1)]
 def tutorial():
     kids = []
     for n in (1, 2):
-        kids.append(obj("Puck%dDummy" % n, [20, BALL_Y, 0], children=[
+        kids.append(obj("Puck%dDummy" % n, [0, BALL_Y, 0], children=[
             flat("Touch", 0, 0.3, 0, 1.35, 1.35, "gb_touch", active=False)]))
     for n in range(1, 5):
         kids.append(obj("Label%d" % n, [40, 1.2, 2.2], components={"LabelViewSkinned": {
@@ -632,11 +632,11 @@ def clips():
     # back and flicked into the blue gate; at 220 a second one comes from the blue half towards
     # the red gate, the red player catches it and sends it back up.
     f = lambda n: n / 30.0  # noqa: E731
-    off = 20.0
-    d1x = [key(0, off), key(f(114), off), key(f(115), 0.9), key(f(145), 1.3), key(f(170), 0.1), key(f(219), 0.1),
-           key(f(220), off)]
+    # Each dummy waits at its starting point (its touch ring hidden) until its puck comes, so the
+    # puck, placed a frame behind the dummy, never shows where the dummy waited.
+    d1x = [key(0, 0.9), key(f(115), 0.9), key(f(145), 1.3), key(f(170), 0.1), key(f(219), 0.1)]
     d1z = [key(0, -3.0), key(f(115), -3.0), key(f(145), -4.4), key(f(170), 7.25), key(f(219), 7.25)]
-    d2x = [key(0, off), key(f(219), off), key(f(220), -1.6), key(f(238), -1.1), key(f(262), -0.2), key(f(292), 0.5),
+    d2x = [key(0, -1.6), key(f(220), -1.6), key(f(238), -1.1), key(f(262), -0.2), key(f(292), 0.5),
            key(f(318), 0.0), key(f(TUT_END), 0.0)]
     d2z = [key(0, 4.6), key(f(220), 4.6), key(f(238), 3.6), key(f(262), -4.3), key(f(292), -2.4), key(f(318), 7.25),
            key(f(TUT_END), 7.25)]
