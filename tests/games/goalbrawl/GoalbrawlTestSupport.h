@@ -45,7 +45,6 @@ class GoalbrawlSceneTest : public ::testing::Test {
     Log::Clear();
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt("GDPR_Accepted", 1);  // consent given before: no popup over the game
-    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
     ApplicationSettings::Unload();
     WallClock::UseSystem();
     Screen::SetSize(540, 960);
