@@ -26,7 +26,8 @@ HttpOptions DefaultConsentQueryOptions() {
 
 bool QueryConsentNeeded(std::string_view url, const HttpOptions& options) {
   if (url.empty()) {
-    LogException("Consent region query failed: no consent-region address is configured (setting \"consent-url\")");
+    LogWarning("Consent region query skipped: no consent-region address is configured (setting \"consent-url\"); "
+               "consent counts as needed");
     return true;
   }
   HttpResult result = HttpGetText(url, options);

@@ -9,9 +9,10 @@
 //   Otherwise leading white space after the colon is skipped and consent is needed unless the
 //   value then begins with "false".
 // - The query is one blocking HTTP GET through the engine's client (https only, verified,
-//   few redirects, capped body, connect and total time-outs). An empty address, any failure of
-//   the download (refused, timed out, status >= 400, body too large) logs one exception line
-//   "Consent region query failed: <reason>" and counts as consent needed.
+//   few redirects, capped body, connect and total time-outs). Any failure of the download
+//   (refused, timed out, status >= 400, body too large) logs one exception line
+//   "Consent region query failed: <reason>" and counts as consent needed. An empty address
+//   (nothing configured) counts the same but is logged as one warning, since nothing failed.
 #pragma once
 
 #include "engine/platform/Http.h"

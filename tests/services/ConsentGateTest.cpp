@@ -10,6 +10,7 @@ class ConsentGateTest : public shelltest::BuiltControllerTest {
  protected:
   void SetUp() override {
     BuiltControllerTest::SetUp();
+    PlayerPrefs::DeleteKey(GDPR::kAcceptedKey);  // a first launch: consent not given yet
     GDPR::ResetForTesting();
     App::SetSetting(ServiceSettings::kConsentUrl, "");  // unset: consent counts as needed
     ServiceSettings::SetFileForTesting("/nonexistent/settings.json");

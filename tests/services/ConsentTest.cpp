@@ -86,7 +86,7 @@ TEST_F(ConsentPopupTest, EveryDoubtAboutTheRegionShowsThePopup) {
        },
        true, true},
       {"oversized body", [&](ConsentPopupTest& t) { t.Answer(Ok(oversized)); }, true, true},
-      {"no address configured", [](ConsentPopupTest&) {}, true, true},
+      {"no address configured", [](ConsentPopupTest&) {}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,6 +107,9 @@ TEST_F(ConsentPopupTest, EveryDoubtAboutTheRegionShowsThePopup) {
     for (const LogLine& line : Log::Lines())
       if (line.level == LogLevel::Exception && line.text.starts_with("Consent region query failed: ")) ++failures;
     EXPECT_EQ(failures, c.logged ? 1 : 0);
+    if (std::string(c.what) == "no address configured") {
+      EXPECT_EQ(Log::Count("Consent region query skipped: no consent-region address is configured"), 1);
+    }
     world.Destroy(popup.root);
     Frames(1);
   }

@@ -42,7 +42,6 @@ class SumduelSceneTest : public ::testing::Test {
     Log::Clear();
     PlayerPrefs::DeleteAll();
     PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
-    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
     ApplicationSettings::Unload();
     WallClock::UseSystem();
     Screen::SetSize(540, 960);

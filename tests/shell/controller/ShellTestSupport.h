@@ -139,6 +139,7 @@ class ShellWorldTest : public ::testing::Test {
     Log::SetEchoToStderr(false);
     Log::Clear();
     PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
     WallClock::UseSystem();
     Screen::SetSize(540, 960);
     AddRegisteredModules(world, ModuleContext{});
