@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -229,6 +230,29 @@ TEST_F(RendererTest, TextMeshMeasuresWithoutGL) {
   EXPECT_NEAR(text->bounds().min().x, 0, 1e-4f);
   EXPECT_NEAR(text->bounds().max().y, 0, 1e-4f);
   EXPECT_FALSE(render->BuildDrawList(world, *camera).empty());
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+// Culled animators ask the renderer whether their model is seen.
+TEST_F(RendererTest, AnimatorVisibilityFollowsRenderersInTheFrustum) {
+  ASSERT_TRUE(Animator::visibilityTest);
+  auto material = std::make_shared<Material>();
+  MeshRenderer* front = MakeBox("front", {0, 0, 0}, material);
+  MeshRenderer* behind = MakeBox("behind", {0, 0, -30}, material);
+  GameObject* empty = world.CreateObject("empty");
+  EXPECT_TRUE(Animator::visibilityTest(front->gameObject()));
+  EXPECT_FALSE(Animator::visibilityTest(behind->gameObject()));
+  EXPECT_TRUE(Animator::visibilityTest(*empty));  // nothing to cull
+  front->SetEnabled(false);
+  EXPECT_FALSE(Animator::visibilityTest(front->gameObject()));
+  front->SetEnabled(true);
+  camera->cullingMask = 0;
+  EXPECT_FALSE(Animator::visibilityTest(front->gameObject()));
 }
 
 }  // namespace
