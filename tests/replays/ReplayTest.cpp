@@ -1,0 +1,122 @@
+// Plays the recordings in tests/replays/ through the twentyfold executable (--replay, a fresh
+// --save-dir each) and checks the stored values the visit leaves in store.sqlite3. A replay
+// pins a whole path through the game: when a button moves or a screen stops answering, the
+// taps land elsewhere and the stored end state tells.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace tf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Stored {
+  int type = 0;
+  std::string value;
+};
+
+struct VisitResult {
+  int code = -1;
+  std::string output;
+  std::map<std::string, Stored> store;
+};
+
+std::map<std::string, Stored> ReadStore(const fs::path& file) {
+  std::map<std::string, Stored> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << file << ": " << (db ? sqlite3_errmsg(db) : "no memory");
+    sqlite3_close(db);
+    return rows;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv", -1, &stmt, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot read kv: " << sqlite3_errmsg(db);
+  } else {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      auto text = [stmt](int col) {
+        const unsigned char* t = sqlite3_column_text(stmt, col);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+      };
+      rows[text(0)] = Stored{sqlite3_column_int(stmt, 1), text(2)};
+    }
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
+}
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("tf_replay_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  VisitResult Play(const std::string& replay) {
+    const fs::path file = fs::path(TF_REPLAY_DIR) / replay;
+    EXPECT_TRUE(fs::exists(file)) << file;
+    const fs::path save = dir / "save";
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + TF_APP_BIN + " --replay " + file.string() +
+                      " --save-dir " + save.string() + " 2>&1";
+    VisitResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (fs::exists(save / "store.sqlite3"))
+      r.store = ReadStore(save / "store.sqlite3");
+    else
+      ADD_FAILURE() << "the visit left no store\n" << r.output;
+    return r;
+  }
+
+  fs::path dir;
+};
+
+// "" when the key was never written.
+std::string ValueOf(const VisitResult& r, const std::string& key) {
+  auto it = r.store.find(key);
+  return it == r.store.end() ? std::string() : it->second.value;
+}
+
+TEST_F(ReplayTest, FirstVisitAcceptsConsentSwitchesPagesAndQuitsGoalbrawlTwice) {
+  VisitResult r = Play("menu_pages_and_goalbrawl_visit.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  // Ticked box plus "Accept and play".
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // The tutorial played through to its end, which clears its flag.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Goalbrawl"), "0");
+  // The sound button answers only on the menu and the visit taps it four times: off, on, once
+  // inside the second game (unheard) and off after the second hold-to-quit. "0" holds only
+  // when the page switch went both ways, the second Goalbrawl started from the two-player
+  // page and both holds led back to the menu; a missed step leaves "1" or no key at all.
+  EXPECT_EQ(ValueOf(r, "OptionsSound"), "0");
+  // The purse is saved on the way out; the visit scored no goal.
+  ASSERT_TRUE(r.store.count("CoinsCollected")) << r.output;
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "0");
+  // Leaving a game by its quit button does not count as a finished round.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Goalbrawl"), "0");
+  // No other tutorial was touched.
+  EXPECT_FALSE(r.store.count("ShowTutorial_Hopchords"));
+  EXPECT_FALSE(r.store.count("ShowTutorial_Quicksum"));
+}
+
+}  // namespace
+}  // namespace tf::test
