@@ -118,5 +118,26 @@ TEST_F(ReplayTest, FirstVisitAcceptsConsentSwitchesPagesAndQuitsGoalbrawlTwice) 
   EXPECT_FALSE(r.store.count("ShowTutorial_Quicksum"));
 }
 
+TEST_F(ReplayTest, QuicksumRaceFromTheOnePlayerPageRunsOutOfTimeAndPaysItsRightAnswers) {
+  VisitResult r = Play("quicksum_race.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Goalbrawl's finished tutorial is what shows the page switch the visit then uses.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Goalbrawl"), "0");
+  // The Quicksum tile was reached on the one-player page and its race was run to the end.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Quicksum"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Quicksum"), "1");
+  // The clock ran out before the target score: a lost race, the level stays.
+  EXPECT_EQ(ValueOf(r, "QS_WinStreak"), "-1");
+  EXPECT_EQ(ValueOf(r, "QS_Level"), "1");
+  // With the recording's seed the fixed right-hand answers hit this many coins' worth of
+  // streak; a change in the equations, their timing or the pay shows here first.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "9");
+  // The default runner and speed, nothing bought.
+  EXPECT_EQ(ValueOf(r, "QS_SelectedRunner"), "0");
+  EXPECT_EQ(ValueOf(r, "QS_StartingSpeed"), "0");
+}
+
 }  // namespace
 }  // namespace tf::test
