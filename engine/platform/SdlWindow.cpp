@@ -3,13 +3,37 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 namespace tf {
+namespace {
+
+// Sanitizer builds only: Mesa's libraries are unloaded when the last context goes, and
+// LeakSanitizer then reports the driver's own allocations from "<unknown module>", which no
+// suppression can name. Pinning them loaded keeps the leak check about our own code.
+void KeepGlDriversLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  static const bool kept = [] {
+    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                            "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+      dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+    return true;
+  }();
+  (void)kept;
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogError(std::string("window: SDL video init failed: ") + SDL_GetError());
     return nullptr;
   }
+  KeepGlDriversLoaded();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -75,7 +75,7 @@ TEST_F(GoalbrawlFingerTest, AFlickAcrossTheTableScoresInTheFarGate) {
 
 TEST_F(GoalbrawlFingerTest, TheTopPlayersFlickScoresInTheRedGate) {
   StartQuietPlay();
-  GameObject* body = PutBall(-1.0f, 4.0f);
+  Ref<GameObject> body = PutBall(-1.0f, 4.0f);
   Frames(1);
   // Two players at once: the bottom one holds a ball still while the top one flicks.
   GameObject* held = PutBall(2.0f, -3.0f);
@@ -86,7 +86,7 @@ TEST_F(GoalbrawlFingerTest, TheTopPlayersFlickScoresInTheRedGate) {
   ASSERT_TRUE(FramesUntil([&] { return view->blueScore == 1; }, 180));
   EXPECT_NE(SlotCarrying(held), nullptr) << "the other player's ball stayed in their hand";
   EXPECT_EQ(view->redScore, 0);
-  EXPECT_TRUE(body->isDestroyed());
+  EXPECT_TRUE(!body || body->isDestroyed()) << "the scored ball is removed";
 }
 
 TEST_F(GoalbrawlFingerTest, TheFingerHoldingTheQuitButtonPicksNothingUp) {
