@@ -446,7 +446,7 @@ templates = obj("Templates", [0, 0, 0], None, None, {}, [
 
 # --- sounds --------------------------------------------------------------------------------
 def src(name, clip, vol=1.0):
-    return obj(name, None, None, None, {"AudioSource": {"clip": clip, "volume": vol, "playOnAwake": False}}, layer=None)
+    return obj(name, None, None, None, {"AudioSource": {"outputGroup": "Sound", "clip": clip, "volume": vol, "playOnAwake": False}}, layer=None)
 
 
 sounds = obj("Sounds", None, None, None, {}, [

@@ -249,7 +249,7 @@ def shadowed(name, t, pos, size, color="#ffffff", off=None, **kw):
 
 
 def sound(name, clip, loop=False, volume=1.0):
-    comp = {"clip": clip, "playOnAwake": False, "volume": volume}
+    comp = {"outputGroup": "Sound", "clip": clip, "playOnAwake": False, "volume": volume}
     if loop:
         comp["loop"] = True
     return obj(name, comps={"AudioSource": comp})

@@ -1,6 +1,10 @@
 // The real first scene into "Main": launch into the menu, the transition's names, tint and
 // callback, and the robot duel's additive scene (from a fixture folder).
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/Image.h"
+#include "toolkit/ApplicationSettings.h"
 #include "shell/controller/ControllerCallbacks.h"
 #include "shell/menu/MainMenuView.h"
 #include "tests/shell/controller/ShellTestSupport.h"
@@ -187,6 +191,30 @@ TEST_F(DuelSceneTest, AMissingDuelSceneIsLoggedAndTheTransitionEndsInTheMenu) {
   ASSERT_GE(FramesUntil([&] { return !controller->IsInTransition(); }), 0);
   EXPECT_EQ(Log::Count("Could not load the scene Gearduel"), 2);
   EXPECT_EQ(controller->state, State::MainMenu);
+}
+
+}  // namespace
+}  // namespace tf::shelltest
+
+namespace tf::shelltest {
+namespace {
+
+// The sound switch silences every sound of the run at once: each source of the Main scene but
+// the music plays through the gated "Sound" group, and the controller's object carries the gate.
+TEST_F(MainSceneLaunchTest, TheSoundSwitchSilencesEverySoundButTheMusic) {
+  AudioMixer& mixer = AudioSystem::Of(world).mixer();
+  auto sources = world.FindObjectsOfType<AudioSource>(true);
+  ASSERT_FALSE(sources.empty());
+  auto gainOf = [&](const AudioSource* s) { return mixer.GroupGain(mixer.FindGroup(s->outputGroup())); };
+  ApplicationSettings::SetSoundsEnabled(false);
+  Frames(1);
+  for (const AudioSource* s : sources) {
+    if (s->outputGroup() == "Music") continue;
+    EXPECT_EQ(gainOf(s), 0.0f) << s->transform().Path() << " is not silenced by the sound switch";
+  }
+  ApplicationSettings::SetSoundsEnabled(true);
+  Frames(1);
+  for (const AudioSource* s : sources) EXPECT_GT(gainOf(s), 0.0f) << s->transform().Path();
 }
 
 }  // namespace
