@@ -1,4 +1,5 @@
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/JsonAssetFile.h"
 
 #include "engine/anim/PoseBuffer.h"
 #include "engine/core/GameObject.h"
@@ -226,20 +227,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& dat
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFile(std::string_view name) {
-  std::string path = Assets::Root() + "/clips/" + std::string(name) + ".json";
-  std::ifstream in(path);
-  if (!in) return nullptr;  // the registry reports the missing asset
-  nlohmann::json data;
-  try {
-    data = nlohmann::json::parse(in, nullptr, true, true);
-  } catch (const nlohmann::json::exception& e) {
-    LogErrorF("{}: bad JSON: {}", path, e.what());
-    return nullptr;
-  }
-  std::string error;
-  auto clip = FromJson(data, name, &error);
-  if (!clip) LogErrorF("{}: {}", path, error);
-  return clip;
+  return LoadJsonAssetFile<AnimationClip>("clips", name);
 }
 
 void AnimationClip::SampleAnimation(GameObject& root, float time) const {

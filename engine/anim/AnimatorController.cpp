@@ -1,4 +1,5 @@
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/JsonAssetFile.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -300,20 +301,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(std::string_view name) {
-  std::string path = Assets::Root() + "/animators/" + std::string(name) + ".json";
-  std::ifstream in(path);
-  if (!in) return nullptr;  // the registry reports the missing asset
-  nlohmann::json data;
-  try {
-    data = nlohmann::json::parse(in, nullptr, true, true);
-  } catch (const nlohmann::json::exception& e) {
-    LogErrorF("{}: bad JSON: {}", path, e.what());
-    return nullptr;
-  }
-  std::string error;
-  auto graph = FromJson(data, name, &error);
-  if (!graph) LogErrorF("{}: {}", path, error);
-  return graph;
+  return LoadJsonAssetFile<AnimatorController>("animators", name);
 }
 
 namespace {
