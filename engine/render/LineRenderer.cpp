@@ -66,24 +66,7 @@ Bounds LineRenderer::bounds() const {
 
 void LineRenderer::CollectDraws(const RenderView& view, std::vector<DrawItem>& out) {
   if (positions.size() < 2) return;
-  auto& mesh = *mesh_;
-  if (!mesh) {
-    mesh = std::make_shared<Mesh>();
-    mesh->name = name() + " line";
-  }
-  BuildRibbon(Points(), view, loop, *mesh);
-  if (sharedMaterials.empty()) {
-    DrawItem item;
-    item.mesh = mesh.get();
-    item.material = DefaultEffectMaterial().get();
-    item.renderer = this;
-    item.queue = item.material->renderQueue();
-    item.sortingOrder = sortingOrder;
-    item.twoSided = true;
-    out.push_back(item);
-    return;
-  }
-  AddMaterialDraws(mesh.get(), Matrix4(1.0f), out, true);
+  AddRibbonDraws(*mesh_, " line", Points(), view, loop, out);
 }
 
 TF_REGISTER_COMPONENT(LineRenderer);

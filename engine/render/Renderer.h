@@ -21,6 +21,7 @@ namespace tf {
 class Camera;
 class Material;
 class Mesh;
+struct RibbonPoint;
 class Renderer;
 class World;
 
@@ -92,6 +93,11 @@ class Renderer : public Component {
  protected:
   // Adds an item per material with the model matrix given.
   void AddMaterialDraws(const Mesh* mesh, const Matrix4& model, std::vector<DrawItem>& out, bool twoSided = false) const;
+  // A camera-facing strip through `points` (lines and trails): rebuilds `mesh` (made on first use,
+  // named after the object plus `suffix`) and draws it two-sided with the renderer's materials,
+  // or with the default effect material when it has none.
+  void AddRibbonDraws(std::shared_ptr<Mesh>& mesh, const char* suffix, const std::vector<RibbonPoint>& points,
+                      const RenderView& view, bool loop, std::vector<DrawItem>& out) const;
 
  private:
   std::shared_ptr<Material> Instance(size_t index);

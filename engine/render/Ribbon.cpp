@@ -1,5 +1,7 @@
 #include "engine/render/Ribbon.h"
 
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
@@ -66,6 +68,31 @@ Bounds RibbonBounds(const std::vector<RibbonPoint>& pts) {
   Bounds b = Bounds::FromMinMax(mn, mx);
   b.Expand(w);
   return b;
+}
+
+}  // namespace tf
+
+namespace tf {
+
+void Renderer::AddRibbonDraws(std::shared_ptr<Mesh>& mesh, const char* suffix, const std::vector<RibbonPoint>& points,
+                              const RenderView& view, bool loop, std::vector<DrawItem>& out) const {
+  if (!mesh) {
+    mesh = std::make_shared<Mesh>();
+    mesh->name = name() + suffix;
+  }
+  BuildRibbon(points, view, loop, *mesh);
+  if (sharedMaterials.empty()) {
+    DrawItem item;
+    item.mesh = mesh.get();
+    item.material = DefaultEffectMaterial().get();
+    item.renderer = this;
+    item.queue = item.material->renderQueue();
+    item.sortingOrder = sortingOrder;
+    item.twoSided = true;
+    out.push_back(item);
+    return;
+  }
+  AddMaterialDraws(mesh.get(), Matrix4(1.0f), out, true);
 }
 
 }  // namespace tf

@@ -81,24 +81,7 @@ Bounds TrailRenderer::bounds() const {
 void TrailRenderer::CollectDraws(const RenderView& view, std::vector<DrawItem>& out) {
   auto pts = Ribbon();
   if (pts.size() < 2) return;
-  auto& mesh = *mesh_;
-  if (!mesh) {
-    mesh = std::make_shared<Mesh>();
-    mesh->name = name() + " trail";
-  }
-  BuildRibbon(pts, view, false, *mesh);
-  if (sharedMaterials.empty()) {
-    DrawItem item;
-    item.mesh = mesh.get();
-    item.material = DefaultEffectMaterial().get();
-    item.renderer = this;
-    item.queue = item.material->renderQueue();
-    item.sortingOrder = sortingOrder;
-    item.twoSided = true;
-    out.push_back(item);
-    return;
-  }
-  AddMaterialDraws(mesh.get(), Matrix4(1.0f), out, true);
+  AddRibbonDraws(*mesh_, " trail", pts, view, false, out);
 }
 
 TF_REGISTER_COMPONENT(TrailRenderer);
