@@ -4,23 +4,15 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/ModuleRegistry.h"
 #include "engine/core/Random.h"
-#include "engine/core/Screen.h"
-#include "engine/core/World.h"
-#include "engine/input/InputModule.h"
-#include "engine/input/InputScript.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/WallClock.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
 #include "games/goalbrawl/GB_SoccerBall.h"
 #include "games/goalbrawl/GoalbrawlTutorialView.h"
 #include "games/goalbrawl/GoalbrawlView.h"
 #include "shell/controller/MainController.h"
+#include "tests/support/MainSceneWorld.h"
 #include "toolkit/ApplicationSettings.h"
 #include "toolkit/BallSpawner.h"
 #include "toolkit/FingerManager.h"
@@ -28,54 +20,30 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace tf::gbtest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 using GameState = GameBaseView::State;
 using ControllerState = MainController::State;
 
-class GoalbrawlSceneTest : public ::testing::Test {
+class GoalbrawlSceneTest : public test::MainSceneWorld {
  protected:
   void SetUp() override {
-    Log::SetEchoToStderr(false);
-    Log::Clear();
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // consent given before: no popup over the game
     ApplicationSettings::Unload();
-    WallClock::UseSystem();
-    Screen::SetSize(540, 960);
     Random::InitState(4321);
-    AddRegisteredModules(world, context);
-    script = std::make_unique<InputScript>(world);
-    SceneManager* scenes = world.GetModule<SceneManager>();
-    ASSERT_NE(scenes, nullptr);
-    ASSERT_NE(scenes->LoadScene("Start"), nullptr) << FormatIssues(scenes->lastErrors());
-    Frames(2);
-    GameObject* tagged = world.FindWithTag("MainController");
-    ASSERT_NE(tagged, nullptr) << "Main did not load: " << FormatIssues(scenes->lastErrors());
-    controller = tagged->GetComponent<MainController>();
-    ASSERT_NE(controller, nullptr);
+    MainSceneWorld::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(LoadMain());
     view = GoalbrawlView::Of(controller);
     ASSERT_NE(view, nullptr) << "the controller's goalbrawlView is not Goalbrawl's own view";
     ASSERT_FALSE(view->IsFailed()) << view->failureReason();
   }
-  void TearDown() override {
-    WallClock::UseSystem();
-    Log::SetEchoToStderr(true);
-  }
 
-  void Frames(int n) { script->Step(n, kFrame); }
   // Steps until `done` holds, at most `limit` frames; false when it never did.
   bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
+    return MainSceneWorld::FramesUntil(done, limit) >= 0;
   }
 
   // The transition from the menu into the duel; returns once the view has left None.
@@ -136,11 +104,6 @@ class GoalbrawlSceneTest : public ::testing::Test {
     return view->transform().position() + Vector3(0, 0, blueGate ? 7.4f : -7.4f);
   }
 
-  ModuleContext context{};  // headless unless a fixture gives a window first
-  std::unique_ptr<Window> window;  // declared before the world: it must outlive the world's GL objects
-  World world;
-  std::unique_ptr<InputScript> script;
-  MainController* controller = nullptr;
   GoalbrawlView* view = nullptr;
 };
 

@@ -1,0 +1,76 @@
+// The world every scene test of the games and the shell starts from: the process-wide state
+// reset (log quiet and cleared, stored values wiped, consent given, system clock, a 540x960
+// screen), the registered modules, and helpers to run the real first scene into "Main", step
+// frames and, on a hidden GL window, write pictures. Each area's fixture derives from it and
+// adds only its own lookups and moves.
+#pragma once
+
+#include "engine/core/Log.h"
+#include "engine/core/ModuleRegistry.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/WallClock.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderModule.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/PlayerPrefs.h"
+#include "shell/controller/MainController.h"
+#include "tests/support/ScenePicture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tf::test {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class MainSceneWorld : public ::testing::Test {
+ protected:
+  // Resets the shared state and registers the modules (drawing into `window` when one was
+  // opened first). With a window whose renderer cannot draw, the test is skipped: a fixture
+  // that goes on after this checks IsSkipped().
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens the hidden GL window the modules will draw into; call before SetUp registers them.
+  // False where no GL context can be made (the caller skips).
+  bool OpenWindow(int width, int height);
+
+  // Loads the first scene, steps the two frames it takes to stand "Main" up and finds the
+  // controller. Failures are fatal: callers wrap it in ASSERT_NO_FATAL_FAILURE to stop there.
+  void LoadMain();
+  // Switches the consent popup off should this machine still ask for it (it would hold every
+  // update pass back).
+  void HideConsentPopup();
+
+  void Frames(int n) { input->StepFrames(n, kFrame); }
+  // Steps until `done` holds, at most `limit` frames; returns the frames taken, or -1 when it
+  // never held.
+  int FramesUntil(const std::function<bool()>& done, int limit = 600);
+
+  // Writes the frame last drawn as `name` in the picture folder (`sub` below it) and reads it
+  // back; the caller checks `written` and `read`.
+  Picture TakePicture(const std::string& name, const std::string& sub = "");
+  // Draws one more frame and writes it; returns the distinct colours on a 16-pixel grid, 0
+  // when nothing could be read.
+  int DrawPicture(const std::string& name);
+
+  bool acceptConsent = true;  // set before SetUp: false leaves "GDPR_Accepted" unset
+  ModuleContext context{};    // headless unless OpenWindow ran first
+  std::unique_ptr<Window> window;  // declared before the world: it must outlive the world's GL objects
+  World world;
+  InputModule* input = nullptr;
+  SceneManager* scenes = nullptr;
+  RenderModule* render = nullptr;
+  std::optional<InputScript> script;
+  MainController* controller = nullptr;
+};
+
+}  // namespace tf::test
