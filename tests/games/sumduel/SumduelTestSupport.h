@@ -5,77 +5,43 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/ModuleRegistry.h"
 #include "engine/core/Random.h"
-#include "engine/core/Screen.h"
-#include "engine/core/World.h"
-#include "engine/input/InputModule.h"
-#include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/WallClock.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/store/PlayerPrefs.h"
 #include "games/sumduel/SumduelView.h"
 #include "shell/controller/MainController.h"
+#include "tests/support/MainSceneWorld.h"
 #include "toolkit/ApplicationSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
 
 namespace tf::sdtest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 using GameState = GameBaseView::State;
 using ControllerState = MainController::State;
 
-class SumduelSceneTest : public ::testing::Test {
+class SumduelSceneTest : public test::MainSceneWorld {
  protected:
   void SetUp() override {
-    Log::SetEchoToStderr(false);
-    Log::Clear();
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
     ApplicationSettings::Unload();
-    WallClock::UseSystem();
-    Screen::SetSize(540, 960);
     Random::InitState(1234);
-    AddRegisteredModules(world, context);
-    input = world.GetModule<InputModule>();
-    script = std::make_unique<InputScript>(world);
-    SceneManager* scenes = world.GetModule<SceneManager>();
-    ASSERT_NE(scenes, nullptr);
-    ASSERT_NE(scenes->LoadScene("Start"), nullptr) << FormatIssues(scenes->lastErrors());
-    Frames(2);
-    GameObject* tagged = world.FindWithTag("MainController");
-    ASSERT_NE(tagged, nullptr) << "Main did not load: " << FormatIssues(scenes->lastErrors());
-    controller = tagged->GetComponent<MainController>();
-    ASSERT_NE(controller, nullptr);
-    // Should this machine still ask for consent, the popup would hold every update pass back.
-    if (GameObject* consent = controller->GDPR.Get()) consent->SetActive(false);
+    MainSceneWorld::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(LoadMain());
+    HideConsentPopup();
     view = dynamic_cast<SumduelView*>(controller->sumduelView.Get());
     ASSERT_NE(view, nullptr) << "the controller's sumduelView is not the duel's own view";
     ASSERT_FALSE(view->IsFailed()) << view->failureReason();
   }
-  void TearDown() override {
-    WallClock::UseSystem();
-    Log::SetEchoToStderr(true);
-  }
 
-  void Frames(int n) { script->Step(n, kFrame); }
   // Steps until `done` holds, at most `limit` frames; false when it never did.
   bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
+    return MainSceneWorld::FramesUntil(done, limit) >= 0;
   }
 
   // Transition from the menu into the duel; returns once the view is past None.
@@ -144,13 +110,6 @@ class SumduelSceneTest : public ::testing::Test {
     ASSERT_TRUE(FramesUntil([&] { return IsIdle(topPlayer ? view->topEquationAnimator : view->bottomEquationAnimator); }));
   }
 
-  // Declared before the world so a GL window outlives everything drawn into it.
-  std::unique_ptr<Window> window;
-  ModuleContext context{};  // headless unless a fixture gives a window first
-  World world;
-  InputModule* input = nullptr;
-  std::unique_ptr<InputScript> script;
-  MainController* controller = nullptr;
   SumduelView* view = nullptr;
 };
 
