@@ -19,8 +19,7 @@ class QuicksumViewTest : public MainSceneTest {
  protected:
   void SetUp() override {
     MainSceneTest::SetUp();
-    // The consent popup, when this machine asks for it, would hold every update pass back.
-    if (GameObject* consent = controller->GDPR.Get()) consent->SetActive(false);
+    HideConsentPopup();
     view = dynamic_cast<QuicksumView*>(controller->quicksumView.Get());
     ASSERT_NE(view, nullptr) << "the Quicksum slot holds no QuicksumView";
   }

@@ -24,7 +24,7 @@ class QuicksumVisitTest : public MainSceneTest {
  protected:
   void SetUp() override {
     MainSceneTest::SetUp();
-    if (GameObject* consent = controller->GDPR.Get()) consent->SetActive(false);
+    HideConsentPopup();
     view = dynamic_cast<QuicksumView*>(controller->quicksumView.Get());
     ASSERT_NE(view, nullptr);
   }

@@ -6,20 +6,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/ModuleRegistry.h"
-#include "engine/core/Screen.h"
-#include "engine/core/World.h"
-#include "engine/input/InputModule.h"
-#include "engine/platform/WallClock.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Asset.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/store/PlayerPrefs.h"
 #include "services/GameCenterWrapper.h"
 #include "shell/controller/MainController.h"
 #include "shell/views/GameBaseView.h"
 #include "shell/views/SharedGUI.h"
+#include "tests/support/MainSceneWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +23,7 @@
 
 namespace tf::shelltest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 using State = MainController::State;
 using GameState = GameBaseView::State;
 
@@ -133,57 +126,16 @@ inline const GameNames& NamesOf(State s) {
   return *n;
 }
 
-class ShellWorldTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Log::SetEchoToStderr(false);
-    Log::Clear();
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
-    WallClock::UseSystem();
-    Screen::SetSize(540, 960);
-    AddRegisteredModules(world, ModuleContext{});
-    input = world.GetModule<InputModule>();
-    scenes = world.GetModule<SceneManager>();
-  }
-  void TearDown() override {
-    WallClock::UseSystem();
-    Log::SetEchoToStderr(true);
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) input->StepFrame(kFrame);
-  }
-  // Steps until `done` holds (at most `limit` frames); returns the frames taken or -1.
-  template <typename F>
-  int FramesUntil(F done, int limit = 600) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return i;
-      input->StepFrame(kFrame);
-    }
-    return done() ? limit : -1;
-  }
-
-  World world;
-  InputModule* input = nullptr;
-  SceneManager* scenes = nullptr;
-};
+// The shared world, headless, with consent given; the fixtures below add to it.
+class ShellWorldTest : public test::MainSceneWorld {};
 
 // The real first scene, run until "Main" stands and the controller has started.
 class MainSceneTest : public ShellWorldTest {
  protected:
   void SetUp() override {
     ShellWorldTest::SetUp();
-    ASSERT_NE(scenes, nullptr);
-    ASSERT_NE(scenes->LoadScene("Start"), nullptr) << FormatIssues(scenes->lastErrors());
-    Frames(2);
-    GameObject* tagged = world.FindWithTag("MainController");
-    ASSERT_NE(tagged, nullptr) << "Main did not load: " << FormatIssues(scenes->lastErrors());
-    controller = tagged->GetComponent<MainController>();
-    ASSERT_NE(controller, nullptr);
+    LoadMain();
   }
-
-  MainController* controller = nullptr;
 };
 
 // A controller built in code around 19 recording views (no menu view), with the real
@@ -238,7 +190,6 @@ class BuiltControllerTest : public ShellWorldTest {
 
   std::shared_ptr<std::vector<std::string>> journal = std::make_shared<std::vector<std::string>>();
   RecordingView* views[MainController::kStateCount] = {};
-  MainController* controller = nullptr;
   GameCenterWrapper* wrapper = nullptr;
   SharedGUI* sharedGUI = nullptr;
   Animator* animator = nullptr;
