@@ -7,34 +7,24 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/ModuleRegistry.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
-#include "engine/input/InputModule.h"
-#include "engine/input/InputScript.h"
 #include "engine/platform/DateTime.h"
-#include "engine/platform/WallClock.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/SceneError.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/store/PlayerPrefs.h"
 #include "shell/controller/MainController.h"
 #include "shell/menu/MainMenuView.h"
 #include "shell/views/GameBaseView.h"
 #include "shell/views/SharedGUI.h"
+#include "tests/support/MainSceneWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace tf::endgametest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 using State = MainController::State;
 using GameState = GameBaseView::State;
 
@@ -82,57 +72,40 @@ inline Ref<GameBaseView>* GameViewField(MainController& c, State s) {
   }
 }
 
-// The real "Main" scene with its controller, overlays and scene data.
-class MainSceneFixture : public ::testing::Test {
+// The real "Main" scene with its controller, overlays and scene data, on a Wednesday.
+class MainSceneFixture : public test::MainSceneWorld {
  protected:
   void SetUp() override {
-    Log::SetEchoToStderr(false);
-    Log::Clear();
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
+    MainSceneWorld::SetUp();
     WallClock::SetFixed(Weekday());
-    Screen::SetSize(540, 960);
-    AddRegisteredModules(world, ModuleContext{});
-    input = world.GetModule<InputModule>();
-    SceneManager* scenes = world.GetModule<SceneManager>();
-    ASSERT_NE(scenes, nullptr);
-    ASSERT_NE(scenes->LoadScene("Start"), nullptr) << FormatIssues(scenes->lastErrors());
-    Frames(2);
-    GameObject* tagged = world.FindWithTag("MainController");
-    ASSERT_NE(tagged, nullptr) << "Main did not load: " << FormatIssues(scenes->lastErrors());
-    controller = tagged->GetComponent<MainController>();
-    ASSERT_NE(controller, nullptr);
+    StartMain();
+  }
+
+  // Loads "Main" and finds the shared overlays.
+  void StartMain() {
+    ASSERT_NO_FATAL_FAILURE(LoadMain());
     gui = controller->sharedGUI.Get();
     ASSERT_NE(gui, nullptr);
-    script.emplace(world);
-  }
-  void TearDown() override {
-    WallClock::UseSystem();
-    Screen::SetSize(540, 960);
-    Log::SetEchoToStderr(true);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) input->StepFrame(kFrame);
-  }
   // Steps until `done` holds (at most `limit` frames); returns the frames taken or -1.
-  int FramesUntil(const std::function<bool()>& done, int limit = 900) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return i;
-      input->StepFrame(kFrame);
-    }
-    return done() ? limit : -1;
-  }
+  int FramesUntil(const std::function<bool()>& done, int limit = 900) { return MainSceneWorld::FramesUntil(done, limit); }
 
-  // A test view in the place of a game: initialised with the controller and made the current
-  // state (without a transition), in the game's state `s` entered as a game would.
-  TestGameView* PlaceGame(State s, const char* gameName, const char* shortName) {
+  // A test view put in the controller's slot for `s` (when it has one), initialised with the
+  // controller.
+  TestGameView* AddGame(State s, const char* gameName, const char* shortName) {
     GameObject* o = world.CreateObject(std::string("Test") + gameName);
     auto* view = o->AddComponent<TestGameView>();
     view->GameName = gameName;
     view->ShortGameName = shortName;
     view->Init(controller, nullptr);
     if (Ref<GameBaseView>* field = GameViewField(*controller, s)) *field = view;
+    return view;
+  }
+  // A test view in the place of a game: initialised with the controller and made the current
+  // state (without a transition), in the game's state `s` entered as a game would.
+  TestGameView* PlaceGame(State s, const char* gameName, const char* shortName) {
+    TestGameView* view = AddGame(s, gameName, shortName);
     controller->state = s;
     controller->nextState = s;
     return view;
@@ -173,10 +146,6 @@ class MainSceneFixture : public ::testing::Test {
     return animator ? animator->GetCurrentAnimatorStateInfo(0).name : std::string("<none>");
   }
 
-  World world;
-  InputModule* input = nullptr;
-  std::optional<InputScript> script;
-  MainController* controller = nullptr;
   SharedGUI* gui = nullptr;
 };
 

@@ -3,16 +3,13 @@
 // portrait, the one-player end screen with its gift and after it, in portrait and landscape.
 // Each picture is written next to the test program (endgame_*.png) for a person to look at;
 // the checks only make sure each side shows its colour and the screen is not blank.
-#include "engine/render/RenderModule.h"
 #include "shell/views/OnePlayerEndGameGUI.h"
 #include "shell/views/TwoPlayerEndGameGUI.h"
 #include "shell/views/TwoPlayerIntroGUI.h"
 #include "shell/views/TwoPlayerWinnerGUI.h"
-#include "tests/engine/render/GLFixture.h"
 #include "tests/shell/endgame/EndGameTestSupport.h"
 
-#include <cstdlib>
-#include <memory>
+#include <cmath>
 
 namespace tf::endgametest {
 namespace {
@@ -20,81 +17,38 @@ namespace {
 const Color kTopColor(0.86f, 0.27f, 0.25f, 1);
 const Color kBottomColor(0.2f, 0.45f, 0.9f, 1);
 
-class PictureTest : public ::testing::Test {
+class PictureTest : public MainSceneFixture {
  protected:
+  void SetUp() override {}  // each test opens its window at its own size
   void Open(int width, int height, bool leaguesTutorialSeen = false) {
-    Log::SetEchoToStderr(false);
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetInt("GDPR_Accepted", 1);  // a player who accepted the consent popup
+    if (!OpenWindow(width, height)) GTEST_SKIP() << "no GL context here";
+    MainSceneWorld::SetUp();
+    if (IsSkipped()) return;
     if (leaguesTutorialSeen) PlayerPrefs::SetInt("Leagues_Tutorial", 0);
     WallClock::SetFixed(Weekday());
-    window = test::MakeTestWindow(width, height);
-    if (!window) GTEST_SKIP() << "no GL context here";
-    Screen::SetSize(window->drawableWidth(), window->drawableHeight());
-    world = std::make_unique<World>();
-    AddRegisteredModules(*world, ModuleContext{false, window.get()});
-    render = world->GetModule<RenderModule>();
-    if (!render || render->headless()) GTEST_SKIP() << "no GL backend here";
-    input = world->GetModule<InputModule>();
-    ASSERT_NE(world->GetModule<SceneManager>()->LoadScene("Start"), nullptr);
-    Frames(2);
-    controller = world->FindWithTag("MainController")->GetComponent<MainController>();
-    gui = controller->sharedGUI.Get();
-  }
-  void TearDown() override {
-    world.reset();
-    window.reset();
-    WallClock::UseSystem();
-    Screen::SetSize(540, 960);
-    Log::SetEchoToStderr(true);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) input->StepFrame(kFrame);
-  }
-  int FramesUntil(const std::function<bool()>& done, int limit = 900) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return i;
-      input->StepFrame(kFrame);
-    }
-    return -1;
+    StartMain();
   }
   // Goes to a game whose own view is not built yet (its camera shows its colour), then puts a
   // test view in its place.
   TestGameView* EnterGame(State s, const char* name, const char* shortName) {
     controller->TransitionToState(s);
     EXPECT_GE(FramesUntil([&] { return !controller->IsInTransition(); }), 0);
-    GameObject* o = world->CreateObject(std::string("Test") + name);
-    auto* view = o->AddComponent<TestGameView>();
-    view->GameName = name;
-    view->ShortGameName = shortName;
-    view->Init(controller, nullptr);
-    *GameViewField(*controller, s) = view;
-    return view;
+    return AddGame(s, name, shortName);
   }
   std::string Save(const std::string& name) {
-    const char* bin = std::getenv("TF_TEST_BIN");
-    std::string path = std::string(bin ? bin : ".") + "/" + name;
-    EXPECT_TRUE(render->CaptureScreenshot(path));
-    std::vector<uint8_t> px;
-    EXPECT_TRUE(render->ReadPixels(px, w, h));
-    pixels = px;
-    return path;
+    picture = TakePicture(name);
+    EXPECT_TRUE(picture.written) << picture.path;
+    EXPECT_TRUE(picture.read);
+    w = picture.width;
+    h = picture.height;
+    return picture.path;
   }
-  Color PixelAt(int x, int yFromTop) const {
-    const size_t i = (static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-    return Color(pixels[i] / 255.0f, pixels[i + 1] / 255.0f, pixels[i + 2] / 255.0f, 1);
-  }
+  Color PixelAt(int x, int yFromTop) const { return picture.At(x, yFromTop); }
   static bool Near(const Color& a, const Color& b, float tolerance = 0.08f) {
     return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
   }
 
-  std::unique_ptr<Window> window;
-  std::unique_ptr<World> world;
-  RenderModule* render = nullptr;
-  InputModule* input = nullptr;
-  MainController* controller = nullptr;
-  SharedGUI* gui = nullptr;
-  std::vector<uint8_t> pixels;
+  test::Picture picture;
   int w = 0, h = 0;
 };
 
