@@ -2,40 +2,27 @@
 # Writes assets/scenes/main/sumduel.json and assets/checks/sumduel.json: the duel table seen
 # from above (camera looking down, screen up = world +z), player 1's boards at the bottom and
 # player 2's, turned half round, at the top.
-import json, os, sys
+import functools, os, sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tools/scenegen"))
+import scenegen  # noqa: E402
+
+OUT = scenegen.AssetWriter()
 LAYER = 26
 FLAT = [90, 0, 0]  # quads lie on the table facing the camera, their top towards +z
 
 # ------------------------------------------------------------------ helpers
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None, active=None):
-    o = {'name': name, 'layer': LAYER}
-    if active is not None:
-        o['active'] = active
-    if position is not None:
-        o['position'] = position
-    if rotation is not None:
-        o['rotation'] = rotation
-    if scale is not None:
-        o['scale'] = scale
-    if components:
-        o['components'] = components
-    if children:
-        o['children'] = children
-    return o
+obj = functools.partial(scenegen.obj, layer=LAYER)
 
 def quad(name, material, position, size, rotation=FLAT, active=None, extra=None):
-    comps = {'MeshFilter': {'mesh': 'Quad'}, 'MeshRenderer': {'material': material}}
-    if extra:
-        comps.update(extra)
-    return obj(name, position, rotation, [size[0], size[1], 1], comps, active=active)
+    return obj(name, position, rotation, [size[0], size[1], 1], scenegen.mesh_components('Quad', material, extra),
+               active=active)
 
 def r(path):
-    return '@Sumduel/' + path
+    return scenegen.ref('Sumduel/' + path)
 
 def mr(path):
-    return r(path) + ':MeshRenderer'
+    return scenegen.ref('Sumduel/' + path, 'MeshRenderer')
 
 # ------------------------------------------------------------------ measures (world units)
 DIGIT = (0.8, 1.0)        # equation digits (the glyph strip's cell is 4:5)
@@ -213,12 +200,11 @@ root = obj('Sumduel', [-100, 0, 0], components={'SumduelView': view}, children=[
 
 scene = {'format': 1, 'layers': {str(LAYER): 'Sumduel'}, 'objects': [root]}
 
-header = ('// Sumduel: the equation duel\'s table seen from above (screen up = world +z), player 1\'s\n'
-          '// boards at the bottom and player 2\'s turned half round at the top, the tug line, the clock,\n'
-          '// the flashes and the sounds. Written by games/sumduel/scene/make_sumduel_scene.py: change\n'
-          '// the measures there, not here.\n')
-with open(os.path.join(ROOT, 'scenes/main/sumduel.json'), 'w') as f:
-    f.write(header + json.dumps(scene, indent=1) + '\n')
+OUT.json('scenes/main/sumduel.json', scene, header="""
+Sumduel: the equation duel's table seen from above (screen up = world +z), player 1's
+boards at the bottom and player 2's turned half round at the top, the tug line, the clock,
+the flashes and the sounds. Written by games/sumduel/scene/make_sumduel_scene.py: change
+the measures there, not here.""")
 
 # ------------------------------------------------------------------ checks
 paths = ['Sumduel', 'Sumduel/Camera', 'Sumduel/Clock/Body/Rail/Hand', 'Sumduel/TugLine',
@@ -233,6 +219,5 @@ for p in ['Top', 'Bottom']:
 states['Sumduel/Clock:Animator'] = ['intro', 'outro']
 checks = {'scene': 'Main', 'paths': paths, 'tags': ['MainController'],
           'assets': {'Material': ['sd_endgame_cup']}, 'states': states}
-with open(os.path.join(ROOT, 'checks/sumduel.json'), 'w') as f:
-    f.write(json.dumps(checks, indent=1) + '\n')
+OUT.json('checks/sumduel.json', checks)
 print('scene written')

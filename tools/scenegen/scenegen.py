@@ -1,0 +1,199 @@
+"""Building blocks for the Python scripts that write the games' scene files and their assets
+(materials, textures, clips, animator graphs). The scripts live beside their game's code and
+import this module through a sys.path line relative to their own file.
+
+The generated JSON is committed, so every helper here writes its keys in a fixed order: a
+regenerated file must come out byte for byte the same when nothing in a script changed.
+Optional fields are left out rather than written empty, except where a caller asks otherwise.
+"""
+import json
+import os
+import sys
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+
+def assets_dir(argv=None):
+    """The assets folder a script writes into: the first command-line argument when one is
+    given (to write a copy elsewhere), else the repository's own assets/. The scripts work from
+    any current directory."""
+    argv = sys.argv if argv is None else argv
+    return argv[1] if len(argv) > 1 else os.path.join(REPO, "assets")
+
+
+def header_lines(header):
+    """A file's leading comment: a string (outer blank lines dropped) or a list of lines, each
+    written behind '// ' ('//' alone for an empty line)."""
+    if not header:
+        return ""
+    lines = header.strip("\n").split("\n") if isinstance(header, str) else header
+    return "".join(("// " + line if line else "//") + "\n" for line in lines)
+
+
+def _object_lines(node, indent):
+    pad = " " * indent
+    if isinstance(node, dict) and "children" in node:
+        head = {k: v for k, v in node.items() if k != "children"}
+        inner = json.dumps(head, separators=(", ", ": "))[:-1]
+        kids = ",\n".join(_object_lines(c, indent + 2) for c in node["children"])
+        return pad + inner + ', "children": [\n' + kids + "\n" + pad + "]}"
+    return pad + json.dumps(node, separators=(", ", ": "))
+
+
+class AssetWriter:
+    """Writes JSON files below one assets folder, creating folders as needed."""
+
+    def __init__(self, root=None):
+        self.root = root if root is not None else assets_dir()
+
+    def path(self, rel):
+        return os.path.join(self.root, rel)
+
+    def _write(self, rel, text, header):
+        full = self.path(rel)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(header_lines(header) + text)
+
+    def json(self, rel, data, header=None, compact=False):
+        """Indented by one space a level, or all on one line when compact."""
+        text = json.dumps(data) if compact else json.dumps(data, indent=1)
+        self._write(rel, text + "\n", header)
+
+    def json_lines(self, rel, data, header=None):
+        """One scene object per line, its children indented below it: a large scene stays
+        readable and a change to one object is a one-line diff. Top-level lists are written
+        an element a line, other top-level values on their key's line."""
+        parts = []
+        for key, value in data.items():
+            if isinstance(value, list):
+                items = ",\n".join(_object_lines(o, 4) for o in value)
+                parts.append('  "%s": [\n%s\n  ]' % (key, items))
+            else:
+                parts.append('  "%s": %s' % (key, json.dumps(value)))
+        self._write(rel, "{\n" + ",\n".join(parts) + "\n}\n", header)
+
+
+# ------------------------------------------------------------------ scene objects
+
+
+def _rounded(v, digits):
+    return [round(float(x), digits) for x in v]
+
+
+def obj(name, position=None, rotation=None, scale=None, components=None, children=None, *,
+        active=None, tag=None, layer=None, digits=None):
+    """A scene object. Objects are active unless active is False, so only False is written.
+    components is written whenever it is not None (an empty {} too); children only when there
+    are some. With digits, position, rotation and a list scale are rounded floats."""
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is False:
+        o["active"] = False
+    for key, value in (("position", position), ("rotation", rotation), ("scale", scale)):
+        if value is None:
+            continue
+        if digits is not None and isinstance(value, (list, tuple)):
+            value = _rounded(value, digits)
+        o[key] = value
+    if components is not None:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh_components(mesh, material, extra=None):
+    """A mesh and the material it is drawn with, plus any further components."""
+    comps = {"MeshFilter": {"mesh": mesh}, "MeshRenderer": {"material": material}}
+    if extra:
+        comps.update(extra)
+    return comps
+
+
+def ref(path, component=None):
+    """A reference to an object by its path, or to one of its components."""
+    return "@" + path + (":" + component if component else "")
+
+
+def canvas(sorting_order, resolution=(540, 960), match=0.5):
+    """A screen canvas scaled from the portrait reference resolution."""
+    return {"sortingOrder": sorting_order, "scaleMode": "ScaleWithScreenSize",
+            "referenceResolution": list(resolution), "matchWidthOrHeight": match}
+
+
+# ------------------------------------------------------------------ assets
+
+
+def material(shader, color=None, texture=None, scale=None, offset=None, queue=None, extra=None):
+    m = {"shader": shader}
+    if color is not None:
+        m["color"] = color
+    if texture is not None:
+        m["mainTexture"] = texture
+    if scale is not None:
+        m["mainTextureScale"] = scale
+    if offset is not None:
+        m["mainTextureOffset"] = offset
+    if queue is not None:
+        m["renderQueue"] = queue
+    if extra:
+        m.update(extra)
+    return m
+
+
+def texture(size, shapes, wrap="clamp", filter=None, background=None):
+    """A texture recipe: shapes drawn in order on a clear (or background) canvas."""
+    t = {"size": size, "wrap": wrap}
+    if filter is not None:
+        t["filter"] = filter
+    t["shapes"] = shapes
+    if background:
+        t["background"] = background
+    return t
+
+
+# ------------------------------------------------------------------ clips and animator graphs
+
+
+def curve(path, ctype, prop, keys, interp="linear"):
+    """One animated property; keys are (time, value) pairs."""
+    return {"path": path, "type": ctype, "property": prop, "interpolation": interp,
+            "keys": [{"t": t, "v": v} for t, v in keys]}
+
+
+def axis_curves(path, prop, keys, interp="linear", ctype="Transform", axes="xyz"):
+    """The same keys on each axis of a vector property (localScale.x, .y, .z ...)."""
+    return [curve(path, ctype, prop + "." + axis, keys, interp) for axis in axes]
+
+
+def clip(length, curves, wrap="once", name=None, frame_rate=None):
+    c = {}
+    if name is not None:
+        c["name"] = name
+    c["length"] = length
+    if frame_rate is not None:
+        c["frameRate"] = frame_rate
+    c["wrapMode"] = wrap
+    c["curves"] = curves
+    return c
+
+
+def after(frm, to, conditions=None):
+    """A transition taken when the state's clip has played through."""
+    t = {"from": frm, "to": to, "hasExitTime": True, "exitTime": 1}
+    if conditions:
+        t["conditions"] = conditions
+    return t
+
+
+def on(frm, to, conditions):
+    """A transition taken as soon as its conditions hold."""
+    return {"from": frm, "to": to, "conditions": conditions}
+
+
+def trigger(name):
+    return {"parameter": name}
