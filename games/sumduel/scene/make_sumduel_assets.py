@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
 # Writes Sumduel's textures, materials, clips, animator graphs and sounds.
-import json, os, sys
+import os, sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tools/scenegen"))
+import scenegen  # noqa: E402
+from scenegen import after, axis_curves, curve  # noqa: E402
 
-def write(sub, name, data, header=None):
-    path = os.path.join(ROOT, sub, name + '.json')
-    text = json.dumps(data, indent=1)
-    with open(path, 'w') as f:
-        if header:
-            f.write('// ' + header + '\n')
-        f.write(text + '\n')
+OUT = scenegen.AssetWriter()
+
+def write(sub, name, data):
+    OUT.json(sub + '/' + name + '.json', data)
 
 # ------------------------------------------------------------------ palette
 P1 = '#ff7a1a'        # bottom player (player 1): orange
@@ -22,11 +21,8 @@ BACKGROUNDS = ['#2b2f6b', '#4a2566', '#16505a', '#1f5a34', '#6a2440',
                '#33414f', '#5a4a18', '#1b3f73', '#5c3420', '#3a3a3a']
 
 # ------------------------------------------------------------------ textures
-def tex(name, size, shapes, wrap='clamp', filt='bilinear', background=None):
-    d = {'size': size, 'wrap': wrap, 'filter': filt, 'shapes': shapes}
-    if background:
-        d['background'] = background
-    write('textures', name, d)
+def tex(name, size, shapes, wrap='clamp', filt='bilinear'):
+    write('textures', name, scenegen.texture(size, shapes, wrap, filt))
 
 tex('sd_digits', [1280, 160],
     [{'type': 'text', 'text': str(k), 'center': [64 + 128 * k, 80], 'height': 104, 'bold': True,
@@ -137,19 +133,8 @@ for k, c in enumerate(BACKGROUNDS):
 tex('sd_cup_strip', [1280, 128], strip)
 
 # ------------------------------------------------------------------ materials
-def mat(name, shader, texture=None, color=None, scale=None, offset=None, extra=None):
-    d = {'shader': shader}
-    if color:
-        d['color'] = color
-    if texture:
-        d['mainTexture'] = texture
-    if scale:
-        d['mainTextureScale'] = scale
-    if offset:
-        d['mainTextureOffset'] = offset
-    if extra:
-        d.update(extra)
-    write('materials', name, d)
+def mat(name, shader, texture=None, color=None, scale=None, extra=None):
+    write('materials', name, scenegen.material(shader, color, texture, scale, extra=extra))
 
 mat('sd_digits', 'Transparent/Unlit', 'sd_digits', INK, [0.1, 1])
 for s in ['plus', 'minus', 'multiply', 'divide', 'equals', 'question']:
@@ -178,27 +163,18 @@ mat('sd_endgame_cup', 'Transparent/Blend2', 'sd_cup', '#ffffff', extra={
 HIDDEN_Z = -5.0
 SMALL = 0.001
 
-def key(t, v):
-    return {'t': t, 'v': v}
-
-def vec(path, prop, keys3, interp='linear', typ='Transform'):
-    # keys3: list of (t, value) applied to x, y, z
-    return [{'path': path, 'type': typ, 'property': prop + '.' + c, 'interpolation': interp,
-             'keys': [key(t, v) for t, v in keys3]} for c in 'xyz']
-
 def one(path, prop, keys, interp='linear', typ='Transform'):
-    return [{'path': path, 'type': typ, 'property': prop, 'interpolation': interp,
-             'keys': [key(t, v) for t, v in keys]}]
+    return [curve(path, typ, prop, keys, interp)]
 
 def clip(name, length, curves, wrap='once'):
-    write('clips', name, {'length': length, 'wrapMode': wrap, 'curves': curves})
+    write('clips', name, scenegen.clip(length, curves, wrap))
 
 def board_pose(children):
     # Current boards shown, incoming ones shrunk away.
     out = []
     for c in children:
-        out += vec(c + '/Current', 'localScale', [(0, 1)], 'constant')
-        out += vec(c + '/Incoming', 'localScale', [(0, SMALL)], 'constant')
+        out += axis_curves(c + '/Current', 'localScale', [(0, 1)], 'constant')
+        out += axis_curves(c + '/Incoming', 'localScale', [(0, SMALL)], 'constant')
     return out
 
 EQ = ['Body']
@@ -218,19 +194,19 @@ for prefix, boards in [('sd_equation', EQ), ('sd_answer', ANS)]:
 def pop(boards, length, outEnd, inStart):
     curves = one('Body', 'localPosition.z', [(0, 0)], 'constant')
     for c in boards:
-        curves += vec(c + '/Current', 'localScale', [(0, 1), (outEnd, SMALL)])
-        curves += vec(c + '/Incoming', 'localScale',
+        curves += axis_curves(c + '/Current', 'localScale', [(0, 1), (outEnd, SMALL)])
+        curves += axis_curves(c + '/Incoming', 'localScale',
                       [(0, SMALL), (inStart, SMALL), (inStart + 0.6 * (length - inStart), 1.12), (length, 1)])
     return curves
 
 clip('sd_equation_change', 0.32, pop(EQ, 0.32, 0.12, 0.12))
 press = pop(ANS, 0.3, 0.12, 0.1)
 for c in ANS:
-    press += vec(c, 'localScale', [(0, 1), (0.06, 0.93), (0.18, 1)])
+    press += axis_curves(c, 'localScale', [(0, 1), (0.06, 0.93), (0.18, 1)])
 clip('sd_answer_press', 0.3, press)
 swap = one('Body', 'localPosition.z', [(0, 0)], 'constant') + board_pose(ANS)
 for c in ANS:
-    swap += vec(c, 'localScale', [(0, 1)], 'constant')
+    swap += axis_curves(c, 'localScale', [(0, 1)], 'constant')
 clip('sd_answer_swap', 0.05, swap)
 
 # The last seconds: a red glow pulses around the equation board.
@@ -238,15 +214,12 @@ clip('sd_equation_calm', 0.1, one('Body/Hurry', 'material._Color.a', [(0, 0)], '
 clip('sd_equation_hurry', 0.5, one('Body/Hurry', 'material._Color.a', [(0, 0.15), (0.25, 0.85), (0.5, 0.15)],
                                    'smooth', 'Renderer'), wrap='loop')
 
-clip('sd_clock_hidden', 0.1, vec('Body', 'localScale', [(0, SMALL)], 'constant'))
-clip('sd_clock_intro', 0.4, vec('Body', 'localScale', [(0, SMALL), (0.28, 1.12), (0.4, 1)], 'smooth'))
-clip('sd_clock_shown', 0.1, vec('Body', 'localScale', [(0, 1)], 'constant'))
-clip('sd_clock_outro', 0.3, vec('Body', 'localScale', [(0, 1), (0.3, SMALL)], 'smooth'))
+clip('sd_clock_hidden', 0.1, axis_curves('Body', 'localScale', [(0, SMALL)], 'constant'))
+clip('sd_clock_intro', 0.4, axis_curves('Body', 'localScale', [(0, SMALL), (0.28, 1.12), (0.4, 1)], 'smooth'))
+clip('sd_clock_shown', 0.1, axis_curves('Body', 'localScale', [(0, 1)], 'constant'))
+clip('sd_clock_outro', 0.3, axis_curves('Body', 'localScale', [(0, 1), (0.3, SMALL)], 'smooth'))
 
 # ------------------------------------------------------------------ animator graphs
-def exit_to(frm, to):
-    return {'from': frm, 'to': to, 'hasExitTime': True, 'exitTime': 1}
-
 hurry_layer = {
     'name': 'Hurry', 'weight': 1, 'defaultState': 'Calm',
     'states': [{'name': 'Calm', 'clip': 'sd_equation_calm'}, {'name': 'Hurry', 'clip': 'sd_equation_hurry'}],
@@ -265,7 +238,7 @@ write('animators', 'sd_equation', {
                    {'name': 'Idle', 'clip': 'sd_equation_idle'},
                    {'name': 'ChangeEquation', 'clip': 'sd_equation_change'},
                    {'name': 'Rollout', 'clip': 'sd_equation_rollout'}],
-        'transitions': [exit_to('Rollin', 'Idle'), exit_to('ChangeEquation', 'Idle'), exit_to('Rollout', 'Hidden')]},
+        'transitions': [after('Rollin', 'Idle'), after('ChangeEquation', 'Idle'), after('Rollout', 'Hidden')]},
         hurry_layer]})
 
 write('animators', 'sd_answer', {
@@ -278,8 +251,8 @@ write('animators', 'sd_answer', {
                    {'name': 'Answer', 'clip': 'sd_answer_press'},
                    {'name': 'Swap', 'clip': 'sd_answer_swap', 'behaviours': ['SD_OnChangeEquation']},
                    {'name': 'Rollout', 'clip': 'sd_answer_rollout'}],
-        'transitions': [exit_to('Rollin', 'Idle'), exit_to('Answer', 'Swap'), exit_to('Swap', 'Idle'),
-                        exit_to('Rollout', 'Hidden')]}]})
+        'transitions': [after('Rollin', 'Idle'), after('Answer', 'Swap'), after('Swap', 'Idle'),
+                        after('Rollout', 'Hidden')]}]})
 
 write('animators', 'sd_clock', {
     'layers': [{
@@ -288,7 +261,7 @@ write('animators', 'sd_clock', {
                    {'name': 'intro', 'clip': 'sd_clock_intro'},
                    {'name': 'Shown', 'clip': 'sd_clock_shown'},
                    {'name': 'outro', 'clip': 'sd_clock_outro'}],
-        'transitions': [exit_to('intro', 'Shown'), exit_to('outro', 'Hidden')]}]})
+        'transitions': [after('intro', 'Shown'), after('outro', 'Hidden')]}]})
 
 # ------------------------------------------------------------------ sounds
 def chime(notes, wave='triangle', gain=0.7):
