@@ -5,17 +5,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/ModuleRegistry.h"
-#include "engine/core/Screen.h"
-#include "engine/core/World.h"
-#include "engine/platform/WallClock.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/store/PlayerPrefs.h"
 #include "shell/controller/MainController.h"
 #include "shell/views/GameBaseView.h"
 #include "shell/views/LeaguesInfoGUI.h"
 #include "shell/views/LeaguesView.h"
+#include "tests/support/MainSceneWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +20,7 @@
 
 namespace tf::leaguestest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 class LeaguesTestGame : public GameBaseView {
   TF_COMPONENT(LeaguesTestGame)
@@ -38,19 +33,13 @@ class LeaguesTestGame : public GameBaseView {
 inline DateTime GoldRushDay() { return *DateTime::FromParts(2026, 6, 13, 12, 0, 0); }
 inline DateTime OrdinaryDay() { return *DateTime::FromParts(2026, 6, 16, 12, 0, 0); }
 
-class LeaguesSceneTest : public ::testing::Test {
+// The shared world without the consent answer (the panel's scene has no popup to hold it).
+class LeaguesSceneTest : public test::MainSceneWorld {
  protected:
+  LeaguesSceneTest() { acceptConsent = false; }
   void SetUp() override {
-    Log::SetEchoToStderr(false);
-    Log::Clear();
-    PlayerPrefs::DeleteAll();
+    MainSceneWorld::SetUp();
     WallClock::SetFixed(OrdinaryDay());
-    Screen::SetSize(540, 960);
-    AddRegisteredModules(world, ModuleContext{});
-  }
-  void TearDown() override {
-    WallClock::UseSystem();
-    Log::SetEchoToStderr(true);
   }
 
   // Loads the panel and popup with a controller around them, then a test game.
@@ -106,8 +95,6 @@ class LeaguesSceneTest : public ::testing::Test {
     return out;
   }
 
-  World world;
-  MainController* controller = nullptr;
   LeaguesView* leagues = nullptr;
   LeaguesInfoGUI* info = nullptr;
   LeaguesTestGame* game = nullptr;
