@@ -4,21 +4,24 @@ its materials (assets/materials/gb_*.json), texture recipes (assets/textures/gb_
 clips whose keys are laid out from the same numbers (assets/clips/gb_*.json).
 
 The layout is kept here, in one place, because the table, rails, gates, lamps, crowd, tutorial
-paths and label anchors all hang off the same few measures. Run it from the repository root
-after changing a measure:  python3 games/goalbrawl/scene/make_goalbrawl_scene.py
+paths and label anchors all hang off the same few measures. Run it after changing a measure:
+python3 games/goalbrawl/scene/make_goalbrawl_scene.py (tools/scenegen/regenerate_all.sh runs
+every scene script).
 
 World layout (y is up, the camera looks straight down, +z is the top of the portrait screen):
 player 1 (red) defends the bottom gate, player 2 (blue) the top gate. Everything sits on the
 layer "Goalbrawl" (1) under the root "Goalbrawl", placed away from the other views at x = 100.
 """
 
-import json
+import functools
 import math
 import os
 import random
+import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-ASSETS = os.path.join(ROOT, "assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "scenegen"))
+import scenegen  # noqa: E402
+from scenegen import curve  # noqa: E402
 
 LAYER = 1  # the state number of Goalbrawl, as Quicksum uses its own (11); 21 is the overlays'
 ORIGIN = [100, 0, 0]
@@ -48,48 +51,6 @@ BLUE_SIDE = "#2f8ae0"
 BACKGROUND = "#13202b"
 
 FAN_SHIRTS = ["#f2c14e", "#f78154", "#4d9de0", "#e15554", "#9b7fd1", "#3bb273", "#ffffff", "#ff8fb1"]
-
-
-def r3(v):
-    return [round(float(x), 4) for x in v]
-
-
-def write_json(rel, data, header=None):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    text = json.dumps(data, indent=1)
-    with open(path, "w") as f:
-        if header:
-            for line in header.strip().splitlines():
-                f.write("// " + line + "\n")
-        f.write(text + "\n")
-
-
-def compact_json(rel, data, header=None):
-    """One object per line: the scene stays readable and diffs stay small."""
-    path = os.path.join(ASSETS, rel)
-
-    def dump(node, indent):
-        pad = " " * indent
-        if isinstance(node, dict) and "children" in node:
-            head = {k: v for k, v in node.items() if k != "children"}
-            inner = json.dumps(head, separators=(", ", ": "))[:-1]
-            kids = ",\n".join(dump(c, indent + 2) for c in node["children"])
-            return pad + inner + ', "children": [\n' + kids + "\n" + pad + "]}"
-        return pad + json.dumps(node, separators=(", ", ": "))
-
-    with open(path, "w") as f:
-        if header:
-            for line in header.strip().splitlines():
-                f.write("// " + line + "\n")
-        f.write("{\n")
-        for key in ("format", "layers"):
-            f.write('  "%s": %s,\n' % (key, json.dumps(data[key])))
-        for section in ("objects", "templates"):
-            f.write('  "%s": [\n' % section)
-            f.write(",\n".join(dump(o, 4) for o in data[section]))
-            f.write("\n  ]" + ("," if section == "objects" else "") + "\n")
-        f.write("}\n")
 
 
 # ------------------------------------------------------------------ textures
@@ -233,16 +194,7 @@ MATERIALS = {}
 
 
 def mat(name, shader, color=None, texture=None, queue=None, scale=None):
-    m = {"shader": shader}
-    if color is not None:
-        m["color"] = color
-    if texture is not None:
-        m["mainTexture"] = texture
-    if scale is not None:
-        m["mainTextureScale"] = scale
-    if queue is not None:
-        m["renderQueue"] = queue
-    MATERIALS[name] = m
+    MATERIALS[name] = scenegen.material(shader, color, texture, scale, queue=queue)
     return name
 
 
@@ -281,38 +233,19 @@ def materials():
 # ------------------------------------------------------------------ objects
 
 
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None, tag=None, active=None,
-        layer=True):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer:
-        o["layer"] = LAYER
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = r3(position)
-    if rotation is not None:
-        o["rotation"] = r3(rotation)
-    if scale is not None:
-        o["scale"] = r3(scale) if isinstance(scale, (list, tuple)) else scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+# Positions, angles and scales are rounded to 4 places: the measures are computed and the
+# scene file should not carry float noise.
+obj = functools.partial(scenegen.obj, layer=LAYER, digits=4)
 
 
 def flat(name, x, y, z, w, l, material, rot_y=0, extra=None, children=None, active=None):
     """A quad lying on the table, facing the camera above (w along x, l along z)."""
-    comps = {"MeshFilter": {"mesh": "Quad"}, "MeshRenderer": {"material": material}}
-    if extra:
-        comps.update(extra)
+    comps = scenegen.mesh_components("Quad", material, extra)
     return obj(name, [x, y, z], [90, rot_y, 0], [w, l, 1], comps, children, active=active)
 
 
 def box(name, x, y, z, sx, sy, sz, material, collider=True, extra=None, physic="gb_rail"):
-    comps = {"MeshFilter": {"mesh": "Cube"}, "MeshRenderer": {"material": material}}
+    comps = scenegen.mesh_components("Cube", material)
     if collider:
         comps["BoxCollider"] = {"material": physic}
     if extra:
@@ -472,13 +405,12 @@ def sounds():
 
 
 def quit_button():
-    return obj("QuitButton", [-(PITCH_HALF_W + RAIL + 0.78), 0.8, 0], [90, 90, 0], [0.95, 0.95, 1], {
-        "MeshFilter": {"mesh": "Quad"},
-        "MeshRenderer": {"material": "gb_quit"},
-        "BoxCollider": {"size": [1, 1, 0.2]},
-        "Animation": {"clip": "gb_quit_hold", "clips": ["gb_quit_hold"], "playAutomatically": False},
-    }, children=[obj("Fill", [0, 0, 0.01], None, [0, 0, 1], {
-        "MeshFilter": {"mesh": "Quad"}, "MeshRenderer": {"material": "gb_quit_fill"}})])
+    return obj("QuitButton", [-(PITCH_HALF_W + RAIL + 0.78), 0.8, 0], [90, 90, 0], [0.95, 0.95, 1],
+               scenegen.mesh_components("Quad", "gb_quit", {
+                   "BoxCollider": {"size": [1, 1, 0.2]},
+                   "Animation": {"clip": "gb_quit_hold", "clips": ["gb_quit_hold"], "playAutomatically": False},
+               }), children=[obj("Fill", [0, 0, 0.01], None, [0, 0, 1],
+                                 scenegen.mesh_components("Quad", "gb_quit_fill"))])
 
 
 def view_root():
@@ -586,11 +518,7 @@ def templates():
 
 
 def key(t, v):
-    return {"t": round(t, 4), "v": round(v, 4)}
-
-
-def curve(path, ctype, prop, keys, interp="linear"):
-    return {"path": path, "type": ctype, "property": prop, "interpolation": interp, "keys": keys}
+    return round(t, 4), round(v, 4)
 
 
 def clips():
@@ -670,14 +598,15 @@ def main():
     lamp_textures()
     misc_textures()
     materials()
+    out = scenegen.AssetWriter()
     for name, recipe in TEXTURES.items():
-        write_json("textures/%s.json" % name, recipe)
+        out.json("textures/%s.json" % name, recipe)
     for name, m in MATERIALS.items():
-        write_json("materials/%s.json" % name, m)
+        out.json("materials/%s.json" % name, m)
     for name, c in clips().items():
-        write_json("clips/%s.json" % name, c)
+        out.json("clips/%s.json" % name, c)
     scene = {"format": 1, "layers": {str(LAYER): "Goalbrawl"}, "objects": [view_root()], "templates": templates()}
-    compact_json("scenes/main/goalbrawl.json", scene, header="""
+    out.json_lines("scenes/main/goalbrawl.json", scene, header="""
 Goalbrawl: the stadium table seen from above, the gates, rails, lamp rows, stands and crowd, the
 ball spawner and finger slots, the tutorial's pucks and labels, and the ball and effect templates.
 Written by games/goalbrawl/scene/make_goalbrawl_scene.py: change the measures there, not here.""")
