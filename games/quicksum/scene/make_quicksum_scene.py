@@ -1,24 +1,19 @@
 #!/usr/bin/env python3
 """Writes Quicksum's scene, clips, animator, materials, sounds and scene check.
 
-Run from the repository root: python3 games/quicksum/scene/make_quicksum_scene.py
+Run it from anywhere: python3 games/quicksum/scene/make_quicksum_scene.py
 Everything is built from primitives; the layout is tuned for a 540x960 portrait window."""
-import json
 import math
 import os
+import sys
 
-ROOT = os.getcwd()
-A = os.path.join(ROOT, "assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "scenegen"))
+import scenegen  # noqa: E402
+from scenegen import after, axis_curves, on, trigger  # noqa: E402
+
 LAYER = 11
 PITCH = math.degrees(math.atan2(65, 28))  # the camera looks at the runner from cameraOffset
-
-
-def write(path, data, header=None):
-    with open(os.path.join(A, path), "w") as f:
-        if header:
-            f.write("".join("// " + line + "\n" for line in header))
-        json.dump(data, f, indent=1)
-        f.write("\n")
+write = scenegen.AssetWriter().json
 
 
 # --- materials -------------------------------------------------------------------------
@@ -80,8 +75,7 @@ for name, parts in SOUNDS.items():
 
 # --- runner clips ------------------------------------------------------------------------
 def curve(path, prop, keys, interp="smooth"):
-    return {"path": path, "type": "Transform", "property": prop, "interpolation": interp,
-            "keys": [{"t": t, "v": v} for t, v in keys]}
+    return scenegen.curve(path, "Transform", prop, keys, interp)
 
 
 def run_clip(name, length, swing, bounce):
@@ -134,11 +128,7 @@ CLIPS = {
     ]},
 }
 # The answer panel: slides in from below, flashes green or red, slides out.
-def ui_curve(path, ctype, prop, keys, interp="linear"):
-    return {"path": path, "type": ctype, "property": prop, "interpolation": interp,
-            "keys": [{"t": t, "v": v} for t, v in keys]}
-
-
+ui_curve = scenegen.curve
 PANEL_Y = 40
 CLIPS.update({
     "qs_answers_hidden": {"name": "qs_answers_hidden", "length": 0.1, "wrapMode": "clampForever", "curves": [
@@ -169,13 +159,9 @@ CLIPS.update({
         ui_curve("Panel", "RectTransform", "anchoredPosition.y", [(0, PANEL_Y), (0.3, -400)], "smooth"),
         ui_curve("Panel/Flash", "Image", "color.a", [(0, 0), (0.3, 0)])]},
     "qs_tile_correct": {"name": "correct", "length": 0.35, "wrapMode": "once", "curves": [
-        curve("CorrectNode", "localScale.x", [(0, 0.3), (0.2, 1.2), (0.35, 1)]),
-        curve("CorrectNode", "localScale.y", [(0, 0.3), (0.2, 1.2), (0.35, 1)]),
-        curve("CorrectNode", "localScale.z", [(0, 0.3), (0.2, 1.2), (0.35, 1)])]},
+        *axis_curves("CorrectNode", "localScale", [(0, 0.3), (0.2, 1.2), (0.35, 1)], "smooth")]},
     "qs_tile_incorrect": {"name": "incorrect", "length": 0.35, "wrapMode": "once", "curves": [
-        curve("IncorrectNode", "localScale.x", [(0, 0.3), (0.2, 1.2), (0.35, 1)]),
-        curve("IncorrectNode", "localScale.y", [(0, 0.3), (0.2, 1.2), (0.35, 1)]),
-        curve("IncorrectNode", "localScale.z", [(0, 0.3), (0.2, 1.2), (0.35, 1)])]},
+        *axis_curves("IncorrectNode", "localScale", [(0, 0.3), (0.2, 1.2), (0.35, 1)], "smooth")]},
     "qs_tile_countdown": {"name": "countdown", "length": 3.0, "wrapMode": "once", "curves": [
         curve("Countdown", "localScale.x", [(0, 0.2), (3, 1)], "linear")]},
 })
@@ -193,37 +179,22 @@ write("animators/qs_answers.json", {
         {"name": "OnIncorrectAnswer", "clip": "qs_answers_incorrect"},
         {"name": "Outro", "clip": "qs_answers_outro"},
     ], "transitions": [
-        {"from": "Intro", "to": "Idle", "hasExitTime": True, "exitTime": 1},
-        {"from": "NewEquation", "to": "Idle", "hasExitTime": True, "exitTime": 1},
-        {"from": "Idle", "to": "NewEquation", "conditions": [{"parameter": "OnNewEquation"}]},
-        {"from": "OnCorrectAnswer", "to": "NewEquation", "conditions": [{"parameter": "OnNewEquation"}]},
-        {"from": "OnIncorrectAnswer", "to": "NewEquation", "conditions": [{"parameter": "OnNewEquation"}]},
-        {"from": "Outro", "to": "Hidden", "hasExitTime": True, "exitTime": 1},
+        after("Intro", "Idle"),
+        after("NewEquation", "Idle"),
+        on("Idle", "NewEquation", [trigger("OnNewEquation")]),
+        on("OnCorrectAnswer", "NewEquation", [trigger("OnNewEquation")]),
+        on("OnIncorrectAnswer", "NewEquation", [trigger("OnNewEquation")]),
+        after("Outro", "Hidden"),
     ]}]})
 
 # --- scene helpers -----------------------------------------------------------------------
-def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, active=True, layer=LAYER, tag=None):
-    o = {"name": name}
-    if layer is not None:
-        o["layer"] = layer
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if pos is not None:
-        o["position"] = pos
-    if rot is not None:
-        o["rotation"] = rot
-    if scale is not None:
-        o["scale"] = scale
-    o["components"] = comps or {}
-    if children:
-        o["children"] = children
-    return o
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, active=True, layer=LAYER):
+    # Quicksum's objects always carry a components block, an empty one too.
+    return scenegen.obj(name, pos, rot, scale, comps or {}, children, active=active, layer=layer)
 
 
 def mesh(name, m, mat, pos=None, rot=None, scale=None, children=None, active=True):
-    return obj(name, pos, rot, scale, {"MeshFilter": {"mesh": m}, "MeshRenderer": {"material": mat}}, children, active)
+    return obj(name, pos, rot, scale, scenegen.mesh_components(m, mat), children, active)
 
 
 EQ_Z = -2  # the equation sits near the tile's entry so it is in view while the tile is live
@@ -469,8 +440,7 @@ answer_button = lambda n, x, label_name, method: ui(n, rect((0.5, 0), (0.5, 0), 
         ui("Hint", rect((0, 0), (1, 0), (0, 10), (0, 30), (0.5, 0)), {"Text": text("LEFT" if x < 0 else "RIGHT", 18, "#8fa3d9")}),
     ])
 
-gui = ui("GUI", rect((0, 0), (1, 1)), {"Canvas": {"sortingOrder": 20, "scaleMode": "ScaleWithScreenSize",
-                                                  "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5}}, [
+gui = ui("GUI", rect((0, 0), (1, 1)), {"Canvas": scenegen.canvas(20)}, [
     ui("Clock", rect((0, 1), (0, 1), (16, -72), (170, 80), (0, 1)), {"VectorShape": shape("#141a2ee6", 24)}, [
         ui("Caption", rect((0, 1), (1, 1), (0, -6), (0, 22), (0.5, 1)), {"Text": text("TIME", 16, "#8fa3d9")}),
         ui("Label", rect((0, 0), (1, 1), (0, -8), (0, 0)), {"Text": text("0:30", 44)}),
@@ -502,8 +472,7 @@ gui = ui("GUI", rect((0, 0), (1, 1)), {"Canvas": {"sortingOrder": 20, "scaleMode
 S = V + "ShopGUI/"
 steps = [ui("Step%d" % i, rect((0, 0.5), (0, 0.5), (22 + i * 40, 0), (32, 26), (0, 0.5)), {"Image": {"color": [0.19, 0.19, 0.19, 1], "raycastTarget": False}}) for i in range(10)]
 button = lambda n, rt, color, method, kids: ui(n, rt, {"VectorShape": shape(color, 22), "Button": call(method)}, kids)
-shop_gui = ui("ShopGUI", rect((0, 0), (1, 1)), {"Canvas": {"sortingOrder": 60, "scaleMode": "ScaleWithScreenSize",
-                                                        "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5}}, [
+shop_gui = ui("ShopGUI", rect((0, 0), (1, 1)), {"Canvas": scenegen.canvas(60)}, [
     ui("Title", rect((0.5, 1), (0.5, 1), (0, -40), (500, 60), (0.5, 1)), {"Text": text("RUNNER SHOP", 44)}),
     ui("Gold", rect((0.5, 1), (0.5, 1), (0, -110), (240, 64), (0.5, 1)), {"VectorShape": shape("#f1d27a", 30)}, [
         ui("Coin", rect((0, 0.5), (0, 0.5), (14, 0), (40, 40), (0, 0.5)), {"VectorShape": shape("#d9a520", 20, "Circle", False)}),
