@@ -12,12 +12,6 @@ namespace {
 
 class GoalbrawlFingerTest : public GoalbrawlSceneTest {
  protected:
-  void StartQuietPlay() {
-    StartPlay();
-    view->ballSpawner->ClearBalls();
-    view->ballSpawner->SetEnabled(false);
-    Frames(1);
-  }
   FingerData* SlotCarrying(const GameObject* body) {
     for (FingerData& slot : view->fingerManager->fingersData)
       if (slot.attachedGO.Get() == body) return &slot;

@@ -16,13 +16,6 @@ DateTime GoldRushDay() { return *DateTime::FromParts(2026, 6, 13, 12, 0, 0); }  
 
 class GoalbrawlGoalTest : public GoalbrawlSceneTest {
  protected:
-  // Play with an empty table: the spawner stays out of the way.
-  void StartQuietPlay() {
-    StartPlay();
-    view->ballSpawner->ClearBalls();
-    view->ballSpawner->SetEnabled(false);
-    Frames(1);
-  }
   std::vector<GameObject*> LampEffects() const {
     std::vector<GameObject*> out;
     for (GameObject* g : world.FindGameObjectsWithTag(GoalbrawlView::kSplashTag))

@@ -61,6 +61,13 @@ class GoalbrawlSceneTest : public test::MainSceneWorld {
     view->EnterState(GameState::InGame);
     Frames(1);
   }
+  // Play with an empty table: the spawner stays out of the way.
+  void StartQuietPlay() {
+    StartPlay();
+    view->ballSpawner->ClearBalls();
+    view->ballSpawner->SetEnabled(false);
+    Frames(1);
+  }
 
   // A ball put on the table at (x, z) of the table (relative to the view's root), without the
   // spawner; returns its body.
