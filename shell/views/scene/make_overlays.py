@@ -1,25 +1,18 @@
 #!/usr/bin/env python3
 """Writes the shared overlays' scene file (assets/scenes/main/shared_gui.json) and their assets:
 materials, texture recipes, clips, animator graphs, the badge skin, the countdown sound and the
-scene checks. Run from the repository root: python3 shell/views/scene/make_overlays.py"""
-import json, os
+scene checks. Run it from anywhere: python3 shell/views/scene/make_overlays.py"""
+import os
+import sys
 
-ROOT = os.getcwd()
-A = os.path.join(ROOT, "assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "scenegen"))
+import scenegen  # noqa: E402
+from scenegen import after, clip, curve, on, ref, trigger  # noqa: E402
+
+OUT = scenegen.AssetWriter()
 L = 21  # overlay layer; the overlay camera draws only this one
 MASK = 1 << L
-
-
-def write(path, data, header=None, compact=False):
-    full = os.path.join(A, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    text = json.dumps(data, indent=None if compact else 1, separators=(",", ": ") if not compact else (", ", ": "))
-    with open(full, "w") as f:
-        if header:
-            for line in header.strip("\n").split("\n"):
-                f.write("// " + line + "\n" if line else "//\n")
-        f.write(text + "\n")
-
+write = OUT.json
 
 # ---------------------------------------------------------------------------- materials
 
@@ -67,11 +60,8 @@ M_SPARKLE = mat("sparkle", shader="Additive", mainTexture="SoftDot", color="#ffe
 TEXTURES = {}
 
 
-def tex(name, size, shapes, wrap="clamp", background=None):
-    d = {"size": size, "wrap": wrap, "shapes": shapes}
-    if background:
-        d["background"] = background
-    TEXTURES["overlay_" + name] = d
+def tex(name, size, shapes, wrap="clamp"):
+    TEXTURES["overlay_" + name] = scenegen.texture(size, shapes, wrap)
 
 
 def circle(c, r, color):
@@ -210,28 +200,12 @@ tex("pill", [128, 48], [rect(0, 0, 128, 48, [0.05, 0.06, 0.12, 0.88], 24),
 
 
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, active=None, layer=L, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = pos
-    if rot is not None:
-        o["rotation"] = rot
-    if scale is not None:
-        o["scale"] = scale
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
+    # On the overlay layer unless told otherwise (canvas objects take none).
+    return scenegen.obj(name, pos, rot, scale, comps, children, active=active, tag=tag, layer=layer)
 
 
 def quad(name, material, pos, scale, **kw):
-    return obj(name, pos, scale=scale, comps={"MeshFilter": {"mesh": "Quad"}, "MeshRenderer": {"material": material}}, **kw)
+    return obj(name, pos, scale=scale, comps=scenegen.mesh_components("Quad", material), **kw)
 
 
 def label(name, t, pos, size, color="#ffffff", bold=True, anchor="MiddleCenter", rot=None, children=None, active=None):
@@ -269,30 +243,17 @@ def particles(name, pos, color_a, color_b, material=M_CONFETTI, count=40, speed=
         "materials": [material]}})
 
 
-def ref(path, comp=None):
-    return "@" + path + (":" + comp if comp else "")
-
-
 # ---------------------------------------------------------------------------- clips
 
 CLIPS = {}
 
 
-def curve(path, typ, prop, keys, interp="linear"):
-    return {"path": path, "type": typ, "property": prop, "interpolation": interp,
-            "keys": [{"t": t, "v": v} for t, v in keys]}
-
-
 def scale_curves(path, keys, interp="smooth"):
-    return [curve(path, "Transform", "localScale." + ax, keys, interp) for ax in "xyz"]
+    return scenegen.axis_curves(path, "localScale", keys, interp)
 
 
 def active_curve(path, keys):
     return curve(path, "GameObject", "m_IsActive", keys, "constant")
-
-
-def clip(length, curves, wrap="once"):
-    return {"length": length, "wrapMode": wrap, "curves": curves}
 
 
 # The countdown: each number pops in and shrinks away over 0.8 s, then "GO!" holds; both sides.
@@ -336,21 +297,6 @@ def state(name, length, curves, loop=False, behaviours=None, wrap=None):
     return s
 
 
-def trig(name):
-    return {"parameter": name}
-
-
-def after(a, b, conditions=None):
-    t = {"from": a, "to": b, "hasExitTime": True, "exitTime": 1}
-    if conditions:
-        t["conditions"] = conditions
-    return t
-
-
-def on(a, b, conditions):
-    return {"from": a, "to": b, "conditions": conditions}
-
-
 def pos_curves(path, axis, keys, interp="smooth"):
     return [curve(path, "Transform", "localPosition." + axis, keys, interp)]
 
@@ -369,13 +315,13 @@ def two_player_end_graph():
                 state("idle", 2.0, scale_curves(P, [(0, 1)], "constant"), loop=True),
                 state("Outro", 0.3, scale_curves(P, [(0, 1), (0.3, 0)]), behaviours=["OnEndGameOutroComplete"]),
             ], "transitions": [
-                on("any", "Intro", [trig("Intro")]),
-                on("Hidden", "idle", [trig("Idle")]),
-                on("idle", "idle", [trig("Idle")]),
+                on("any", "Intro", [trigger("Intro")]),
+                on("Hidden", "idle", [trigger("Idle")]),
+                on("idle", "idle", [trigger("Idle")]),
                 after("Intro", "intro"),
                 after("intro", "IntroComplete"),
                 after("IntroComplete", "idle"),
-                on("idle", "Outro", [trig("Outro")]),
+                on("idle", "Outro", [trigger("Outro")]),
                 after("Outro", "Hidden"),
             ]}]}
 
@@ -403,16 +349,16 @@ def one_player_end_graph():
                       loop=True),
                 state("Outro", 0.3, scale_curves(P, [(0, 1), (0.3, 0)]), behaviours=["OnEndGameOutroComplete"]),
             ], "transitions": [
-                on("any", "Intro", [trig("Intro")]),
-                on("Hidden", "idle", [trig("Idle")]),
-                on("idle", "idle", [trig("Idle")]),
+                on("any", "Intro", [trigger("Intro")]),
+                on("Hidden", "idle", [trigger("Idle")]),
+                on("idle", "idle", [trigger("Idle")]),
                 after("Intro", "IntroWinner", [{"parameter": "IsWinner", "mode": "if"}]),
                 after("Intro", "intro", [{"parameter": "IsWinner", "mode": "ifNot"}]),
                 after("IntroWinner", "IdleGift"),
                 after("PickupGift", "IntroComplete"),
                 after("intro", "IntroComplete"),
                 after("IntroComplete", "idle"),
-                on("idle", "Outro", [trig("Outro")]),
+                on("idle", "Outro", [trigger("Outro")]),
                 after("Outro", "Hidden"),
             ]}]}
 
@@ -479,7 +425,7 @@ intro = obj("TwoPlayerIntro", [0, 0, 0], comps={"TwoPlayerIntroGUI": {
 
 # The winner cups show the duels' end-screen cup (Goalbrawl's endGameCupMaterial, which the
 # duels hand the two-player end screen); without it, the overlays' own gold cup.
-CUP_OF_THE_DUELS = "gb_cup" if os.path.exists(os.path.join(A, "materials", "gb_cup.json")) else M_CUP
+CUP_OF_THE_DUELS = "gb_cup" if os.path.exists(OUT.path("materials/gb_cup.json")) else M_CUP
 
 
 def cup_side(name, y, rot):
@@ -549,7 +495,7 @@ def button_row(base, y, size, spacing, label_size, label_gap, z=-0.2, face_mat=M
     menu = face("Menu", xs[1], icons[1], "MENU")
     # The shop button's own renderer is its tap area (shopRoot).
     shop = obj("Shop", [xs[2], y, z], scale=[size, size, 1],
-               comps={"MeshFilter": {"mesh": "Quad"}, "MeshRenderer": {"material": face_mat}},
+               comps=scenegen.mesh_components("Quad", face_mat),
                children=[quad("Shadow", M_BUTTON_SHADOW, [0.04, -0.06, 0.05], [1, 1, 1]),
                          quad("Icon", icons[2], [0, 0, -0.05], [0.58, 0.58, 1]),
                          obj("Caption", [0, 0, 0], scale=[1 / size, 1 / size, 1],
@@ -557,7 +503,7 @@ def button_row(base, y, size, spacing, label_size, label_gap, z=-0.2, face_mat=M
                          badge("Badge", [0.36, 0.36, -0.1], 0.42, base + "/Shop/Badge")])
     # The next-game button's own renderer is its tap area too, so hiding it hides the whole button.
     nxt = obj("Next", [xs[3], y, z], scale=[size, size, 1],
-              comps={"MeshFilter": {"mesh": "Quad"}, "MeshRenderer": {"material": face_mat}},
+              comps=scenegen.mesh_components("Quad", face_mat),
               children=[quad("Shadow", M_BUTTON_SHADOW, [0.04, -0.06, 0.05], [1, 1, 1]),
                         quad("Picture", M_NEXT_GAME, [0, 0, -0.05], [0.82, 0.82, 1]),
                         obj("Caption", [0, 0, 0], scale=[1 / size, 1 / size, 1], children=[lab("NEXT")]),
@@ -597,7 +543,7 @@ def digit(name, material):
     # background is turned round (see below), so the quads are turned back to face the camera.
     return obj(name, children=[
         obj("Glyph", [0, 0, 0], rot=FLIP, scale=[0.26, 0.34, 1],
-            comps={"MeshFilter": {"mesh": "Quad"}, "MeshRenderer": {"material": material}})])
+            comps=scenegen.mesh_components("Quad", material))])
 
 
 def side(name, y, rot, prefix, cup):
@@ -611,7 +557,7 @@ def side(name, y, rot, prefix, cup):
             comps={"QuadRenderer": {"size": [5.6, 6.0], "billboard": True, "materials": [M_WHITE]}},
             children=digits + [obj(cup, children=[
                 obj("Cup", [0, 0.02, 0], rot=FLIP, scale=[1.25, 1.25, 1],
-                    comps={"MeshFilter": {"mesh": "Quad"}, "MeshRenderer": {"material": M_CUP}})])]),
+                    comps=scenegen.mesh_components("Quad", M_CUP))])]),
         shadowed("Caption", "ROUNDS WON", [0.35, 0.45, 0.5], 0.3, off=0.025),
         particles("Trophies", [-1.0, 1.32, -0.5], [1, 0.85, 0.3, 1], [1, 1, 1, 1], M_SPARKLE, count=30,
                   speed=(0.4, 1.1), size=(0.05, 0.12), gravity=0.05, life=(0.6, 1.2), radius=0.2),
@@ -741,8 +687,7 @@ def ui(name, rect_t, comps=None, children=None, active=None):
 
 
 C = S + "/Canvas"
-canvas = obj("Canvas", layer=None, comps={"Canvas": {"sortingOrder": 40, "scaleMode": "ScaleWithScreenSize",
-                                                     "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5}},
+canvas = obj("Canvas", layer=None, comps={"Canvas": scenegen.canvas(40)},
              children=[
     obj("ScoreCounter", layer=None, comps={"ScoreCounterGUI": {
         "go": ref(C + "/ScoreCounter/Bar"), "scoreIcon": ref(C + "/ScoreCounter/Bar/Fill", "Image")}}, children=[
