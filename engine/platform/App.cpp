@@ -345,8 +345,12 @@ int RunFrames(World& world, InputModule& input, SdlEventPump* pump, Window* wind
       window->SwapBuffers();
       FollowScreen(*window, screenW, screenH);
     }
-    // Going to the background may be the last chance to save.
-    if (input.paused() && !wasPaused) store.Save();
+    // Going to the background may be the last chance to save, so that save is waited for.
+    if (input.paused() && !wasPaused) {
+      store.SaveAndWait();
+    } else {
+      store.Poll();
+    }
     wasPaused = input.paused();
     if (world.quitRequested()) break;
     if (options.frames > 0 && frame >= options.frames) break;
@@ -422,7 +426,7 @@ int App::Run(const AppOptions& options) {
       } else {
         result = RunFrames(world, *input, pump.get(), window.get(), store, options);
         world.SendApplicationQuit();
-        store.Save();
+        store.SaveAndWait();
       }
     }
     input->StopRecording();

@@ -3,13 +3,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 
 #include "engine/core/Log.h"
@@ -348,6 +351,7 @@ KeyValueStore::AttachResult KeyValueStore::Attach(const std::filesystem::path& p
   upsertOne_ = one.release();
   upsertBatch_ = batch.release();
   erase_ = erase.release();
+  writer_ = std::make_unique<Writer>(*this);
   LogInfoF("Store: opened {} ({} keys)", path.string(), live_);
   return AttachResult::Ok;
 }
@@ -491,6 +495,7 @@ bool KeyValueStore::MoveAside(const std::filesystem::path& path) {
 }
 
 void KeyValueStore::CloseDb() {
+  writer_.reset();  // joins the writer thread; nothing may touch the database after this
   for (sqlite3_stmt** s : {&upsertOne_, &upsertBatch_, &erase_}) {
     sqlite3_finalize(*s);
     *s = nullptr;
@@ -503,13 +508,114 @@ void KeyValueStore::CloseDb() {
 }
 
 void KeyValueStore::Close() {
-  if (db_) Save();
+  if (db_) SaveAndWait();
   CloseDb();
   path_.clear();
+  spare_.reset();
+  saveRequested_ = false;
   Reset();
 }
 
 // --- Saving ---------------------------------------------------------------------------------
+
+// What one Save hands to the writer: the rows as they were at that moment, keys and string
+// values packed in one buffer so the copy costs no allocation per key.
+struct KeyValueStore::Batch {
+  struct Row {
+    std::int64_t id = 0;
+    std::size_t keyAt = 0;
+    std::uint32_t keyLength = 0;
+    int type = 0;  // kType*, or 0 for a row to delete
+    // An int or float value, or where a string value's bytes stand in the buffer.
+    union {
+      std::int32_t intValue;
+      float floatValue;
+      std::size_t textAt = 0;
+    };
+    std::size_t textLength = 0;
+  };
+  bool clearAll = false;
+  std::vector<std::int64_t> staleIds;
+  std::vector<Row> rows;
+  std::string text;
+  // Filled in by the writer.
+  bool ok = true;
+  std::string error;
+
+  std::string_view Key(const Row& r) const { return {text.data() + r.keyAt, r.keyLength}; }
+  void Clear() {
+    clearAll = false;
+    staleIds.clear();
+    rows.clear();
+    text.clear();
+    ok = true;
+    error.clear();
+  }
+};
+
+// The thread that writes batches. It holds at most one: the store hands a batch over only
+// when the previous one has come back.
+class KeyValueStore::Writer {
+ public:
+  explicit Writer(KeyValueStore& store) : thread_([this, &store] { Run(store); }) {}
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+
+  bool Busy() const {
+    std::lock_guard lock(mutex_);
+    return job_ != nullptr;
+  }
+  void Hand(std::unique_ptr<Batch> batch) {
+    {
+      std::lock_guard lock(mutex_);
+      job_ = std::move(batch);
+    }
+    wake_.notify_all();
+  }
+  // The written batch, once there is one.
+  std::unique_ptr<Batch> TakeDone() {
+    std::lock_guard lock(mutex_);
+    return std::move(done_);
+  }
+  void WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return job_ == nullptr; });
+  }
+
+ private:
+  void Run(KeyValueStore& store) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || (job_ && !writing_); });
+      if (!job_) return;  // stopping; the store waits for its last batch before stopping us
+      writing_ = true;
+      Batch* batch = job_.get();
+      lock.unlock();
+      store.WriteBatch(*batch);
+      lock.lock();
+      writing_ = false;
+      done_ = std::move(job_);
+      idle_.notify_all();
+    }
+  }
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::unique_ptr<Batch> job_;   // handed over, being written
+  std::unique_ptr<Batch> done_;  // written, not yet taken back
+  bool writing_ = false;
+  bool stop_ = false;
+  std::thread thread_;  // last: it starts once everything above exists
+};
+
+bool KeyValueStore::WriteInProgress() const { return writer_ && writer_->Busy(); }
 
 void KeyValueStore::FinishSave() {
   std::vector<std::string> gone;
@@ -523,21 +629,136 @@ void KeyValueStore::FinishSave() {
   clearAll_ = false;
 }
 
+std::unique_ptr<KeyValueStore::Batch> KeyValueStore::TakeBatch() {
+  std::unique_ptr<Batch> batch = spare_ ? std::move(spare_) : std::make_unique<Batch>();
+  batch->Clear();
+  batch->clearAll = clearAll_;
+  batch->staleIds.swap(staleIds_);
+  batch->rows.reserve(dirty_.size());
+  std::string& text = batch->text;
+  std::vector<std::string> gone;
+  // The nodes lie scattered over the heap; fetching a few ahead hides most of the misses.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t n = 0; n < dirty_.size(); ++n) {
+    if (n + kAhead < dirty_.size()) __builtin_prefetch(dirty_[n + kAhead]);
+    Node* node = dirty_[n];
+    Entry& e = node->second;
+    e.dirty = false;
+    Batch::Row row;
+    row.id = e.id;
+    if (const auto* i = std::get_if<std::int32_t>(&e.value)) {
+      row.type = kTypeInt;
+      row.intValue = *i;
+    } else if (const auto* f = std::get_if<float>(&e.value)) {
+      row.type = kTypeFloat;
+      row.floatValue = *f;
+    } else if (const auto* str = std::get_if<std::string>(&e.value)) {
+      row.type = kTypeString;
+      row.textAt = text.size();
+      row.textLength = str->size();
+      text += *str;
+    } else {
+      gone.push_back(node->first);
+      if (clearAll_) continue;  // the clear removes its row anyway
+    }
+    row.keyAt = text.size();
+    row.keyLength = static_cast<std::uint32_t>(node->first.size());
+    text += node->first;
+    batch->rows.push_back(row);
+  }
+  for (const auto& key : gone) values_.erase(key);
+  dirty_.clear();
+  clearAll_ = false;
+  return batch;
+}
+
 bool KeyValueStore::Save() {
+  bool ok = Reap();
   if (!db_) {
     FinishSave();
-    return true;
+    return ok;
   }
-  if (dirty_.empty() && staleIds_.empty() && !clearAll_) return true;
+  if (dirty_.empty() && staleIds_.empty() && !clearAll_) return ok;
+  if (writer_->Busy()) {
+    saveRequested_ = true;
+    return ok;
+  }
+  saveRequested_ = false;
+  writer_->Hand(TakeBatch());
+  return ok;
+}
 
+bool KeyValueStore::Poll() {
+  bool ok = Reap();
+  if (saveRequested_ && writer_ && !writer_->Busy()) ok = Save() && ok;
+  return ok;
+}
+
+bool KeyValueStore::WaitForWrites() {
+  bool ok = true;
+  while (writer_) {
+    writer_->WaitIdle();
+    ok = Reap() && ok;
+    if (!saveRequested_) break;
+    Save();
+  }
+  return ok;
+}
+
+bool KeyValueStore::SaveAndWait() {
+  // Waiting first learns of an earlier failure, whose keys then go with this Save.
+  WaitForWrites();
+  Save();
+  return WaitForWrites();
+}
+
+bool KeyValueStore::Reap() {
+  if (!writer_) return true;
+  std::unique_ptr<Batch> batch = writer_->TakeDone();
+  if (!batch) return true;
+  const bool ok = batch->ok;
+  if (!ok) {
+    LogErrorF("Store: saving {} failed at {}; {} changes kept for the next save", path_.string(),
+              batch->error, batch->rows.size() + batch->staleIds.size());
+    MarkPendingAgain(*batch);
+  }
+  spare_ = std::move(batch);
+  return ok;
+}
+
+// A failed batch's keys are written again with the values they hold now. Only one batch is
+// out at a time and values_ loses a key only when a batch is taken, so a key still held has
+// the row id the batch wrote it under.
+void KeyValueStore::MarkPendingAgain(const Batch& batch) {
+  if (batch.clearAll) clearAll_ = true;
+  staleIds_.insert(staleIds_.end(), batch.staleIds.begin(), batch.staleIds.end());
+  for (const Batch::Row& row : batch.rows) {
+    const std::string_view key = batch.Key(row);
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second.id == row.id) {
+      MarkDirty(*it);
+    } else if (row.type == 0) {
+      // The key was gone for good; its row must still go. A key set again since (after a
+      // DeleteAll) has a new row of its own, so the old one is just a stale row.
+      if (it == values_.end()) {
+        MarkDirty(*values_.emplace(std::string(key), Entry{std::monostate{}, row.id, false}).first);
+      } else {
+        staleIds_.push_back(row.id);
+      }
+    }
+    // A set row whose key has gone since (DeleteAll) needs nothing: the clear covers it.
+  }
+}
+
+bool KeyValueStore::WriteBatch(Batch& batch) {
   // Row id order keeps the b-tree walk sequential.
-  std::sort(dirty_.begin(), dirty_.end(),
-            [](const Node* a, const Node* b) { return a->second.id < b->second.id; });
+  std::sort(batch.rows.begin(), batch.rows.end(),
+            [](const Batch::Row& a, const Batch::Row& b) { return a.id < b.id; });
 
   const char* step = "begin";
   auto fail = [&](int rc) {
-    LogErrorF("Store: saving {} failed at {}: {} ({}); {} changes kept for the next save",
-              path_.string(), step, sqlite3_errmsg(db_), sqlite3_errstr(rc), dirty_.size());
+    batch.ok = false;
+    batch.error = fmt::format("{}: {} ({})", step, sqlite3_errmsg(db_), sqlite3_errstr(rc));
     for (sqlite3_stmt* s : {upsertOne_, upsertBatch_, erase_}) sqlite3_reset(s);
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;
@@ -551,22 +772,21 @@ bool KeyValueStore::Save() {
     sqlite3_bind_int64(erase_, 1, id);
     return run(erase_);
   };
-  // Binds one row at parameter slot `row` of s; strings are bound in place, they outlive
-  // the statement's step.
-  auto bindRow = [](sqlite3_stmt* s, int row, const Node& node) {
-    const int p = row * 4;
-    sqlite3_bind_int64(s, p + 1, node.second.id);
-    sqlite3_bind_text64(s, p + 2, node.first.data(), node.first.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (const auto* i = std::get_if<std::int32_t>(&node.second.value)) {
-      sqlite3_bind_int(s, p + 3, kTypeInt);
-      sqlite3_bind_int(s, p + 4, *i);
-    } else if (const auto* f = std::get_if<float>(&node.second.value)) {
-      sqlite3_bind_int(s, p + 3, kTypeFloat);
-      sqlite3_bind_double(s, p + 4, static_cast<double>(*f));
+  // Binds one row at parameter slot `slot` of s; text is bound in place from the batch's
+  // buffer, which outlives the statement's step.
+  const char* text = batch.text.data();
+  auto bindRow = [text](sqlite3_stmt* s, int slot, const Batch::Row& row) {
+    const int p = slot * 4;
+    sqlite3_bind_int64(s, p + 1, row.id);
+    sqlite3_bind_text64(s, p + 2, text + row.keyAt, row.keyLength, SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_int(s, p + 3, row.type);
+    if (row.type == kTypeInt) {
+      sqlite3_bind_int(s, p + 4, row.intValue);
+    } else if (row.type == kTypeFloat) {
+      sqlite3_bind_double(s, p + 4, static_cast<double>(row.floatValue));
     } else {
-      const auto& text = std::get<std::string>(node.second.value);
-      sqlite3_bind_int(s, p + 3, kTypeString);
-      sqlite3_bind_text64(s, p + 4, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      sqlite3_bind_text64(s, p + 4, text + row.textAt, row.textLength, SQLITE_STATIC,
+                          SQLITE_UTF8);
     }
   };
 
@@ -574,36 +794,36 @@ bool KeyValueStore::Save() {
   int rc = Exec(db_, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return fail(rc);
   step = "clear";
-  if (clearAll_ && (rc = Exec(db_, "DELETE FROM kv")) != SQLITE_OK) return fail(rc);
-  for (const std::int64_t id : staleIds_) {
+  if (batch.clearAll && (rc = Exec(db_, "DELETE FROM kv")) != SQLITE_OK) return fail(rc);
+  for (const std::int64_t id : batch.staleIds) {
     if ((rc = eraseRow(id)) != SQLITE_OK) return fail(rc);
   }
 
   step = "write";
   std::size_t rows = 0;
-  const Node* batch[kBatchRows];
-  int inBatch = 0;
+  const Batch::Row* group[kBatchRows];
+  int inGroup = 0;
   auto report = [&] {
     if (saveHook_) saveHook_(SaveStage::RowsWritten, rows);
   };
-  for (const Node* node : dirty_) {
-    if (std::holds_alternative<std::monostate>(node->second.value)) {
-      if (!clearAll_ && (rc = eraseRow(node->second.id)) != SQLITE_OK) return fail(rc);
+  for (const Batch::Row& row : batch.rows) {
+    if (row.type == 0) {
+      if ((rc = eraseRow(row.id)) != SQLITE_OK) return fail(rc);
       ++rows;
       report();
       continue;
     }
-    batch[inBatch++] = node;
-    if (inBatch == kBatchRows) {
-      for (int i = 0; i < kBatchRows; ++i) bindRow(upsertBatch_, i, *batch[i]);
+    group[inGroup++] = &row;
+    if (inGroup == kBatchRows) {
+      for (int i = 0; i < kBatchRows; ++i) bindRow(upsertBatch_, i, *group[i]);
       if ((rc = run(upsertBatch_)) != SQLITE_OK) return fail(rc);
       rows += kBatchRows;
-      inBatch = 0;
+      inGroup = 0;
       report();
     }
   }
-  for (int i = 0; i < inBatch; ++i) {
-    bindRow(upsertOne_, 0, *batch[i]);
+  for (int i = 0; i < inGroup; ++i) {
+    bindRow(upsertOne_, 0, *group[i]);
     if ((rc = run(upsertOne_)) != SQLITE_OK) return fail(rc);
     ++rows;
     report();
@@ -612,7 +832,6 @@ bool KeyValueStore::Save() {
   if (saveHook_) saveHook_(SaveStage::BeforeCommit, rows);
   step = "commit";
   if ((rc = Exec(db_, "COMMIT")) != SQLITE_OK) return fail(rc);
-  FinishSave();
   if (saveHook_) saveHook_(SaveStage::Committed, rows);
   return true;
 }

@@ -4,35 +4,29 @@
 //
 // Rules:
 // - Open(path) reads every row into memory once; Get*/Set*/HasKey/DeleteKey never touch the
-//   disk. Save() writes only keys set or deleted since the last successful Save, in one
-//   transaction (WAL journal, synchronous FULL). A failed Save logs an error, rolls back and
-//   keeps the pending changes so the next Save retries them.
+//   disk.
+// - Save() copies the keys set or deleted since the last Save into one compact batch and hands
+//   it to the store's writer thread, which writes it in one transaction (WAL journal,
+//   synchronous FULL); the game thread pays only for the copy. One batch is written at a time:
+//   a Save while the writer is busy leaves the changes pending, and Poll() (the app calls it
+//   once a frame) hands them over as soon as the writer is free. WaitForWrites() blocks until
+//   everything handed over is written; SaveAndWait() is a Save that returns once its changes
+//   are on disk. Close(), the destructor and the app at pause and at quit wait.
+// - A write that fails rolls back; the game thread learns of it at the next Save, Poll or
+//   WaitForWrites, logs it there and marks the batch's keys pending again with their current
+//   values, so the next Save retries them. Save() and Poll() return false when they learned
+//   of such a failure; WaitForWrites() returns false when a write it waited for failed.
+// - What a kill leaves: the last committed batch is on disk whole; a batch being written is
+//   there whole or not at all.
 // - A read of an absent key, or of a key holding another type, returns the caller's default.
 //   Setting a key to the value and type it already holds is not a change.
-// - Ints are stored as INTEGER, floats as REAL (exact round trip; NaN comes back as a quiet
-//   NaN because SQLite keeps NaN as NULL), strings as TEXT, each row tagged with a type.
-// - Each key has one row addressed by an integer row id the store remembers, so a flush
-//   rewrites rows by id instead of searching text keys. The key column has no index; should
-//   the file hold a key twice (edited from outside), the row with the higher id wins and the
-//   older one is removed on the next Save.
-// - Rows the store cannot read (unknown type tag, int out of range, value of the wrong kind)
-//   are logged and left on disk untouched until the key is set, deleted or DeleteAll saved.
-// - A file that is not a readable store (garbage, truncated, not a database, a folder, a
-//   foreign table layout) is renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" (local time, "-N"
-//   appended when taken; its -wal/-shm/-journal companions follow under the same new name)
-//   and the store starts empty. A file that is only busy (locked by another process) or
-//   read-only is never moved: the store then runs in memory for the session (a read-only
-//   file's values are still loaded) and Open returns false.
-// - Open() on an open store first closes it; Close() and the destructor save pending changes
-//   and leave an empty in-memory store. An in-memory store (no path) keeps values for its
-//   lifetime; its Save() only clears the pending set.
-// - One process writes a store file at a time, and one thread (the game loop) uses a store.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,8 +40,8 @@ namespace tf {
 
 class KeyValueStore {
  public:
-  // Points inside Save() a test can stop at to prove a kill leaves the last flush intact.
-  // RowsWritten is reported after each statement with the number of rows written so far.
+  // Points inside the writing of a batch a test can stop at to prove a kill leaves the last
+  // flush intact. They run on the writer thread. RowsWritten is reported after each statement with the number of rows written so far.
   enum class SaveStage { Begun, RowsWritten, BeforeCommit, Committed };
   using SaveHook = std::function<void(SaveStage stage, std::size_t rowsWritten)>;
 
@@ -77,9 +71,15 @@ class KeyValueStore {
   void DeleteAll();
 
   bool Save();
+  bool SaveAndWait();
+  bool WaitForWrites();
+  // Hands over changes a busy writer made wait, and reports a failed write. Cheap when idle.
+  bool Poll();
   std::size_t Count() const { return live_; }
-  // Keys set or deleted since the last successful Save.
+  // Keys set or deleted and not yet handed to the writer (including those of a failed write,
+  // once the failure is known).
   std::size_t PendingChanges() const { return dirty_.size(); }
+  bool WriteInProgress() const;
 
   void SetSaveHookForTests(SaveHook hook) { saveHook_ = std::move(hook); }
 
@@ -104,11 +104,17 @@ class KeyValueStore {
   using KeyMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
   using Node = KeyMap<Entry>::value_type;
   enum class AttachResult { Ok, Unreadable, Unavailable };
+  struct Batch;
+  class Writer;
 
   template <typename T>
   void Set(std::string_view key, T&& value);
   void MarkDirty(Node& node);
   void FinishSave();
+  std::unique_ptr<Batch> TakeBatch();
+  bool WriteBatch(Batch& batch);  // on the writer thread
+  bool Reap();
+  void MarkPendingAgain(const Batch& batch);
   AttachResult Attach(const std::filesystem::path& path);
   int Load(sqlite3* db);
   bool MoveAside(const std::filesystem::path& path);
@@ -122,6 +128,7 @@ class KeyValueStore {
   std::size_t live_ = 0;
   std::int64_t nextId_ = 1;
   bool clearAll_ = false;
+  bool saveRequested_ = false;
 
   std::filesystem::path path_;
   std::filesystem::path movedAside_;
@@ -130,6 +137,8 @@ class KeyValueStore {
   sqlite3_stmt* upsertBatch_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   SaveHook saveHook_;
+  std::unique_ptr<Batch> spare_;  // a written batch kept for its buffers
+  std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace tf

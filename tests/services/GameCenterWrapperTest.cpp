@@ -103,8 +103,11 @@ TEST_F(BestScoreTest, ScoresAreWrittenAndFlushedOnPauseFocusLossAndQuit) {
     store->achievements[0].percentCompleted = 75;
     c.event(world);
     EXPECT_EQ(disk.PendingChanges(), 0u);
+    // The handler's Save handed its changes to the writer thread; once it has finished, the
+    // file holds what a crash would leave.
+    EXPECT_TRUE(disk.WaitForWrites());
     {
-      KeyValueStore reread(file);  // what a crash right now would leave on disk
+      KeyValueStore reread(file);
       EXPECT_EQ(reread.GetFloat(std::string("GameCenter_Highscore_") + kPotion, -5), c.saves ? score : -5.0f);
       EXPECT_EQ(reread.GetInt(std::string("GameCenter_Rank_") + kPotion, -5), c.saves ? -1 : -5);
       EXPECT_EQ(reread.GetFloat("GameCenter_Achievment_ach.first", -5), c.saves ? 75.0f : -5.0f);

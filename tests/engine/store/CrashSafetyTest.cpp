@@ -1,5 +1,5 @@
 // A child process flushes a second generation of values over a first one and is SIGKILLed
-// somewhere inside Save(); the parent then reopens the file and must find one generation
+// somewhere while it writes; the parent then reopens the file and must find one generation
 // complete, never a blend.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -60,7 +60,7 @@ class StoreKillTest : public StoreDirTest {
     KeyValueStore store(path);
     ASSERT_TRUE(store.IsPersistent());
     WriteGeneration(store, 1, n);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
   }
 
   // Forks a child that loads the file, sets generation 2 and saves. The hook may kill it from
@@ -80,7 +80,7 @@ class StoreKillTest : public StoreDirTest {
       store.SetSaveHookForTests(std::move(hook));
       const char byte = 'r';
       if (write(ready[1], &byte, 1) != 1) _exit(4);
-      store.Save();
+      store.SaveAndWait();
       _exit(0);  // skip destructors: nothing else may touch the file
     }
     close(ready[1]);

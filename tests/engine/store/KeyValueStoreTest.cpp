@@ -6,7 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StoreTestUtil.h"
@@ -78,7 +82,7 @@ TEST(KeyValueStoreMemory, SettingTheSameValueIsNoChange) {
   store.SetInt("i", 1);
   store.SetFloat("f", 0.0f);
   store.SetString("s", "x");
-  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(store.SaveAndWait());
   EXPECT_EQ(store.PendingChanges(), 0u);
 
   store.SetInt("i", 1);
@@ -146,7 +150,7 @@ TEST_F(KeyValueStoreFile, RoundTripKeepsKeysTypesAndExactValues) {
         case RoundTripCase::String: store.SetString(c.key, c.s); break;
       }
     }
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
   }
   KeyValueStore store(path);
   EXPECT_EQ(store.Count(), RoundTripCases().size());
@@ -174,7 +178,7 @@ TEST_F(KeyValueStoreFile, NumbersAreStoredAsSqlNumbersWithATypeTag) {
     store.SetInt("i", -42);
     store.SetFloat("f", 2.5f);
     store.SetString("s", "3.5");
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
   }
   RawDb raw(path);
   EXPECT_EQ(raw.Text("SELECT typeof(value) || ':' || value FROM kv WHERE key='i'"), "integer:-42");
@@ -188,7 +192,7 @@ TEST_F(KeyValueStoreFile, SaveWritesOnlyChangedKeys) {
   KeyValueStore store(path);
   store.SetInt("changed", 1);
   store.SetInt("untouched", 1);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
 
   // Someone edits a row behind the store's back; a store that rewrote everything would
   // put its own copy back.
@@ -196,7 +200,7 @@ TEST_F(KeyValueStoreFile, SaveWritesOnlyChangedKeys) {
   raw.Exec("UPDATE kv SET value = 999 WHERE key = 'untouched'");
   store.SetInt("changed", 2);
   EXPECT_EQ(store.PendingChanges(), 1u);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   EXPECT_EQ(store.PendingChanges(), 0u);
   EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'untouched'"), "999");
   EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'changed'"), "2");
@@ -207,10 +211,10 @@ TEST_F(KeyValueStoreFile, SaveWritesOnlyChangedKeys) {
   // A Save with nothing pending commits nothing (data_version moves on any other
   // connection's commit).
   const std::string version = raw.Text("PRAGMA data_version");
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   EXPECT_EQ(raw.Text("PRAGMA data_version"), version);
   store.SetInt("changed", 3);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   EXPECT_NE(raw.Text("PRAGMA data_version"), version);
 }
 
@@ -220,9 +224,9 @@ TEST_F(KeyValueStoreFile, DeletesArePersisted) {
     store.SetInt("a", 1);
     store.SetInt("b", 2);
     store.SetString("c", "3");
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
     store.DeleteKey("a");
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
   }
   {
     KeyValueStore store(path);
@@ -233,7 +237,7 @@ TEST_F(KeyValueStoreFile, DeletesArePersisted) {
     store.SetInt("b", 20);
     store.DeleteAll();
     store.SetInt("after", 9);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
   }
   KeyValueStore store(path);
   EXPECT_EQ(store.Count(), 1u);
@@ -267,20 +271,20 @@ TEST_F(KeyValueStoreFile, AFolderThatCannotBeMadeLeavesTheStoreInMemory) {
 TEST_F(KeyValueStoreFile, FailedSaveKeepsChangesForTheNextSave) {
   KeyValueStore store(path);
   store.SetInt("a", 1);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   RawDb raw(path);
   raw.Exec("ALTER TABLE kv RENAME TO kv_away");
 
   store.SetInt("a", 2);
   store.SetInt("b", 3);
   Log::Clear();
-  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.SaveAndWait());
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "saving"));
   EXPECT_EQ(store.PendingChanges(), 2u);
   EXPECT_EQ(store.GetInt("a"), 2);
 
   raw.Exec("ALTER TABLE kv_away RENAME TO kv");
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   EXPECT_EQ(raw.Text("SELECT group_concat(key || '=' || value, ',') FROM"
                      " (SELECT * FROM kv ORDER BY key)"),
             "a=2,b=3");
@@ -290,7 +294,7 @@ TEST_F(KeyValueStoreFile, UnreadableRowsAreSkippedAndLeftOnDisk) {
   {
     KeyValueStore store(path);
     store.SetInt("good", 1);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
   }
   {
     RawDb raw(path);
@@ -306,7 +310,7 @@ TEST_F(KeyValueStoreFile, UnreadableRowsAreSkippedAndLeftOnDisk) {
 
   store.SetInt("good", 2);
   store.SetInt("bad int", 5);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   RawDb raw(path);
   EXPECT_EQ(raw.Text("SELECT group_concat(key || '=' || quote(value), ',') FROM"
                      " (SELECT * FROM kv ORDER BY key)"),
@@ -315,7 +319,7 @@ TEST_F(KeyValueStoreFile, UnreadableRowsAreSkippedAndLeftOnDisk) {
   // Deleting an unreadable key removes its row.
   store.DeleteKey("future");
   EXPECT_EQ(store.PendingChanges(), 1u);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   EXPECT_EQ(raw.Text("SELECT count(*) FROM kv WHERE key = 'future'"), "0");
 }
 
@@ -324,7 +328,7 @@ TEST_F(KeyValueStoreFile, AKeyHeldTwiceOnDiskResolvesToTheNewerRow) {
     KeyValueStore store(path);
     store.SetInt("twice", 1);
     store.SetInt("other", 7);
-    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.SaveAndWait());
   }
   {
     RawDb raw(path);
@@ -334,7 +338,7 @@ TEST_F(KeyValueStoreFile, AKeyHeldTwiceOnDiskResolvesToTheNewerRow) {
   EXPECT_EQ(store.GetString("twice"), "newer");
   EXPECT_EQ(store.Count(), 2u);
   store.SetInt("other", 8);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   RawDb raw(path);
   EXPECT_EQ(raw.Text("SELECT group_concat(value, ',') FROM kv WHERE key = 'twice'"), "newer");
   EXPECT_EQ(raw.Text("SELECT count(*) FROM kv"), "2");
@@ -352,7 +356,7 @@ void MakeValidStore(const std::filesystem::path& path, int keys) {
   for (int i = 0; i < keys; ++i) {
     store.SetString("key_" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
   }
-  store.Save();
+  store.SaveAndWait();
 }
 
 const BadFile kBadFiles[] = {
@@ -428,7 +432,7 @@ TEST_P(KeyValueStoreBadFile, IsMovedAsideAndTheStoreStartsEmpty) {
 
   // The fresh file works like any other.
   store.SetInt("fresh", 1);
-  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.SaveAndWait());
   store.Close();
   KeyValueStore again(path);
   EXPECT_EQ(again.GetInt("fresh"), 1);
@@ -458,6 +462,155 @@ TEST_F(KeyValueStoreFile, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {
   EXPECT_NE(moved[0], moved[2]);
 }
 
+// --- Writing in the background ----------------------------------------------------------
+
+// Holds the writer thread at the start of its first batch until the test lets it go.
+class WriterGate {
+ public:
+  KeyValueStore::SaveHook Hook() {
+    return [this](KeyValueStore::SaveStage stage, std::size_t) {
+      if (stage != KeyValueStore::SaveStage::Begun) return;
+      std::unique_lock lock(mutex_);
+      entered_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return released_; });
+    };
+  }
+  void WaitUntilHeld() {
+    std::unique_lock lock(mutex_);
+    ASSERT_TRUE(changed_.wait_for(lock, std::chrono::seconds(10), [this] { return entered_; }))
+        << "the writer never started";
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool entered_ = false;
+  bool released_ = false;
+};
+
+std::string AllRows(RawDb& raw) {
+  return raw.Text("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM kv ORDER BY key)");
+}
+
+TEST_F(KeyValueStoreFile, SaveHandsChangesToTheWriterAndPlayGoesOnMeanwhile) {
+  KeyValueStore store(path);
+  WriterGate gate;
+  store.SetSaveHookForTests(gate.Hook());
+  store.SetInt("a", 1);
+  store.SetString("s", "first");
+  store.SetInt("gone", 5);
+  ASSERT_TRUE(store.Save());
+  gate.WaitUntilHeld();
+  EXPECT_TRUE(store.WriteInProgress());
+  EXPECT_EQ(store.PendingChanges(), 0u);
+
+  // Changes made while the writer holds the batch stay in memory, visible at once, and wait
+  // for the writer instead of joining its batch.
+  store.SetInt("a", 2);
+  store.DeleteKey("gone");
+  store.SetInt("b", 3);
+  EXPECT_EQ(store.GetInt("a"), 2);
+  EXPECT_FALSE(store.HasKey("gone"));
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(store.PendingChanges(), 3u);
+  RawDb raw(path);
+  EXPECT_EQ(raw.Text("SELECT count(*) FROM kv"), "0");
+
+  gate.Release();
+  EXPECT_TRUE(store.WaitForWrites());
+  EXPECT_FALSE(store.WriteInProgress());
+  EXPECT_EQ(store.PendingChanges(), 0u);
+  EXPECT_EQ(AllRows(raw), "a=2,b=3,s=first");
+}
+
+TEST_F(KeyValueStoreFile, PollHandsOverWhatWaitedForABusyWriter) {
+  KeyValueStore store(path);
+  WriterGate gate;
+  store.SetSaveHookForTests(gate.Hook());
+  store.SetInt("early", 1);
+  store.Save();
+  gate.WaitUntilHeld();
+  store.SetInt("late", 2);
+  store.Save();
+  gate.Release();
+  // As the app does once a frame; the first Poll after the writer is free hands "late" over.
+  for (int frame = 0; frame < 5000 && store.PendingChanges() > 0; ++frame) {
+    EXPECT_TRUE(store.Poll());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(store.PendingChanges(), 0u);
+  EXPECT_TRUE(store.WaitForWrites());
+  RawDb raw(path);
+  EXPECT_EQ(AllRows(raw), "early=1,late=2");
+}
+
+// The failure comes back after play has moved on: the retry must write what memory holds
+// then, not what the failed batch held, and a key deleted in the failed batch and set again
+// must end with one row.
+TEST_F(KeyValueStoreFile, AFailedBackgroundWriteIsRetriedWithTheValuesHeldNow) {
+  KeyValueStore store(path);
+  store.SetInt("a", 1);
+  store.SetInt("gone", 1);
+  store.SetInt("keep", 1);
+  ASSERT_TRUE(store.SaveAndWait());
+  RawDb raw(path);
+  raw.Exec("ALTER TABLE kv RENAME TO kv_away");
+
+  WriterGate gate;
+  store.SetSaveHookForTests(gate.Hook());
+  store.SetInt("a", 2);
+  store.DeleteKey("gone");
+  store.SetInt("new", 1);
+  ASSERT_TRUE(store.Save());
+  gate.WaitUntilHeld();
+  store.SetInt("a", 3);
+  store.SetInt("gone", 7);
+  Log::Clear();
+  gate.Release();
+  EXPECT_FALSE(store.WaitForWrites());
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "saving"));
+  EXPECT_EQ(store.PendingChanges(), 3u);  // a, gone, new
+  EXPECT_EQ(store.GetInt("a"), 3);
+
+  raw.Exec("ALTER TABLE kv_away RENAME TO kv");
+  ASSERT_TRUE(store.SaveAndWait());
+  EXPECT_EQ(AllRows(raw), "a=3,gone=7,keep=1,new=1");
+  EXPECT_EQ(raw.Text("SELECT count(*) FROM kv"), "4");
+}
+
+TEST_F(KeyValueStoreFile, AFailedDeleteAllIsRetried) {
+  KeyValueStore store(path);
+  store.SetInt("old1", 1);
+  store.SetInt("old2", 2);
+  ASSERT_TRUE(store.SaveAndWait());
+  RawDb raw(path);
+  raw.Exec("ALTER TABLE kv RENAME TO kv_away");
+
+  WriterGate gate;
+  store.SetSaveHookForTests(gate.Hook());
+  store.DeleteAll();
+  store.SetInt("fresh", 3);
+  ASSERT_TRUE(store.Save());
+  gate.WaitUntilHeld();
+  store.SetInt("later", 4);
+  gate.Release();
+  EXPECT_FALSE(store.WaitForWrites());
+
+  raw.Exec("ALTER TABLE kv_away RENAME TO kv");
+  ASSERT_TRUE(store.SaveAndWait());
+  EXPECT_EQ(AllRows(raw), "fresh=3,later=4");
+  KeyValueStore reopened;
+  store.Close();
+  reopened.Open(path);
+  EXPECT_EQ(reopened.Count(), 2u);
+}
+
 TEST_F(KeyValueStoreFile, ALockedFileIsLeftAloneAndTheStoreRunsInMemory) {
   MakeValidStore(path, 5);
   RawDb raw(path);
@@ -469,7 +622,7 @@ TEST_F(KeyValueStoreFile, ALockedFileIsLeftAloneAndTheStoreRunsInMemory) {
   EXPECT_TRUE(store.MovedAsidePath().empty());
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "left untouched"));
   store.SetInt("x", 1);
-  EXPECT_TRUE(store.Save());  // memory only
+  EXPECT_TRUE(store.SaveAndWait());  // memory only
 
   raw.Exec("COMMIT");
   std::vector<std::string> names;
