@@ -197,3 +197,17 @@ def on(frm, to, conditions):
 
 def trigger(name):
     return {"parameter": name}
+
+
+def state(name, clip, loop=False, behaviours=None):
+    """An animator state playing a clip (by name, or one written inline)."""
+    s = {"name": name, "clip": clip}
+    if loop:
+        s["loop"] = True
+    if behaviours:
+        s["behaviours"] = behaviours
+    return s
+
+
+def animator_layer(states, transitions, default_state="Hidden", name="Base Layer"):
+    return {"name": name, "defaultState": default_state, "states": states, "transitions": transitions}

@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "scenegen"))
 import scenegen  # noqa: E402
-from scenegen import after, axis_curves, on, trigger  # noqa: E402
+from scenegen import after, animator_layer, axis_curves, on, state, trigger  # noqa: E402
 
 LAYER = 11
 PITCH = math.degrees(math.atan2(65, 28))  # the camera looks at the runner from cameraOffset
@@ -170,22 +170,22 @@ for name, clip in CLIPS.items():
 
 write("animators/qs_answers.json", {
     "parameters": [{"name": "OnNewEquation", "type": "trigger"}],
-    "layers": [{"name": "Base Layer", "defaultState": "Hidden", "states": [
-        {"name": "Hidden", "clip": "qs_answers_hidden"},
-        {"name": "Intro", "clip": "qs_answers_intro"},
-        {"name": "Idle", "clip": "qs_answers_idle"},
-        {"name": "NewEquation", "clip": "qs_answers_new"},
-        {"name": "OnCorrectAnswer", "clip": "qs_answers_correct"},
-        {"name": "OnIncorrectAnswer", "clip": "qs_answers_incorrect"},
-        {"name": "Outro", "clip": "qs_answers_outro"},
-    ], "transitions": [
+    "layers": [animator_layer([
+        state("Hidden", "qs_answers_hidden"),
+        state("Intro", "qs_answers_intro"),
+        state("Idle", "qs_answers_idle"),
+        state("NewEquation", "qs_answers_new"),
+        state("OnCorrectAnswer", "qs_answers_correct"),
+        state("OnIncorrectAnswer", "qs_answers_incorrect"),
+        state("Outro", "qs_answers_outro"),
+    ], [
         after("Intro", "Idle"),
         after("NewEquation", "Idle"),
         on("Idle", "NewEquation", [trigger("OnNewEquation")]),
         on("OnCorrectAnswer", "NewEquation", [trigger("OnNewEquation")]),
         on("OnIncorrectAnswer", "NewEquation", [trigger("OnNewEquation")]),
         after("Outro", "Hidden"),
-    ]}]})
+    ])]})
 
 # --- scene helpers -----------------------------------------------------------------------
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, active=True, layer=LAYER):

@@ -4,7 +4,7 @@ import os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tools/scenegen"))
 import scenegen  # noqa: E402
-from scenegen import after, axis_curves, curve  # noqa: E402
+from scenegen import after, animator_layer, axis_curves, curve, state  # noqa: E402
 
 OUT = scenegen.AssetWriter()
 
@@ -229,39 +229,27 @@ hurry_layer = {
         {'from': 'Hurry', 'to': 'Calm', 'conditions': [{'parameter': 'GameTimeLeft', 'mode': 'greater', 'threshold': 3.5}]},
         {'from': 'Hurry', 'to': 'Calm', 'conditions': [{'parameter': 'GameTimeLeft', 'mode': 'less', 'threshold': 0.01}]}]}
 
-write('animators', 'sd_equation', {
-    'parameters': [{'name': 'GameTimeLeft', 'type': 'float', 'default': 99}],
-    'layers': [{
-        'name': 'Base Layer', 'defaultState': 'Hidden',
-        'states': [{'name': 'Hidden', 'clip': 'sd_equation_hidden'},
-                   {'name': 'Rollin', 'clip': 'sd_equation_rollin'},
-                   {'name': 'Idle', 'clip': 'sd_equation_idle'},
-                   {'name': 'ChangeEquation', 'clip': 'sd_equation_change'},
-                   {'name': 'Rollout', 'clip': 'sd_equation_rollout'}],
-        'transitions': [after('Rollin', 'Idle'), after('ChangeEquation', 'Idle'), after('Rollout', 'Hidden')]},
-        hurry_layer]})
+def graph(prefix, states, transitions, extra_layers=()):
+    # States are (name, clip suffix[, behaviours]); every graph starts hidden, and each listed
+    # transition follows a clip that has played through.
+    layer = animator_layer([state(st[0], prefix + '_' + st[1], behaviours=st[2] if len(st) > 2 else None)
+                            for st in states], [after(f, t) for f, t in transitions])
+    return {'layers': [layer] + list(extra_layers)}
 
-write('animators', 'sd_answer', {
-    'parameters': [{'name': 'GameTimeLeft', 'type': 'float', 'default': 99}],
-    'layers': [{
-        'name': 'Base Layer', 'defaultState': 'Hidden',
-        'states': [{'name': 'Hidden', 'clip': 'sd_answer_hidden'},
-                   {'name': 'Rollin', 'clip': 'sd_answer_rollin'},
-                   {'name': 'Idle', 'clip': 'sd_answer_idle'},
-                   {'name': 'Answer', 'clip': 'sd_answer_press'},
-                   {'name': 'Swap', 'clip': 'sd_answer_swap', 'behaviours': ['SD_OnChangeEquation']},
-                   {'name': 'Rollout', 'clip': 'sd_answer_rollout'}],
-        'transitions': [after('Rollin', 'Idle'), after('Answer', 'Swap'), after('Swap', 'Idle'),
-                        after('Rollout', 'Hidden')]}]})
+write('animators', 'sd_equation', {'parameters': [{'name': 'GameTimeLeft', 'type': 'float', 'default': 99}], **graph(
+    'sd_equation',
+    [('Hidden', 'hidden'), ('Rollin', 'rollin'), ('Idle', 'idle'), ('ChangeEquation', 'change'), ('Rollout', 'rollout')],
+    [('Rollin', 'Idle'), ('ChangeEquation', 'Idle'), ('Rollout', 'Hidden')], [hurry_layer])})
 
-write('animators', 'sd_clock', {
-    'layers': [{
-        'name': 'Base Layer', 'defaultState': 'Hidden',
-        'states': [{'name': 'Hidden', 'clip': 'sd_clock_hidden'},
-                   {'name': 'intro', 'clip': 'sd_clock_intro'},
-                   {'name': 'Shown', 'clip': 'sd_clock_shown'},
-                   {'name': 'outro', 'clip': 'sd_clock_outro'}],
-        'transitions': [after('intro', 'Shown'), after('outro', 'Hidden')]}]})
+write('animators', 'sd_answer', {'parameters': [{'name': 'GameTimeLeft', 'type': 'float', 'default': 99}], **graph(
+    'sd_answer',
+    [('Hidden', 'hidden'), ('Rollin', 'rollin'), ('Idle', 'idle'), ('Answer', 'press'),
+     ('Swap', 'swap', ['SD_OnChangeEquation']), ('Rollout', 'rollout')],
+    [('Rollin', 'Idle'), ('Answer', 'Swap'), ('Swap', 'Idle'), ('Rollout', 'Hidden')])})
+
+write('animators', 'sd_clock', graph(
+    'sd_clock', [('Hidden', 'hidden'), ('intro', 'intro'), ('Shown', 'shown'), ('outro', 'outro')],
+    [('intro', 'Shown'), ('outro', 'Hidden')]))
 
 # ------------------------------------------------------------------ sounds
 def chime(notes, wave='triangle', gain=0.7):

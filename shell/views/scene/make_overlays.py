@@ -7,7 +7,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "scenegen"))
 import scenegen  # noqa: E402
-from scenegen import after, clip, curve, on, ref, trigger  # noqa: E402
+from scenegen import after, animator_layer, clip, curve, on, ref, trigger  # noqa: E402
 
 OUT = scenegen.AssetWriter()
 L = 21  # overlay layer; the overlay camera draws only this one
@@ -289,12 +289,8 @@ CLIPS["overlay_cup"] = cup_clip()
 
 
 def state(name, length, curves, loop=False, behaviours=None, wrap=None):
-    s = {"name": name, "clip": clip(length, curves, wrap or ("loop" if loop else "once"))}
-    if loop:
-        s["loop"] = True
-    if behaviours:
-        s["behaviours"] = behaviours
-    return s
+    # The overlays' states carry their clips inline.
+    return scenegen.state(name, clip(length, curves, wrap or ("loop" if loop else "once")), loop, behaviours)
 
 
 def pos_curves(path, axis, keys, interp="smooth"):
@@ -305,7 +301,7 @@ def two_player_end_graph():
     P = "Panel"
     return {"parameters": [{"name": "Intro", "type": "trigger"}, {"name": "Idle", "type": "trigger"},
                            {"name": "Outro", "type": "trigger"}],
-            "layers": [{"name": "Base Layer", "defaultState": "Hidden", "states": [
+            "layers": [animator_layer([
                 state("Hidden", 0.05, scale_curves(P, [(0, 0)], "constant")),
                 state("Intro", 0.05, scale_curves(P, [(0, 0)], "constant")),
                 # Held at 0 for the first frames: the digits change to the held-back score in the
@@ -314,7 +310,7 @@ def two_player_end_graph():
                 state("IntroComplete", 0.02, scale_curves(P, [(0, 1)], "constant"), behaviours=["OnEndGameIntroComplete"]),
                 state("idle", 2.0, scale_curves(P, [(0, 1)], "constant"), loop=True),
                 state("Outro", 0.3, scale_curves(P, [(0, 1), (0.3, 0)]), behaviours=["OnEndGameOutroComplete"]),
-            ], "transitions": [
+            ], [
                 on("any", "Intro", [trigger("Intro")]),
                 on("Hidden", "idle", [trigger("Idle")]),
                 on("idle", "idle", [trigger("Idle")]),
@@ -323,7 +319,7 @@ def two_player_end_graph():
                 after("IntroComplete", "idle"),
                 on("idle", "Outro", [trigger("Outro")]),
                 after("Outro", "Hidden"),
-            ]}]}
+            ])]}
 
 
 def one_player_end_graph():
@@ -331,7 +327,7 @@ def one_player_end_graph():
     shown = scale_curves(P, [(0, 1)], "constant")
     return {"parameters": [{"name": "Intro", "type": "trigger"}, {"name": "Idle", "type": "trigger"},
                            {"name": "Outro", "type": "trigger"}, {"name": "IsWinner", "type": "bool"}],
-            "layers": [{"name": "Base Layer", "defaultState": "Hidden", "states": [
+            "layers": [animator_layer([
                 state("Hidden", 0.05, scale_curves(P, [(0, 0)], "constant")),
                 state("Intro", 0.05, scale_curves(P, [(0, 0)], "constant") + scale_curves(G, [(0, 0)], "constant")
                       + scale_curves(B, [(0, 0)], "constant")),
@@ -348,7 +344,7 @@ def one_player_end_graph():
                 state("idle", 2.0, shown + scale_curves(B, [(0, 1)], "constant") + scale_curves(G, [(0, 0)], "constant"),
                       loop=True),
                 state("Outro", 0.3, scale_curves(P, [(0, 1), (0.3, 0)]), behaviours=["OnEndGameOutroComplete"]),
-            ], "transitions": [
+            ], [
                 on("any", "Intro", [trigger("Intro")]),
                 on("Hidden", "idle", [trigger("Idle")]),
                 on("idle", "idle", [trigger("Idle")]),
@@ -360,7 +356,7 @@ def one_player_end_graph():
                 after("IntroComplete", "idle"),
                 on("idle", "Outro", [trigger("Outro")]),
                 after("Outro", "Hidden"),
-            ]}]}
+            ])]}
 
 
 def rect_y(path, keys, interp="smooth"):
@@ -368,19 +364,19 @@ def rect_y(path, keys, interp="smooth"):
 
 
 def gold_counter_graph():
-    return {"layers": [{"name": "Base Layer", "defaultState": "Hidden", "states": [
+    return {"layers": [animator_layer([
         state("Hidden", 0.05, rect_y("", [(0, -140)], "constant")),
         state("Intro", 0.35, rect_y("", [(0, -140), (0.35, 20)])),
         state("Idle", 1.0, rect_y("", [(0, 20)], "constant"), loop=True),
         state("Outro", 0.35, rect_y("", [(0, 20), (0.35, -140)])),
-    ], "transitions": [after("Intro", "Idle"), after("Outro", "Hidden")]}]}
+    ], [after("Intro", "Idle"), after("Outro", "Hidden")])]}
 
 
 def gold_fx_graph():
-    return {"layers": [{"name": "Base Layer", "defaultState": "Rest", "states": [
+    return {"layers": [animator_layer([
         state("Rest", 0.1, scale_curves("", [(0, 1)], "constant")),
         state("BombRechargePlay", 0.45, scale_curves("", [(0, 1), (0.15, 1.45), (0.45, 1)])),
-    ], "transitions": [after("BombRechargePlay", "Rest")]}]}
+    ], [after("BombRechargePlay", "Rest")], "Rest")]}
 
 
 ANIMATORS = {
