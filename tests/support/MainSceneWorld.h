@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ModuleRegistry.h"
+#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
@@ -21,9 +22,11 @@
 #include "shell/controller/MainController.h"
 #include "tests/engine/render/GLFixture.h"
 #include "tests/support/ScenePicture.h"
+#include "toolkit/ApplicationSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,6 +76,30 @@ class MainSceneWorld : public ::testing::Test {
   RenderModule* render = nullptr;
   std::optional<InputScript> script;
   MainController* controller = nullptr;
+};
+
+// The world a game's own tests run in: the settings read afresh, random numbers from a fixed
+// seed and "Main" loaded. A game's waits are long, so FramesUntil allows 20 seconds and says
+// only whether the wait ended.
+class GameSceneWorld : public MainSceneWorld {
+ protected:
+  explicit GameSceneWorld(uint32_t seed) : seed_(seed) {}
+  // A fixture that goes on after this checks IsSkipped() and HasFatalFailure().
+  void SetUp() override {
+    ApplicationSettings::Unload();
+    Random::InitState(seed_);
+    MainSceneWorld::SetUp();
+    if (IsSkipped()) return;
+    LoadMain();
+  }
+
+  // Steps until `done` holds, at most `limit` frames; false when it never did.
+  bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
+    return MainSceneWorld::FramesUntil(done, limit) >= 0;
+  }
+
+ private:
+  uint32_t seed_;
 };
 
 inline void MainSceneWorld::SetUp() {

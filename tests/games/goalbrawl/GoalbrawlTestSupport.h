@@ -4,7 +4,6 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PlayerPrefs.h"
@@ -13,7 +12,6 @@
 #include "games/goalbrawl/GoalbrawlView.h"
 #include "shell/controller/MainController.h"
 #include "tests/support/MainSceneWorld.h"
-#include "toolkit/ApplicationSettings.h"
 #include "toolkit/BallSpawner.h"
 #include "toolkit/FingerManager.h"
 
@@ -28,22 +26,15 @@ using test::kFrame;
 using GameState = GameBaseView::State;
 using ControllerState = MainController::State;
 
-class GoalbrawlSceneTest : public test::MainSceneWorld {
+class GoalbrawlSceneTest : public test::GameSceneWorld {
  protected:
+  GoalbrawlSceneTest() : GameSceneWorld(4321) {}
   void SetUp() override {
-    ApplicationSettings::Unload();
-    Random::InitState(4321);
-    MainSceneWorld::SetUp();
-    if (IsSkipped()) return;
-    ASSERT_NO_FATAL_FAILURE(LoadMain());
+    GameSceneWorld::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     view = GoalbrawlView::Of(controller);
     ASSERT_NE(view, nullptr) << "the controller's goalbrawlView is not Goalbrawl's own view";
     ASSERT_FALSE(view->IsFailed()) << view->failureReason();
-  }
-
-  // Steps until `done` holds, at most `limit` frames; false when it never did.
-  bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
-    return MainSceneWorld::FramesUntil(done, limit) >= 0;
   }
 
   // The transition from the menu into the duel; returns once the view has left None.

@@ -5,7 +5,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -13,7 +12,6 @@
 #include "games/sumduel/SumduelView.h"
 #include "shell/controller/MainController.h"
 #include "tests/support/MainSceneWorld.h"
-#include "toolkit/ApplicationSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +23,16 @@ using test::kFrame;
 using GameState = GameBaseView::State;
 using ControllerState = MainController::State;
 
-class SumduelSceneTest : public test::MainSceneWorld {
+class SumduelSceneTest : public test::GameSceneWorld {
  protected:
+  SumduelSceneTest() : GameSceneWorld(1234) {}
   void SetUp() override {
-    ApplicationSettings::Unload();
-    Random::InitState(1234);
-    MainSceneWorld::SetUp();
-    if (IsSkipped()) return;
-    ASSERT_NO_FATAL_FAILURE(LoadMain());
+    GameSceneWorld::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     HideConsentPopup();
     view = dynamic_cast<SumduelView*>(controller->sumduelView.Get());
     ASSERT_NE(view, nullptr) << "the controller's sumduelView is not the duel's own view";
     ASSERT_FALSE(view->IsFailed()) << view->failureReason();
-  }
-
-  // Steps until `done` holds, at most `limit` frames; false when it never did.
-  bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
-    return MainSceneWorld::FramesUntil(done, limit) >= 0;
   }
 
   // Transition from the menu into the duel; returns once the view is past None.
