@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -175,6 +176,7 @@ void QuicksumView::internalShowView() {
   s.ambientColor = Color(0.2f, 0.2f, 0.2f, 1);
   s.ambientIntensity = 1;
   s.fogEnabled = false;
+  Screen::SetOrientation(ScreenOrientation::Portrait);
   DisableTutorial(GameName);
   if (answerGUIAnimator) answerGUIAnimator->gameObject().SetActive(true);
   EnterStateWithoutCounter(State::None);
