@@ -49,12 +49,15 @@ std::shared_ptr<Texture> DigitStrip(const DigitStripDesc& desc) {
   }
   if (tallest <= 0) tallest = 1;
   float scale = 0.8f * static_cast<float>(cellH) / tallest;
-  int cellW = static_cast<int>(std::ceil(widestAdvance * scale)) + std::max(2, cellH / 8);
+  // The outline gets room of its own on both sides, so cells never touch.
+  int radius = std::clamp(desc.outline, 0, cellH / 8);
+  int cellW = static_cast<int>(std::ceil(widestAdvance * scale)) + std::max(2, cellH / 8) + 2 * radius;
   int width = cellW * 10;
   auto tex = std::make_shared<Texture>(width, cellH, desc.background);
   tex->name = "Digits";
-  auto& px = tex->MutablePixels();
   float baseline = 0.9f * static_cast<float>(cellH);
+  // Glyph coverage of the whole strip first, so an outline can grow around it.
+  std::vector<float> ink(static_cast<size_t>(width) * cellH, 0.0f);
   std::vector<unsigned char> bitmap;
   for (int d = 0; d < 10; ++d) {
     int glyph = stbtt_FindGlyphIndex(&font, '0' + d);
@@ -71,17 +74,42 @@ std::shared_ptr<Texture> DigitStrip(const DigitStripDesc& desc) {
       for (int x = 0; x < gw; ++x) {
         int px0 = left + x, py0 = top + y;
         if (px0 < 0 || py0 < 0 || px0 >= width || py0 >= cellH) continue;
-        float cov = bitmap[static_cast<size_t>(y) * gw + x] / 255.0f;
-        if (cov <= 0) continue;
-        uint8_t* p = &px[(static_cast<size_t>(py0) * width + px0) * 4];
-        // Coverage blends the text colour over the background (straight alpha).
-        Color bg(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
-        float a = desc.color.a * cov;
-        float outA = a + bg.a * (1 - a);
-        Color out = outA > 0 ? (desc.color * a + bg * bg.a * (1 - a)) / outA : Colors::clear;
-        out.a = outA;
-        for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(std::lround(Clamp01(out[k]) * 255.0f));
+        ink[static_cast<size_t>(py0) * width + px0] = bitmap[static_cast<size_t>(y) * gw + x] / 255.0f;
       }
+  }
+  // The outline is the glyph coverage spread over a disc of its width (a max filter), so it
+  // keeps the glyph's soft edge one radius further out.
+  std::vector<float> rim;
+  if (radius > 0) {
+    rim.assign(ink.size(), 0.0f);
+    for (int y = 0; y < cellH; ++y)
+      for (int x = 0; x < width; ++x) {
+        float best = 0;
+        for (int dy = -radius; dy <= radius && best < 1; ++dy)
+          for (int dx = -radius; dx <= radius; ++dx) {
+            int sx = x + dx, sy = y + dy;
+            if (sx < 0 || sy < 0 || sx >= width || sy >= cellH || dx * dx + dy * dy > radius * radius) continue;
+            best = std::max(best, ink[static_cast<size_t>(sy) * width + sx]);
+          }
+        rim[static_cast<size_t>(y) * width + x] = best;
+      }
+  }
+  // Coverage blends a colour over what is below (straight alpha): the background, then the
+  // outline, then the glyph.
+  auto over = [](uint8_t* p, const Color& c, float cov) {
+    if (cov <= 0) return;
+    Color bg(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+    float a = c.a * cov;
+    float outA = a + bg.a * (1 - a);
+    Color out = outA > 0 ? (c * a + bg * bg.a * (1 - a)) / outA : Colors::clear;
+    out.a = outA;
+    for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(std::lround(Clamp01(out[k]) * 255.0f));
+  };
+  auto& px = tex->MutablePixels();
+  for (size_t i = 0; i < ink.size(); ++i) {
+    uint8_t* p = &px[i * 4];
+    if (!rim.empty()) over(p, desc.outlineColor, rim[i]);
+    over(p, desc.color, ink[i]);
   }
   tex->Apply();
   return tex;

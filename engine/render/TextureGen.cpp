@@ -119,6 +119,12 @@ std::shared_ptr<Texture> ByName(const std::string& name) {
     d.bold = false;
     return DigitStrip(d);
   }
+  if (name == "DigitsOutlined") {
+    DigitStripDesc d;
+    d.outline = 4;
+    d.outlineColor = Color(0.12f, 0.12f, 0.12f, 1);
+    return DigitStrip(d);
+  }
   return nullptr;
 }
 

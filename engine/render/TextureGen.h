@@ -8,7 +8,8 @@
 // generated names: "White", "Black", "Gray", "Clear", "Checker" (8x8 cells, 256 px,
 // white and light gray), "Gradient" (white at the bottom to black at the top, 4x256),
 // "Noise" (256 px, seed 1), "SoftDot" (64 px), "Digits" (DejaVu Sans Bold, 64 px cells, white on clear),
-// "DigitsRegular" (DejaVu Sans).
+// "DigitsRegular" (DejaVu Sans), "DigitsOutlined" (as "Digits" with a 4 px dark grey outline, for
+// digits that must read on light and dark backgrounds alike).
 #pragma once
 
 #include "engine/core/Math.h"
@@ -40,6 +41,8 @@ struct DigitStripDesc {
   bool bold = true;
   Color color = Colors::white;
   Color background = Colors::clear;
+  int outline = 0;  // pixels of outlineColor around each glyph (at most cellHeight / 8)
+  Color outlineColor = Colors::black;
 };
 // Ten equal cells left to right showing 0..9, each digit centred. A font that cannot be read
 // gives a magenta strip (logged) so the failure shows.

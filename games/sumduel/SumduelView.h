@@ -15,8 +15,8 @@
 //   answer, and only through a button whose object is active.
 // - The two end-screen cup materials are copied from endGameCupMaterial once per view and
 //   reused every round (only their "_MainTex2" offset changes).
-// - The end screen's side backgrounds are scene data (endGameTop/BottomBackgroundColor, white
-//   by default); the scene gives each side its player's colour so the white scores read.
+// - The end screen's side backgrounds are scene data (endGameTop/BottomBackgroundColor), white
+//   in the scene; the end screen's outlined digits read on them.
 // - Entering InGame restarts the clock before the boards hear "GameTimeLeft", so they get the
 //   new round's full time rather than the last round's leftover.
 // - GetEquation(n) for n past the end appends equations until the list holds n; n < 1 is

@@ -143,9 +143,9 @@ view = {
     'topButtonColoring': [mr('Top/Answer/Body/Left/Face'), mr('Top/Answer/Body/Right/Face')],
     'bottomButtonColoring': [mr('Bottom/Answer/Body/Left/Face'), mr('Bottom/Answer/Body/Right/Face')],
     'endGameCupMaterial': 'sd_endgame_cup',
-    # The end screen's side backgrounds: each player's colour, so its white scores stay readable.
-    'endGameTopBackgroundColor': '#1a7fd1',
-    'endGameBottomBackgroundColor': '#e0650f',
+    # The end screen's side backgrounds (the end screen's digits are outlined to read on white).
+    'endGameTopBackgroundColor': '#ffffff',
+    'endGameBottomBackgroundColor': '#ffffff',
     'backgroundOrnament': mr('Table/Ornament'),
     'backgroundColors': mr('Table/Colors'),
     'backgroundColorsGUI': r('TugLine'),

@@ -31,6 +31,8 @@ M_STRIP = mat("strip", color=[0.06, 0.07, 0.12, 0.97])
 M_SHADE = mat("shade", color=[0.0, 0.0, 0.0, 0.35])
 M_DIGITS = mat("digits", mainTexture="Digits", mainTextureScale=[0.1, 1], color="#ffffff")
 M_DIGITS_GOLD = mat("digits_gold", mainTexture="Digits", mainTextureScale=[0.1, 1], color="#ffd54a")
+# The two-player scores sit on whatever colour each game gives its sides, white ones included.
+M_DIGITS_OUTLINED = mat("digits_outlined", mainTexture="DigitsOutlined", mainTextureScale=[0.1, 1], color="#ffffff")
 M_BUTTON = mat("button", mainTexture="overlay_button", color="#ffffff")
 M_BUTTON_SHADOW = mat("button_shadow", mainTexture="overlay_button", color=[0, 0, 0, 0.4])
 M_ICON_REPLAY = mat("icon_replay", mainTexture="overlay_icon_replay", color="#ffffff")
@@ -543,7 +545,7 @@ def digit(name, material):
 
 
 def side(name, y, rot, prefix, cup):
-    digits = [digit(prefix + "Digit1", M_DIGITS), digit(prefix + "Digit2", M_DIGITS)]
+    digits = [digit(prefix + "Digit1", M_DIGITS_OUTLINED), digit(prefix + "Digit2", M_DIGITS_OUTLINED)]
     return obj(name, [0, y, 0], rot=rot, children=[
         # The background is turned half round about y so that its children's depths (in front
         # of it) and sides (cup first, then the digits) come out as the code places them; its

@@ -97,6 +97,27 @@ TEST_F(TextureTest, DigitStripHasTenInkedCells) {
   for (int i = 0; i < 10; ++i)
     for (int y = 0; y < strip->height(); ++y) EXPECT_EQ(strip->GetPixel(i * cell, y).a, 0) << i;
 
+  // An outlined strip: every cell gains opaque outline pixels around still-white glyphs, and
+  // the cells stay apart.
+  TextureGen::DigitStripDesc o = d;
+  o.outline = 2;
+  o.outlineColor = Colors::black;
+  auto outlined = TextureGen::DigitStrip(o);
+  const int oc = outlined->width() / 10;
+  for (int i = 0; i < 10; ++i) {
+    int dark = 0, white = 0;
+    for (int y = 0; y < outlined->height(); ++y) {
+      EXPECT_EQ(outlined->GetPixel(i * oc, y).a, 0) << i;
+      for (int x = i * oc; x < (i + 1) * oc; ++x) {
+        const Color c = outlined->GetPixel(x, y);
+        if (c.a > 0.9f && c.r < 0.1f) ++dark;
+        if (c.a > 0.9f && c.r > 0.9f) ++white;
+      }
+    }
+    EXPECT_GT(dark, 20) << "digit " << i;
+    EXPECT_GT(white, 20) << "digit " << i;
+  }
+
   d.fontPath = "/no/such/font.ttf";
   auto bad = TextureGen::DigitStrip(d);
   EXPECT_EQ(bad->GetPixel(0, 0), Color(1, 0, 1, 1));
