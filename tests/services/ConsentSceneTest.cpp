@@ -51,7 +51,8 @@ TEST_F(ConsentSceneTest, TickingTheBoxThenAcceptingStoresConsentInBothOrientatio
     Tap("Consent/Panel/Agree/Label");  // the whole row is the toggle
     EXPECT_TRUE(gdpr->acceptToggle->isOn);
     EXPECT_TRUE(gdpr->acceptButton->interactable);
-    EXPECT_FALSE(GDPR::IsAccepted());
+    EXPECT_TRUE(GDPR::IsAccepted());
+    EXPECT_TRUE(root->activeSelf());
 
     Tap("Consent/Panel/Accept");
     EXPECT_FALSE(root->activeSelf());

@@ -131,7 +131,7 @@ TEST_F(ConsentPopupTest, TheQueryRunsOncePerRunEvenWhenConsentWasGiven) {
   EXPECT_EQ(server.Requests("/consent"), 1);
 }
 
-TEST_F(ConsentPopupTest, ConsentIsStoredByTheAcceptButtonOnlyAndOnlyWhileTheToggleIsOn) {
+TEST_F(ConsentPopupTest, TheToggleStoresTheAnswerAndTheAcceptButtonHidesThePopup) {
   Answer(Ok(R"({"is_request_in_eea_or_unknown":true})"));
   ConsentPopup popup = ConsentPopup::Build(world);
   popup.toggle->isOn = true;  // scene data may say anything: the start shows the stored answer
@@ -145,9 +145,12 @@ TEST_F(ConsentPopupTest, ConsentIsStoredByTheAcceptButtonOnlyAndOnlyWhileTheTogg
 
   popup.toggle->SetIsOn(true);
   EXPECT_TRUE(popup.button->interactable);
-  EXPECT_FALSE(PlayerPrefs::HasKey("GDPR_Accepted"));  // the toggle stores nothing
+  EXPECT_TRUE(GDPR::IsAccepted());  // stored at once, saved straight away
+  EXPECT_EQ(KeyValueStore::Current().PendingChanges(), 0u);
+  EXPECT_TRUE(popup.shown());
   popup.toggle->SetIsOn(false);
   EXPECT_FALSE(popup.button->interactable);
+  EXPECT_EQ(PlayerPrefs::GetInt("GDPR_Accepted", -1), 0);
   popup.gdpr->OnAccept();  // called by name while the toggle is off: ignored
   EXPECT_TRUE(popup.shown());
   EXPECT_FALSE(GDPR::IsAccepted());
@@ -156,8 +159,6 @@ TEST_F(ConsentPopupTest, ConsentIsStoredByTheAcceptButtonOnlyAndOnlyWhileTheTogg
   popup.button->Press();
   EXPECT_FALSE(popup.shown());
   EXPECT_TRUE(GDPR::IsAccepted());
-  EXPECT_EQ(PlayerPrefs::GetInt("GDPR_Accepted", 0), 1);
-  EXPECT_EQ(KeyValueStore::Current().PendingChanges(), 0u);  // flushed at once
 }
 
 TEST_F(ServicesTest, PrivacyLinkOpensTheConfiguredPageOrNothing) {
