@@ -7,17 +7,20 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/platform/WallClock.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "services/GameCenterWrapper.h"
+#include "shell/controller/PendingGameView.h"
 #include "shell/menu/MainMenuView.h"
 #include "shell/views/GameBaseView.h"
 #include "shell/views/LeaguesView.h"
 #include "shell/views/SharedGUI.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 namespace tf {
@@ -108,6 +111,24 @@ GameBaseView* MainController::GetGameView(State s) const {
     case State::Gearduel: return nullptr;
   }
   return nullptr;
+}
+
+bool MainController::IsPlayable(State s) const {
+  if (s == State::Gearduel) {
+    std::error_code ec;
+    return std::filesystem::exists(SceneLoader::DefaultScenesRoot() + "/" + kDuelScene + ".json", ec);
+  }
+  GameBaseView* view = GetGameView(s);
+  return view && !view->IsFailed() && !dynamic_cast<PendingGameView*>(view);
+}
+
+std::vector<std::string> MainController::PlayableGames(const std::vector<std::string>& list) const {
+  std::vector<std::string> playable;
+  for (const std::string& name : list) {
+    const GamesInformation::GameData* data = gamesInformation.GetGameData(name);
+    if (!data || IsPlayable(data->nextGameState)) playable.push_back(name);
+  }
+  return playable;
 }
 
 namespace {
@@ -241,6 +262,10 @@ void MainController::TransitionToState(State target) {
     }
     if (view->IsFailed()) {
       LogWarning(std::string("TransitionToState(") + StateName(target) + ") refused: the game failed to launch");
+      return;
+    }
+    if (dynamic_cast<PendingGameView*>(view)) {
+      LogWarning(std::string("TransitionToState(") + StateName(target) + ") refused: that game is not built");
       return;
     }
   }

@@ -126,6 +126,13 @@ class MainController : public Component {
   GameBaseView* GetGameView(State s) const;
   // The 19 game views in launch order (absent ones left out).
   std::vector<GameBaseView*> GameViewsInLaunchOrder() const;
+  // Whether a game can be entered: the robot duel when its scene file exists, any other game
+  // when its view is there, launched without failing and not the placeholder of a game that is
+  // not built. Menu tiles, next-game suggestions and TransitionToState all go by it.
+  bool IsPlayable(State s) const;
+  // The names in `list` whose games are playable, in order; names without a record stay, so
+  // GetNextGame still reports them.
+  std::vector<std::string> PlayableGames(const std::vector<std::string>& list) const;
   // Whether the duel's scene is loaded now (tests and the duel's scene driver ask).
   bool IsDuelSceneLoaded() const { return duelScene == DuelScene::Loaded; }
 

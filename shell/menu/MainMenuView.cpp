@@ -15,10 +15,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/SceneLoader.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
-#include "shell/controller/PendingGameView.h"
 #include "shell/menu/MainMenuDailyGame.h"
 #include "shell/views/GameBaseView.h"
 #include "shell/views/LabelViewSkinned.h"
@@ -29,7 +27,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 
 namespace tf {
 
@@ -233,19 +230,13 @@ std::optional<MainMenuView::BlobColors> MainMenuView::ReadBubbleburstColors() co
 
 GameBaseView* MainMenuView::BuiltGame(MenuState s) const {
   MainController* c = controller();
-  if (!c) return nullptr;
-  GameBaseView* view = c->GetGameView(s);
-  if (!view || view->IsFailed() || dynamic_cast<PendingGameView*>(view)) return nullptr;
-  return view;
+  if (!c || s == State::Gearduel || !c->IsPlayable(s)) return nullptr;
+  return c->GetGameView(s);
 }
 
 bool MainMenuView::IsBuilt(MenuState s) const {
-  if (s == State::Gearduel) {
-    std::error_code ec;
-    return std::filesystem::exists(
-        SceneLoader::DefaultScenesRoot() + "/" + MainController::kDuelScene + ".json", ec);
-  }
-  return BuiltGame(s) != nullptr;
+  MainController* c = controller();
+  return c && c->IsPlayable(s);
 }
 
 int MainMenuView::LevelOf(MenuState s) const {

@@ -13,9 +13,9 @@
 // - A tap hits a collider or renderer whose object is active in the hierarchy and whose world
 //   bounds the ray from the menu camera through the pointer meets; inactive tap areas (the
 //   page switch before it is revealed) are never hit.
-// - A game counts as built when the controller holds its own view for it (not the stand-in
-//   PendingGameView) that did not fail at launch (the robot duel: when its scene file exists). The tile of a game not built does
-//   nothing when tapped (no click, no transition), and its badge and status displays stay
+// - A game counts as built when MainController::IsPlayable says so (its own view, not the
+//   stand-in PendingGameView, that did not fail at launch; the robot duel: when its scene file
+//   exists). The tile of a game not built does nothing when tapped (no click, no transition), and its badge and status displays stay
 //   hidden; the displays that need a game's own view (the egg, the colony, Cauldronpair's
 //   stars, Bubbleburst's colours, Paperraid's toy shop) stay hidden until that game wires its
 //   reader in below.

@@ -117,7 +117,7 @@ void EndGameGUI::ChooseNextGame(GameBaseView& game) {
     const MainMenuView* menu = c->mainMenuView.Get();
     const bool twoPlayer = !menu || menu->isTwoPlayer;
     const GamesInformation& info = c->gamesInformation;
-    next = info.GetNextGame(twoPlayer ? info.twoPlayerGames : info.onePlayerGames, game.GameName);
+    next = info.GetNextGame(c->PlayableGames(twoPlayer ? info.twoPlayerGames : info.onePlayerGames), game.GameName);
   }
   if (!next) {
     nextGameInformation.reset();

@@ -101,7 +101,7 @@ void GameEndGameBaseView::ShowView() {
       const bool twoPlayer = !menu || menu->isTwoPlayer;  // the menu opens on its two-player page
       const GamesInformation& info = c->gamesInformation;
       if (const GamesInformation::GameData* next =
-              info.GetNextGame(twoPlayer ? info.twoPlayerGames : info.onePlayerGames, game->GameName))
+              info.GetNextGame(c->PlayableGames(twoPlayer ? info.twoPlayerGames : info.onePlayerGames), game->GameName))
         nextGameInformation = *next;
     }
     if (animator) animator->SetTrigger("Intro");

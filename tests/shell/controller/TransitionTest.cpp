@@ -49,6 +49,20 @@ TEST_F(MainSceneLaunchTest, CallbacksAreRegisteredByTheirTypeNames) {
     EXPECT_NE(StateBehaviourRegistry::Create(name), nullptr) << name;
 }
 
+TEST_F(MainSceneLaunchTest, OnlyBuiltGamesArePlayableAndAPlaceholderIsNeverEntered) {
+  for (State s : {State::Goalbrawl, State::Sumduel, State::Quicksum}) EXPECT_TRUE(controller->IsPlayable(s));
+  for (State s : {State::Spearkeep, State::Tilehop, State::MainMenu}) EXPECT_FALSE(controller->IsPlayable(s));
+  EXPECT_EQ(controller->PlayableGames({"Goalbrawl", "Spearkeep", "NoSuchGame", "Sumduel"}),
+            (std::vector<std::string>{"Goalbrawl", "NoSuchGame", "Sumduel"}));
+
+  Log::Clear();
+  controller->TransitionToState(State::Spearkeep);
+  EXPECT_FALSE(controller->IsInTransition());
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "TransitionToState(Spearkeep) refused: that game is not built"));
+  Frames(5);
+  EXPECT_EQ(controller->state, State::MainMenu);
+}
+
 TEST_F(MainSceneLaunchTest, TransitionNamesTintAndTheCallbackThatCompletesTheChange) {
   auto* band0 = controller->transitionEffectColored[0].Get();
   auto* band1 = controller->transitionEffectColored[1].Get();

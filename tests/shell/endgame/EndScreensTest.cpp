@@ -334,10 +334,18 @@ TEST_F(OnePlayerEndTest, ComingBackFromTheShopPaysAndCountsNothingAgain) {
   EXPECT_LE(WaitForButtons(), 2);
 }
 
-TEST_F(OnePlayerEndTest, TheNextGameComesFromTheOnePlayerList) {
+TEST_F(OnePlayerEndTest, TheNextGameComesFromTheOnePlayerListOfGamesThatArePlayable) {
+  // Every other one-player game of the scene is a placeholder: none is suggested, and the
+  // next-game button stays hidden rather than leading into a game that is not built.
+  EndRun(10);
+  EXPECT_FALSE(screen->nextGameInformation);
+
+  AddGame(State::Henrun, "Henrun", "HR");
+  AddGame(State::Tilehop, "Tilehop", "TH");
+  game->EnterState(GameState::Intro);
   EndRun(10);
   ASSERT_TRUE(screen->nextGameInformation);
-  EXPECT_EQ(screen->nextGameInformation->gameName, "Tilehop");
+  EXPECT_EQ(screen->nextGameInformation->gameName, "Tilehop") << "the earlier of the two in the list";
   EXPECT_EQ(screen->nextGameNotificationCount, 0);
 }
 
