@@ -52,6 +52,11 @@ bool Input::GetMouseButtonUp(int b) {
   return m && m->GetMouseButtonUp(b);
 }
 
+bool Input::pointerIsTouch() {
+  const InputModule* m = Active();
+  return m && m->pointerIsTouch();
+}
+
 Vector3 Input::mousePosition() {
   const InputModule* m = Active();
   Vector2 p = m ? m->mousePosition() : Vector2{0, 0};

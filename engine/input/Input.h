@@ -17,7 +17,9 @@
 //
 // On a desktop the mouse is the primary pointer: GetMouseButton* and mousePosition report it
 // and the touch list holds only real touches plus the emulated fingers of the right button
-// (InputModule.h, "Two-finger emulation").
+// (InputModule.h, "Two-finger emulation"). On a touch screen the first touch drives button 0
+// and mousePosition as well (InputModule.h, "Primary pointer on touch screens");
+// pointerIsTouch() says so, from that touch's start until the next real mouse press.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -53,6 +55,7 @@ class Input {
   static bool GetMouseButtonUp(int button);
   // Pixels, origin bottom-left, z = 0.
   static Vector3 mousePosition();
+  static bool pointerIsTouch();
 
   // Same frame rules as mouse buttons.
   static bool GetKey(KeyCode key);

@@ -212,16 +212,39 @@ void InputModule::Apply(const InputEvent& e) {
     case InputEventType::Delta: break;
     case InputEventType::Clock: WallClock::SetFixed(e.time); break;
     case InputEventType::Seed: Random::InitState(static_cast<uint32_t>(e.id)); break;
-    case InputEventType::TouchDown: TouchDown(e.id, e.position()); break;
-    case InputEventType::TouchMove: TouchMove(e.id, e.position()); break;
-    case InputEventType::TouchUp: TouchEnd(e.id, e.position(), TouchPhase::Ended, true); break;
-    case InputEventType::TouchCancel: TouchEnd(e.id, {}, TouchPhase::Canceled, false); break;
+    case InputEventType::TouchDown:
+      TouchDown(e.id, e.position());
+      if (!pointerTouch_ && !mouse_[0].held) {
+        pointerTouch_ = e.id;
+        pointerIsTouch_ = true;
+        mousePosition_ = e.position();
+        Press(mouse_[0]);
+      }
+      break;
+    case InputEventType::TouchMove:
+      TouchMove(e.id, e.position());
+      if (pointerTouch_ == e.id) mousePosition_ = e.position();
+      break;
+    case InputEventType::TouchUp:
+    case InputEventType::TouchCancel: {
+      const bool up = e.type == InputEventType::TouchUp;
+      TouchEnd(e.id, e.position(), up ? TouchPhase::Ended : TouchPhase::Canceled, up);
+      if (pointerTouch_ == e.id) {
+        if (up) mousePosition_ = e.position();
+        Release(mouse_[0]);
+        pointerTouch_.reset();
+      }
+      break;
+    }
     case InputEventType::MouseDown: {
       int b = static_cast<int>(e.id);
       if (!ValidButton(b)) break;
       mousePosition_ = e.position();
       bool rightHeld = mouse_[1].held && !mouse_[1].pendingUp;
+      bool leftHeld = mouse_[0].held && !mouse_[0].pendingUp && !pointerTouch_;
+      if (b == 0 && !pointerTouch_) pointerIsTouch_ = false;
       Press(mouse_[b]);
+      if (emulateTwoFingers_ && b == 1 && leftHeld && !rightHeld) TouchDown(kLeftFingerSource, mousePosition_);
       if (emulateTwoFingers_ && b == 1) TouchDown(kRightFingerSource, mousePosition_);
       if (emulateTwoFingers_ && b == 0 && rightHeld) TouchDown(kLeftFingerSource, mousePosition_);
       break;

@@ -18,9 +18,17 @@
 //   there, never moves, and ends when the right button is released.
 // - A left press while the right button is held ALSO starts a touch at the pointer; it follows
 //   the pointer and ends with the left release, even if the right button was released first.
-// - A left press made before the right button went down stays a plain mouse press.
+// - A left press made before the right button went down joins as a touch when the right
+//   button goes down: it starts at the pointer just before the fixed finger (so it keeps the
+//   lower id, 0 with no other touches, and a drag that read as touch 0 goes on as touch 0),
+//   follows the pointer and ends with the left release.
 // - Both fingers get ids like any touch (right first: 0 and then 1 with no other touches).
 // - The mouse buttons and pointer report as usual all the while.
+//
+// Primary pointer on touch screens: the first real touch that begins while the left button is
+// up drives button 0 and the pointer position (down at its start, following it, up at its end
+// or cancel), so screens that read only the pointer work with a finger. Further touches do not
+// move the pointer; the emulated fingers never drive it.
 //
 // Recording: every event is written when it is taken, with the frame that took it, so a replay
 // sees exactly what the recorded run saw.
@@ -32,6 +40,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +84,7 @@ class InputModule : public WorldModule {
   bool GetMouseButtonDown(int b) const;
   bool GetMouseButtonUp(int b) const;
   Vector2 mousePosition() const { return mousePosition_; }
+  bool pointerIsTouch() const { return pointerIsTouch_; }
   bool GetKey(KeyCode k) const;
   bool GetKeyDown(KeyCode k) const;
   bool GetKeyUp(KeyCode k) const;
@@ -122,6 +132,8 @@ class InputModule : public WorldModule {
   std::array<Button, kMouseButtons> mouse_{};
   std::array<Button, kKeyCodeCount> keys_{};
   Vector2 mousePosition_{0, 0};
+  std::optional<int64_t> pointerTouch_;  // the real touch driving button 0, if any
+  bool pointerIsTouch_ = false;          // button 0 last went down for a touch
   bool hasTilt_ = false;
   Vector3 tilt_{0, 0, -1};
   Vector2 stick_{0, 0};

@@ -143,7 +143,8 @@ void CanvasSystem::ProcessPointer() {
   bool mouseMoved = mouse != lastMouse_;
   lastMouse_ = mouse;
 
-  if (!touchHeld_) {
+  // Button 0 driven by a touch is followed as that touch below, which knows a cancel.
+  if (!touchHeld_ && !Input::pointerIsTouch()) {
     if (mouseHeld_ && (mouseUp || !Input::GetMouseButton(0))) {
       mouseHeld_ = false;
       pointer_ = mouse;

@@ -49,20 +49,59 @@ TEST_F(PointerTest, RightButtonDropsAFixedFingerAndLeftBecomesASecondMovingFinge
   EXPECT_EQ(Input::mousePosition(), Vector3(240, 260, 0));
 }
 
-TEST_F(PointerTest, LeftPressMadeBeforeTheRightStaysAPlainMousePress) {
+TEST_F(PointerTest, ALeftPressMadeBeforeTheRightJoinsAsTheLowerFingerWhenTheRightGoesDown) {
   script.MouseDown(1, 0, {50, 50});
   script.MouseDown(2, 1, {60, 60});
   script.Pointer(3, {70, 70});
   script.MouseUp(4, 0, {70, 70});
+  script.MouseUp(6, 1, {70, 70});
   Frame();
-  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(Input::touchCount(), 0);  // alone, a left press is a plain mouse press
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   Frame();
-  EXPECT_EQ(Summary(), "0:Began");
+  EXPECT_EQ(Summary(), "0:Began 1:Began");
+  EXPECT_EQ(ById(0)->position, Vector2(60, 60));
+  EXPECT_EQ(ById(1)->position, Vector2(60, 60));
   Frame();
+  EXPECT_EQ(Summary(), "0:Moved 1:Stationary");
+  EXPECT_EQ(ById(0)->position, Vector2(70, 70));
   Frame();
-  EXPECT_EQ(Summary(), "0:Stationary");
+  EXPECT_EQ(Summary(), "0:Ended 1:Stationary");
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  Frame();
+  EXPECT_EQ(Summary(), "1:Stationary");
+  Frame();
+  EXPECT_EQ(Summary(), "1:Ended");
+}
+
+// Screens that read only the pointer (menus, end screens) must work with a finger.
+TEST_F(PointerTest, TheFirstRealTouchDrivesThePrimaryPointer) {
+  script.TouchDown(1, 7, {30, 40});
+  script.TouchDown(2, 8, {300, 400});  // a second finger never moves the pointer
+  script.TouchMove(3, 7, {35, 45});
+  script.TouchMove(3, 8, {310, 410});
+  script.TouchUp(4, 7, {36, 46});
+  script.TouchUp(5, 8, {310, 410});
+  script.TouchDown(7, 9, {1, 2}).TouchUp(7, 9, {1, 2});  // a tap within one frame
+  script.TouchDown(9, 10, {5, 6});
+  script.TouchCancel(10, 10);
+  struct Expect {
+    bool down, held, up;
+    Vector2 at;
+  };
+  const Expect expected[] = {
+      {true, true, false, {30, 40}},  {false, true, false, {30, 40}},  {false, true, false, {35, 45}},
+      {false, false, true, {36, 46}}, {false, false, false, {36, 46}}, {false, false, false, {36, 46}},
+      {true, true, false, {1, 2}},    {false, false, true, {1, 2}},    {true, true, false, {5, 6}},
+      {false, false, true, {5, 6}},
+  };
+  for (const Expect& e : expected) {
+    const int f = Frame();
+    EXPECT_EQ(Input::GetMouseButtonDown(0), e.down) << "frame " << f;
+    EXPECT_EQ(Input::GetMouseButton(0), e.held) << "frame " << f;
+    EXPECT_EQ(Input::GetMouseButtonUp(0), e.up) << "frame " << f;
+    EXPECT_EQ(Input::mousePosition(), Vector3(e.at, 0)) << "frame " << f;
+  }
 }
 
 TEST_F(PointerTest, EmulationCanBeSwitchedOff) {
