@@ -149,7 +149,8 @@ int GameBaseView::ProcessAppQuitButton(Camera* camera) {
 
   int holding = -1;
   const std::vector<Touch> touches = ButtonTouches();
-  for (size_t i = 0; i < touches.size() && holding < 0 && collider; ++i) {
+  // Every touch is looked at: a later one that qualifies becomes the holding touch.
+  for (size_t i = 0; i < touches.size() && collider; ++i) {
     const Touch& t = touches[i];
     Ray ray = camera->ScreenPointToRay(Vector3(t.position, 0));
     if (!collider->bounds().IntersectRay(ray)) continue;

@@ -242,6 +242,17 @@ TEST_F(HoldToQuitTest, HoldingToTheEndQuitsOncePerHold) {
   EXPECT_EQ(view->quits, 2);
 }
 
+TEST_F(HoldToQuitTest, WithTwoFingersOnTheButtonTheLaterOneInTheListHolds) {
+  input->Push(InputEvent::TouchDown(1, kOn));
+  EXPECT_EQ(Step(), 0);
+  input->Push(InputEvent::TouchDown(2, kOn));  // begins while the clip plays: skipped
+  EXPECT_EQ(Step(), 0);
+  EXPECT_EQ(Step(), 1);  // both held now: the later touch is the one the game ignores
+  input->Push(InputEvent::TouchUp(2, kOn));
+  Step();
+  EXPECT_EQ(Step(), 0);
+}
+
 TEST_F(HoldToQuitTest, LettingGoEarlyResetsTheHold) {
   input->Push(InputEvent::TouchDown(0, kOn));
   EXPECT_EQ(Step(), 0);
