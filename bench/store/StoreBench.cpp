@@ -35,11 +35,13 @@ void Fill(tf::KeyValueStore& store, int round) {
   }
 }
 
-// What a Save costs the game thread: packing 120,000 changed keys into a batch and handing it
-// to the writer. The previous write has finished before each round.
-void BM_Flush120kChangedKeys(benchmark::State& state) {
+// Rounds of 120,000 changed keys over a store already holding them. `toDisk` times the whole
+// way to disk (hand-over plus the writer's transaction, until it has committed); otherwise
+// only what Save costs the game thread (packing the keys and handing them to the writer),
+// with the previous write finished before each round.
+void FlushRounds(benchmark::State& state, const char* name, bool toDisk) {
   tf::Log::SetEchoToStderr(false);
-  const auto dir = BenchDir("flush");
+  const auto dir = BenchDir(name);
   tf::KeyValueStore store(dir / "store.sqlite3");
   Fill(store, 0);
   store.SaveAndWait();
@@ -49,32 +51,17 @@ void BM_Flush120kChangedKeys(benchmark::State& state) {
     if (!store.WaitForWrites()) state.SkipWithError("write failed");
     Fill(store, round++);
     state.ResumeTiming();
-    if (!store.Save()) state.SkipWithError("Save failed");
+    if (!(toDisk ? store.SaveAndWait() : store.Save())) state.SkipWithError("Save failed");
   }
   state.counters["keys"] = kKeys;
   store.Close();
   std::filesystem::remove_all(dir);
 }
+
+void BM_Flush120kChangedKeys(benchmark::State& state) { FlushRounds(state, "flush", false); }
 BENCHMARK(BM_Flush120kChangedKeys)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The whole way to disk: hand-over plus the writer's transaction, until it has committed.
-void BM_Flush120kChangedKeysToDisk(benchmark::State& state) {
-  tf::Log::SetEchoToStderr(false);
-  const auto dir = BenchDir("flush_disk");
-  tf::KeyValueStore store(dir / "store.sqlite3");
-  Fill(store, 0);
-  store.SaveAndWait();
-  int round = 1;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Fill(store, round++);
-    state.ResumeTiming();
-    if (!store.SaveAndWait()) state.SkipWithError("Save failed");
-  }
-  state.counters["keys"] = kKeys;
-  store.Close();
-  std::filesystem::remove_all(dir);
-}
+void BM_Flush120kChangedKeysToDisk(benchmark::State& state) { FlushRounds(state, "flush_disk", true); }
 BENCHMARK(BM_Flush120kChangedKeysToDisk)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_Open120kKeys(benchmark::State& state) {
