@@ -3,9 +3,9 @@
 // GDPR::IsGDPRApplicable calls QueryConsentNeeded; the answer parsing is separate so it can be
 // checked without a network.
 // Rules:
-// - The answer text is searched for "is_request_in_eea_or_unknown\":" (the field name, its
-//   closing quote and the colon: 30 characters, so a longer name that ends the same way
-//   counts too); the first occurrence counts. Not found, or nothing after the colon: consent needed.
+// - The answer text is searched for "\"is_request_in_eea_or_unknown\":" (the field name with
+//   both its quotes and the colon, so a longer name that merely ends the same way does not
+//   count); the first occurrence counts. Not found, or nothing after the colon: consent needed.
 //   Otherwise leading white space after the colon is skipped and consent is needed unless the
 //   value then begins with "false".
 // - The query is one blocking HTTP GET through the engine's client (https only, verified,
@@ -21,8 +21,8 @@
 
 namespace tf {
 
-// The consent-region endpoint's field, searched with its closing quote and the colon.
-inline constexpr std::string_view kConsentRegionField = "is_request_in_eea_or_unknown\":";
+// The consent-region endpoint's field, searched with its opening quote and the colon.
+inline constexpr std::string_view kConsentRegionField = "\"is_request_in_eea_or_unknown\":";
 
 // True unless the text carries the field with a value beginning "false".
 bool ConsentNeededFromAnswer(std::string_view answer);

@@ -27,9 +27,8 @@ TEST(ConsentAnswer, OnlyAnExplicitFalseSparesThePopup) {
       {R"({"is_request_in_eea_or_unknown":)", true},        // nothing after the colon
       {R"({"is_request_in_eea_or_unknown":   )", true},     // only blanks after it
       {R"({"is_request_in_eea_or_unknown" : false})", true},  // not followed at once by the colon
-      {R"({"not_is_request_in_eea_or_unknown":false})", false},  // the name's end is what is searched
-      {R"({"xis_request_in_eea_or_unknown":false})", false},
-      {R"({is_request_in_eea_or_unknown:false})", true},  // the closing quote belongs to the search
+      {R"({"not_is_request_in_eea_or_unknown":false})", true},  // a longer name ending the same way
+      {R"({"xis_request_in_eea_or_unknown":false})", true},
       {R"({"is_request_in_eea_or_unknown":true, "is_request_in_eea_or_unknown":false})", true},  // first counts
   };
   for (const Case& c : cases) EXPECT_EQ(ConsentNeededFromAnswer(c.answer), c.needed) << c.answer;
