@@ -75,8 +75,6 @@ void GDPR::Start() {
 
 void GDPR::OnAcceptChange(bool accepted) {
   if (Button* button = acceptButton.Get()) button->interactable = accepted;
-  PlayerPrefs::SetInt(kAcceptedKey, accepted ? 1 : 0);
-  PlayerPrefs::Save();
 }
 
 void GDPR::OnAccept() {
@@ -84,6 +82,8 @@ void GDPR::OnAccept() {
     LogWarning("GDPR: accept ignored while the acceptance toggle is off");
     return;
   }
+  PlayerPrefs::SetInt(kAcceptedKey, 1);
+  PlayerPrefs::Save();
   gameObject().SetActive(false);
 }
 

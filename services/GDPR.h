@@ -6,9 +6,9 @@
 // Rules:
 // - Addresses are settings (ServiceSettings): "consent-url" (unset counts as a failed query:
 //   consent needed) and "privacy-url" (unset: the link logs one warning and opens nothing).
-// - The toggle stores the player's answer at once ("GDPR_Accepted" = 1 when turned on, 0 when
-//   turned off again, saved straight away); the accept button only hides the popup, and is
-//   ignored while the toggle is off (also when called by name).
+// - Consent is stored ("GDPR_Accepted" = 1, flushed at once) only by the accept button, and
+//   only while the toggle is on; the toggle itself stores nothing, so turning it on and
+//   leaving the popup open never counts as consent.
 // - The data-page link asks the DataPrivacyService; its answer is opened only when it is a
 //   safe http(s) URL (IsSafeUrl: no spaces or control characters), through the engine's
 //   opener; otherwise one warning is logged and nothing opens. A failure logs

@@ -35,10 +35,10 @@ TEST_F(ConsentGateTest, PlayIsHeldUntilTheAcceptButton) {
   Frames(3);
   EXPECT_EQ(game->updates, 0);
 
-  popup.toggle->SetIsOn(true);  // stores the consent, but play waits for the popup to go
+  popup.toggle->SetIsOn(true);  // turning the toggle on is not consent yet
   Frames(2);
   EXPECT_EQ(game->updates, 0);
-  EXPECT_TRUE(GDPR::IsAccepted());
+  EXPECT_FALSE(GDPR::IsAccepted());
 
   popup.button->Press();
   Frames(2);

@@ -51,8 +51,7 @@ TEST_F(ConsentSceneTest, TickingTheBoxThenAcceptingStoresConsentInBothOrientatio
     Tap("Consent/Panel/Agree/Label");  // the whole row is the toggle
     EXPECT_TRUE(gdpr->acceptToggle->isOn);
     EXPECT_TRUE(gdpr->acceptButton->interactable);
-    EXPECT_TRUE(GDPR::IsAccepted());
-    EXPECT_TRUE(root->activeSelf());
+    EXPECT_FALSE(GDPR::IsAccepted());
 
     Tap("Consent/Panel/Accept");
     EXPECT_FALSE(root->activeSelf());

@@ -131,7 +131,7 @@ TEST_F(ConsentPopupTest, TheQueryRunsOncePerRunEvenWhenConsentWasGiven) {
   EXPECT_EQ(server.Requests("/consent"), 1);
 }
 
-TEST_F(ConsentPopupTest, TheToggleStoresTheAnswerAndTheAcceptButtonHidesThePopup) {
+TEST_F(ConsentPopupTest, ConsentIsStoredByTheAcceptButtonOnlyAndOnlyWhileTheToggleIsOn) {
   Answer(Ok(R"({"is_request_in_eea_or_unknown":true})"));
   ConsentPopup popup = ConsentPopup::Build(world);
   popup.toggle->isOn = true;  // scene data may say anything: the start shows the stored answer
@@ -145,12 +145,9 @@ TEST_F(ConsentPopupTest, TheToggleStoresTheAnswerAndTheAcceptButtonHidesThePopup
 
   popup.toggle->SetIsOn(true);
   EXPECT_TRUE(popup.button->interactable);
-  EXPECT_TRUE(GDPR::IsAccepted());  // stored at once, saved straight away
-  EXPECT_EQ(KeyValueStore::Current().PendingChanges(), 0u);
-  EXPECT_TRUE(popup.shown());
+  EXPECT_FALSE(PlayerPrefs::HasKey("GDPR_Accepted"));  // the toggle stores nothing
   popup.toggle->SetIsOn(false);
   EXPECT_FALSE(popup.button->interactable);
-  EXPECT_EQ(PlayerPrefs::GetInt("GDPR_Accepted", -1), 0);
   popup.gdpr->OnAccept();  // called by name while the toggle is off: ignored
   EXPECT_TRUE(popup.shown());
   EXPECT_FALSE(GDPR::IsAccepted());
@@ -159,6 +156,8 @@ TEST_F(ConsentPopupTest, TheToggleStoresTheAnswerAndTheAcceptButtonHidesThePopup
   popup.button->Press();
   EXPECT_FALSE(popup.shown());
   EXPECT_TRUE(GDPR::IsAccepted());
+  EXPECT_EQ(PlayerPrefs::GetInt("GDPR_Accepted", 0), 1);
+  EXPECT_EQ(KeyValueStore::Current().PendingChanges(), 0u);  // flushed at once
 }
 
 TEST_F(ServicesTest, PrivacyLinkOpensTheConfiguredPageOrNothing) {
