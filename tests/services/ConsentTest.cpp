@@ -67,7 +67,7 @@ TEST_F(ConsentPopupTest, EveryDoubtAboutTheRegionShowsThePopup) {
       {"true", [](ConsentPopupTest& t) { t.Answer(Ok(R"({"is_request_in_eea_or_unknown":true})")); }, true, false},
       {"missing field", [](ConsentPopupTest& t) { t.Answer(Ok(R"({"status":"ok"})")); }, true, false},
       {"longer field name",
-       [](ConsentPopupTest& t) { t.Answer(Ok(R"({"was_is_request_in_eea_or_unknown":false})")); }, false, false},
+       [](ConsentPopupTest& t) { t.Answer(Ok(R"({"was_is_request_in_eea_or_unknown":false})")); }, true, false},
       {"time-out",
        [](ConsentPopupTest& t) {
          t.server.Hang("/consent", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"is_request");
