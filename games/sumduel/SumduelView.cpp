@@ -315,18 +315,15 @@ void SumduelView::RoundStep() {
 bool SumduelView::TryAnswer(bool topPlayer, const Ray& ray) {
   const Ref<Collider>& leftCollider = topPlayer ? topLeftAnswerCollider : bottomLeftAnswerCollider;
   const Ref<Collider>& rightCollider = topPlayer ? topRightAnswerCollider : bottomRightAnswerCollider;
-  const bool hitLeft = Meets(leftCollider, ray);
-  const bool hitRight = Meets(rightCollider, ray);
-  if (!hitLeft && !hitRight) return false;
+  bool hitLeft;
+  if (Meets(leftCollider, ray)) hitLeft = true;
+  else if (Meets(rightCollider, ray)) hitLeft = false;
+  else return false;
 
   int& number = topPlayer ? topPlayerEquation : bottomPlayerEquation;
-  const bool leftIsCorrect = GetEquation(number).leftIsCorrect;
-  // A ray through both buttons answers with both, left first: one right and one wrong.
-  for (const bool left : {true, false}) {
-    if (!(left ? hitLeft : hitRight)) continue;
-    if (rules::IsRightAnswer(topPlayer, left, leftIsCorrect)) OnRightAnswer(topPlayer);
-    else OnWrongAnswer(topPlayer);
-  }
+  const SD_Equation& equation = GetEquation(number);
+  if (rules::IsRightAnswer(topPlayer, hitLeft, equation.leftIsCorrect)) OnRightAnswer(topPlayer);
+  else OnWrongAnswer(topPlayer);
 
   Play(topPlayer ? topEquationAnimator : bottomEquationAnimator, kChangeEquationState);
   Play(topPlayer ? topChoiceButtonsAnimator : bottomChoiceButtonsAnimator, kAnswerState);

@@ -9,8 +9,8 @@
 // Rules beyond the plain round:
 // - A player answers at most once per equation: after a touch has answered, the player's other
 //   touches of the same frame are ignored (the board leaves "Idle" only at the next animator
-//   evaluation). A touch whose ray meets both of the player's buttons is judged on both, left
-//   first, and still moves on by one equation.
+//   evaluation), and a touch whose ray meets both of the player's buttons counts for the one
+//   it meets first, left before right.
 // - Touches are read straight from the engine's touch list; only touches in their Began frame
 //   answer, and only through a button whose object is active.
 // - The two end-screen cup materials are copied from endGameCupMaterial once per view and

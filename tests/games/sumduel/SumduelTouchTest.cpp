@@ -52,16 +52,15 @@ TEST_F(SumduelTouchTest, BothPlayersAnswerOnceEachInTheSameFrame) {
   EXPECT_EQ(view->equations.size(), 2u);
 }
 
-TEST_F(SumduelTouchTest, ATouchMeetingBothButtonsIsJudgedOnBoth) {
-  // Lay the right button over the left one so one ray meets both: one of the two is the
-  // right answer and the other the wrong one, and the board moves on once.
+TEST_F(SumduelTouchTest, ATouchMeetingBothButtonsCountsForTheLeftOne) {
+  // Lay the right button over the left one so one ray meets both.
   Transform& right = view->bottomRightAnswerCollider->transform();
   right.SetPosition(view->bottomLeftAnswerCollider->transform().position());
-  const int coins = controller->coinsCollected;
+  const SD_Equation& e = view->GetEquation(1);
+  const bool leftIsRight = e.leftIsCorrect;
   Tap(1, ScreenOf(view->bottomLeftAnswerCollider));
-  EXPECT_EQ(view->bottomPlayerScore, 0);
+  EXPECT_EQ(view->bottomPlayerScore, leftIsRight ? 1 : -1);
   EXPECT_EQ(view->bottomPlayerEquation, 2);
-  EXPECT_EQ(controller->coinsCollected, coins + 2) << "the right answer still pays";
 }
 
 TEST_F(SumduelTouchTest, APlayerWaitsForTheirBoardBeforeTheNextAnswer) {
