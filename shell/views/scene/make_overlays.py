@@ -224,6 +224,17 @@ def shadowed(name, t, pos, size, color="#ffffff", off=None, **kw):
     ], **kw)
 
 
+def outlined(name, t, pos, size, color="#ffffff", width=None, **kw):
+    """A text ringed by eight dark copies, so it reads on white as well as on colours."""
+    w = width if width is not None else size * 0.05
+    ring = [(1, 0), (0.7071, 0.7071), (0, 1), (-0.7071, 0.7071), (-1, 0), (-0.7071, -0.7071), (0, -1),
+            (0.7071, -0.7071)]
+    return obj(name, pos, children=[
+        label("Outline%d" % i, t, [round(w * dx, 4), round(w * dy, 4), 0.01], size, color=[0.12, 0.12, 0.12, 1])
+        for i, (dx, dy) in enumerate(ring)
+    ] + [label("Text", t, [0, 0, 0], size, color=color)], **kw)
+
+
 def sound(name, clip, loop=False, volume=1.0):
     comp = {"outputGroup": "Sound", "clip": clip, "playOnAwake": False, "volume": volume}
     if loop:
@@ -556,7 +567,7 @@ def side(name, y, rot, prefix, cup):
             children=digits + [obj(cup, children=[
                 obj("Cup", [0, 0.02, 0], rot=FLIP, scale=[1.25, 1.25, 1],
                     comps=scenegen.mesh_components("Quad", M_CUP))])]),
-        shadowed("Caption", "ROUNDS WON", [0.35, 0.45, 0.5], 0.3, off=0.025),
+        outlined("Caption", "ROUNDS WON", [0.35, 0.45, 0.5], 0.3, width=0.012),
         particles("Trophies", [-1.0, 1.32, -0.5], [1, 0.85, 0.3, 1], [1, 1, 1, 1], M_SPARKLE, count=30,
                   speed=(0.4, 1.1), size=(0.05, 0.12), gravity=0.05, life=(0.6, 1.2), radius=0.2),
     ])

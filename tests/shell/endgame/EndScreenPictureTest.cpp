@@ -28,12 +28,13 @@ class PictureTest : public MainSceneFixture {
     WallClock::SetFixed(Weekday());
     StartMain();
   }
-  // Goes to a game whose own view is not built yet (its camera shows its colour), then puts a
-  // test view in its place.
+  // Puts a test view in the place of a game that is not built yet, then goes to it.
   TestGameView* EnterGame(State s, const char* name, const char* shortName) {
+    TestGameView* view = AddGame(s, name, shortName);
     controller->TransitionToState(s);
     EXPECT_GE(FramesUntil([&] { return !controller->IsInTransition(); }), 0);
-    return AddGame(s, name, shortName);
+    EXPECT_EQ(controller->state, s);
+    return view;
   }
   std::string Save(const std::string& name) {
     picture = TakePicture(name);
