@@ -504,7 +504,8 @@ shop_gui = ui("ShopGUI", rect((0, 0), (1, 1)), {"Canvas": scenegen.canvas(60)}, 
             ui("Label", rect((0.75, 0), (1, 1), (10, 0), (0, 0)), {"Text": text("2", 30)}),
         ]),
     ]),
-    button("Close", rect((0.5, 0), (0.5, 0), (0, 28), (220, 80), (0.5, 0)), "#c0392b", "OnShop_Close",
+    # Bottom left: the coin counter of the shared overlays sits bottom right.
+    button("Close", rect((0, 0), (0, 0), (28, 28), (220, 80), (0, 0)), "#c0392b", "OnShop_Close",
            [ui("Label", rect((0, 0), (1, 1)), {"Text": text("BACK", 38)})]),
 ], active=False)
 
