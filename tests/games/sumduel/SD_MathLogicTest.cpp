@@ -1,9 +1,11 @@
 #include "games/sumduel/SD_MathLogic.h"
 
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace tf {
@@ -108,6 +110,65 @@ TEST(SD_MathLogicTest, WrongAnswersStayNearTheResultAndNeverEqualIt) {
   EXPECT_EQ(lo20, 5);
   EXPECT_GE(hi20, 24);
   EXPECT_LE(hi20, 26);
+}
+
+// The draws, step by step in their documented order, straight on the random source: the
+// generator must consume the same draws and give the same equation, wrong answer and side.
+SD_Equation DrawnByHand(float d) {
+  SD_Equation e;
+  const int k = Random::Range(0, 4);
+  const int n = RoundToInt(4.0f + (20.0f - 4.0f) * d);
+  const int kk = RoundToInt(4.0f + (10.0f - 4.0f) * d);
+  int a = 0, b = 0, r = 0;
+  switch (k) {
+    case 0: a = Random::Range(0, n); b = Random::Range(0, std::min(n, 100 - a)); r = a + b; break;
+    case 1: a = Random::Range(1, n); b = Random::Range(0, std::min(n, a)); r = a - b; break;
+    case 2: a = Random::Range(1, kk); b = Random::Range(0, std::min(kk, 100 / a)); r = a * b; break;
+    default: {
+      const int q = Random::Range(1, kk);
+      const int c = Random::Range(1, std::min(kk, 100 / q));
+      a = q * c;
+      b = q;
+      r = c;
+    }
+  }
+  e.mathAction = static_cast<Action>(k);
+  e.firstNumber = a;
+  e.secondNumber = b;
+  e.correctResult = r;
+  const int c0 = r < 2 ? 1 : r;
+  float f = 0.25f;
+  int w = r;
+  while (w == r) {
+    w = Random::Range(std::max(0, RoundToInt(f * static_cast<float>(c0))),
+                      std::min(99, RoundToInt((f + 1.0f) * static_cast<float>(c0))));
+    f *= 1.1f;
+  }
+  e.inCorrectResult = w;
+  e.leftIsCorrect = Random::Value() <= 0.5f;
+  return e;
+}
+
+TEST(SD_MathLogicTest, EquationsFollowTheDrawOrderForEverySeedAndDifficulty) {
+  for (uint32_t seed : {1u, 7u, 42u, 2024u, 99991u}) {
+    for (float d : {0.0f, 0.25f, 0.5f, 1.0f / 12.0f, 0.75f, 1.0f}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " difficulty " << d);
+      for (int i = 0; i < 50; ++i) {
+        Random::InitState(seed + static_cast<uint32_t>(i));
+        const SD_Equation expected = DrawnByHand(d);
+        const uint32_t after = Random::NextU32();
+        Random::InitState(seed + static_cast<uint32_t>(i));
+        const SD_Equation got(d);
+        ASSERT_EQ(got.mathAction, expected.mathAction);
+        ASSERT_EQ(got.firstNumber, expected.firstNumber);
+        ASSERT_EQ(got.secondNumber, expected.secondNumber);
+        ASSERT_EQ(got.correctResult, expected.correctResult);
+        ASSERT_EQ(got.inCorrectResult, expected.inCorrectResult);
+        ASSERT_EQ(got.leftIsCorrect, expected.leftIsCorrect);
+        ASSERT_EQ(Random::NextU32(), after) << "no draw more or less than the steps make";
+      }
+    }
+  }
 }
 
 TEST(SD_MathLogicTest, BothSidesCarryTheCorrectAnswer) {
