@@ -48,8 +48,9 @@ TEST_F(MenuPictureTest, BothPagesAndTheTransitionHalfWay) {
   EXPECT_FALSE(menu->IsTwoPlayerSection());
   EXPECT_GT(Save("menu_one_player.png"), 50u);
 
+  // About half-way through the sweep in: the bands cover about half of the screen.
   controller->TransitionToState(State::Quicksum);
-  input->StepFrames(12);
+  input->StepFrames(20);
   EXPECT_TRUE(controller->IsInTransition());
   EXPECT_GT(Save("menu_transition.png"), 20u);
 }
