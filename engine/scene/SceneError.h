@@ -24,6 +24,7 @@ enum class SceneError {
   TemplateCycle,         // a template that contains itself
   BadLayer,              // a layer number outside 0-31 or an unknown layer name
   LookupFailed,          // a path, tag, asset or state listed in assets/checks that is missing
+  BuildException,        // code threw while the scene was built (a field setter, an asset loader, a constructor)
 };
 
 const char* SceneErrorName(SceneError id);

@@ -34,6 +34,7 @@ const char* SceneErrorName(SceneError id) {
     case SceneError::TemplateCycle: return "TemplateCycle";
     case SceneError::BadLayer: return "BadLayer";
     case SceneError::LookupFailed: return "LookupFailed";
+    case SceneError::BuildException: return "BuildException";
   }
   return "?";
 }
@@ -296,10 +297,36 @@ class Builder {
   SceneLoadResult Run(const SceneLoadOptions& options) {
     SceneLoadResult result;
     result.name = scene_.name;
+    world_.BeginActivationBatch();
+    try {
+      BuildAll(result);
+    } catch (const std::exception& e) {
+      Thrown(e.what());
+    } catch (...) {
+      Thrown("an exception that is not a std::exception");
+    }
+
+    if (!errors_.empty()) {
+      for (Ref<GameObject>& ref : created_)
+        if (GameObject* g = ref.Get(); g && !g->transform().parent()) world_.Destroy(g);
+      for (auto& [layer, name] : previousLayerNames_) world_.SetLayerName(layer, name);
+      world_.EndActivationBatch();
+      result.ok = false;
+      result.errors = std::move(errors_);
+      return result;
+    }
+    result.ok = true;
+    result.roots = std::move(roots_);
+    result.templates = std::move(templates_);
+    result.objects = std::move(byPath_);
+    if (options.activate) world_.EndActivationBatch();
+    return result;
+  }
+
+ private:
+  void BuildAll(SceneLoadResult& result) {
     ApplyLayers();
     ReadSettings(result);
-
-    world_.BeginActivationBatch();
     for (const auto& doc : scene_.docs) {
       auto it = doc->root.find("templates");
       if (it == doc->root.end()) continue;
@@ -321,24 +348,20 @@ class Builder {
       for (const Json& o : *it) BuildEntry(o, ctx, nullptr, "", &roots_);
     }
     ResolveReferences();
-
-    if (!errors_.empty()) {
-      for (GameObject* g : roots_) world_.Destroy(g);
-      for (GameObject* g : templates_) world_.Destroy(g);
-      for (auto& [layer, name] : previousLayerNames_) world_.SetLayerName(layer, name);
-      world_.EndActivationBatch();
-      result.errors = std::move(errors_);
-      return result;
-    }
-    result.ok = true;
-    result.roots = std::move(roots_);
-    result.templates = std::move(templates_);
-    result.objects = std::move(byPath_);
-    if (options.activate) world_.EndActivationBatch();
-    return result;
   }
 
- private:
+  // The throw is reported where the build was: the object and field being read.
+  void Thrown(const std::string& what) {
+    SceneIssue i;
+    i.id = SceneError::BuildException;
+    i.file = currentDoc_ ? currentDoc_->file : std::string();
+    i.line = currentDoc_ && currentNode_ ? currentDoc_->LineOf(*currentNode_) : 0;
+    i.objectPath = currentPath_;
+    i.field = currentField_;
+    i.message = "threw while building the scene: " + what;
+    errors_.push_back(std::move(i));
+  }
+
   struct Remap {
     std::string from;
     std::string to;
@@ -357,6 +380,13 @@ class Builder {
     bool dead = false;
   };
   enum class Mode { Plain, Override };
+
+  void Where(const Ctx& ctx, const Json& at, const std::string& path, std::string field) {
+    currentDoc_ = ctx.doc;
+    currentNode_ = &at;
+    currentPath_ = path;
+    currentField_ = std::move(field);
+  }
 
   void Error(SceneError id, const Ctx& ctx, const Json& at, const std::string& objectPath, std::string message,
              std::string field = {}) {
@@ -501,6 +531,7 @@ class Builder {
       return nullptr;
     }
     GameObject* g = world_.CreateObject(name, parent ? &parent->transform() : nullptr);
+    created_.emplace_back(g);
     byPath_[path] = g;
     if (body) {
       bodyCtx.remaps.back().to = path;
@@ -538,6 +569,7 @@ class Builder {
     for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string& k = it.key();
       const Json& v = it.value();
+      Where(ctx, v, path, {});
       if (mode == Mode::Plain && (k == "name" || k == "template" || k == "repeat" || k == "step" || k == "overrides"))
         continue;
       if (k == "tag") {
@@ -670,6 +702,7 @@ class Builder {
           c = existing.get();
           break;
         }
+      Where(ctx, *e.fields, path, e.type);
       if (!c) c = g->AddComponentInstance(info->create());
       ReadComponentFields(*info, c, *e.fields, ctx, path, e.listForm);
     }
@@ -709,6 +742,7 @@ class Builder {
       }
       currentKey_ = key;
       currentCtx_ = &ctx;
+      Where(ctx, it.value(), path, info.name + "." + k);
       reader_.ReadField(*f, self, it.value(), site, info.name + "." + k);
       currentKey_ = nullptr;
       currentCtx_ = nullptr;
@@ -831,6 +865,13 @@ class Builder {
   void* currentKey_ = nullptr;
   const Ctx* currentCtx_ = nullptr;
   std::map<int, std::string> previousLayerNames_;
+  // Every object made, so a build that stops part way can take them all back.
+  std::vector<Ref<GameObject>> created_;
+  // Where the build is, for an exception's report.
+  const JsonDoc* currentDoc_ = nullptr;
+  const Json* currentNode_ = nullptr;
+  std::string currentPath_;
+  std::string currentField_;
 };
 
 }  // namespace

@@ -28,7 +28,11 @@
 //   the field's type; "@Path:Base" with the field's own (base) type name takes the first
 //   component of a derived type. They are written after the whole scene is built.
 // Errors: every error is collected with file:line; with any error nothing stays in the world
-//   (built objects are destroyed, layer names restored).
+//   (built objects are destroyed, layer names restored, the activation batch closed).
+//   Code that throws while the scene is built (a field setter, an asset loader, a component's
+//   constructor) stops the build with one BuildException error naming the object and field it
+//   was reading. Awake and OnEnable run after the build, when the batch ends; the world logs
+//   what they throw and the scene stays.
 // Includes: each file is read once per scene; a repeated include is skipped, a cycle is an error.
 #pragma once
 

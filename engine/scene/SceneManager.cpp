@@ -71,11 +71,20 @@ SceneInfo* SceneManager::Finish(const ParsedScene& parsed, bool additive, std::v
   TemplateSet set{handle, {}};
   for (GameObject* t : result.templates) set.roots.emplace_back(t);
   templates_.push_back(std::move(set));
-  world_.EndActivationBatch();
+  // The old scenes are gone by now, so what throws from here on is logged, not undone.
+  try {
+    world_.EndActivationBatch();
+  } catch (...) {
+    LogException("LoadScene " + parsed.name + ": activating the new objects threw");
+  }
   scene = world_.GetScene(handle);
   if (scene) {
     for (auto& listener : loadedListeners_) {
-      listener(*scene, additive);
+      try {
+        listener(*scene, additive);
+      } catch (const std::exception& e) {
+        LogException("LoadScene " + parsed.name + ": a scene-loaded listener threw: " + e.what());
+      }
       scene = world_.GetScene(handle);
       if (!scene) break;
     }

@@ -5,7 +5,10 @@
 //   except persistent (DontDestroyOnLoad) ones, removes those scene records, and makes the
 //   new scene active with its settings. New objects get Awake/OnEnable at once; the old ones
 //   get their OnDisable/OnDestroy at the end of the frame. On any scene error nothing changes
-//   (errors are logged and kept in lastErrors()) and null is returned.
+//   (errors are logged and kept in lastErrors()) and null is returned; that includes code
+//   that throws while the scene is built (see SceneLoader.h). Once the new scene has replaced
+//   the old ones, a throw from activation or a scene-loaded listener is logged and the load
+//   stands.
 // - Additive loads add a scene and leave the active scene as it is. Loading a scene that is
 //   already loaded additively is refused.
 // - Async operations run one at a time in call order, in the module's FrameBegin: the first

@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 namespace tf {
 namespace {
 
+using scenetest::Brittle;
 using scenetest::Probe;
 
 const std::string kRoot = std::string(TF_SOURCE_DIR) + "/tests/fixtures/scenes/manager";
@@ -163,6 +169,109 @@ TEST_F(SceneManagerTest, AsyncSingleLoadCanWaitForActivation) {
   ASSERT_FALSE(broken->errors().empty());
   EXPECT_EQ(broken->errors()[0].id, SceneError::WrongValueType);
   EXPECT_EQ(scenes->sceneCount(), 2);
+}
+
+// Scenes written by the test itself into a fresh folder.
+class SceneManagerFilesTest : public SceneManagerTest {
+ protected:
+  void SetUp() override {
+    SceneManagerTest::SetUp();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() /
+          (std::string("tf_scene_manager_") + info->name() + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    scenes->SetScenesRoot(dir.string());
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    SceneManagerTest::TearDown();
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / (name + ".json"), std::ios::binary) << text;
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(SceneManagerFilesTest, CodeThrowingDuringTheBuildFailsTheLoadAndKeepsThePreviousScene) {
+  Write("Calm", R"({"format": 1, "name": "Calm", "settings": {"gravity": [0, -3, 0]},
+  "objects": [{"name": "CalmRoot", "components": {"Probe": {}}}]})");
+  ASSERT_NE(scenes->LoadScene("Calm"), nullptr) << FormatIssues(scenes->lastErrors());
+  world.Step(kFrame);
+  const size_t objects = world.ObjectCount();
+
+  struct Case {
+    const char* what;
+    const char* body;  // the doomed scene's "objects"
+    int line;
+    const char* objectPath;
+    const char* field;
+  } cases[] = {
+      {"a field setter",
+       R"([{"name": "Doomed", "children": [{"name": "Before"},
+    {"name": "Deep", "components": {"Probe": {"s": "x"},
+      "Brittle": {"charge": -1}}},
+    {"name": "After"}]}, {"name": "NeverBuilt"}])",
+       4, "Doomed/Deep", "Brittle.charge"},
+      {"an asset loader",
+       R"([{"name": "Doomed"},
+    {"name": "Holder", "components": {"Probe": {"gems": ["Ruby", "Cursed"]}}}])",
+       3, "Holder", "Probe.gems"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("Doomed", std::string(R"({"format": 1, "name": "Doomed", "layers": {"12": "Doom"},
+  "objects": )") + c.body + ", \"templates\": [{\"name\": \"Ghost\"}]}");
+    EXPECT_EQ(scenes->LoadScene("Doomed"), nullptr);
+    ASSERT_EQ(scenes->lastErrors().size(), 1u) << FormatIssues(scenes->lastErrors());
+    const SceneIssue& e = scenes->lastErrors()[0];
+    EXPECT_EQ(e.id, SceneError::BuildException) << e.ToString();
+    EXPECT_EQ(e.file, "Doomed.json");
+    EXPECT_EQ(e.line, c.line) << e.ToString();
+    EXPECT_EQ(e.objectPath, c.objectPath);
+    EXPECT_EQ(e.field, c.field);
+    EXPECT_EQ(scenes->sceneCount(), 1);
+    EXPECT_EQ(scenes->GetActiveScene().name, "Calm");
+    EXPECT_EQ(world.ActiveScene().settings.gravity, Vector3(0, -3, 0));
+    EXPECT_EQ(world.LayerName(12), "");
+    EXPECT_NE(Live("CalmRoot"), nullptr);
+    world.Step(kFrame);
+    EXPECT_EQ(world.ObjectCount(), objects) << "half-built objects are destroyed";
+    EXPECT_EQ(Live("Doomed"), nullptr);
+
+    // The activation batch is closed: a new object wakes at once.
+    GameObject* fresh = world.CreateObject("Fresh");
+    EXPECT_EQ(fresh->AddComponent<Probe>()->awakeCalls, 1);
+    world.Destroy(fresh);
+    world.Step(kFrame);
+  }
+
+  // The direct build rolls back the same way, with the caller's scene untouched.
+  std::vector<SceneIssue> errors;
+  auto parsed = SceneLoader::ParseText(dir.string(), "inline.json",
+                                       R"({"format": 1, "objects": [{"name": "Doomed", "components":
+                                           {"Brittle": {"charge": -5}}}]})",
+                                       errors);
+  ASSERT_NE(parsed, nullptr);
+  SceneLoadResult r = SceneLoader::Build(world, *parsed);
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0].id, SceneError::BuildException);
+  EXPECT_NE(r.errors[0].message.find("charge below zero"), std::string::npos) << r.errors[0].message;
+  world.Step(kFrame);
+  EXPECT_EQ(world.ObjectCount(), objects);
+}
+
+TEST_F(SceneManagerFilesTest, AnAwakeThatThrowsIsLoggedAndTheSceneStays) {
+  Write("Grumpy", R"({"format": 1, "objects": [
+  {"name": "Grump", "components": {"Brittle": {"awakeThrows": true}}},
+  {"name": "Neighbour", "components": {"Probe": {}}}]})");
+  SceneInfo* scene = scenes->LoadScene("Grumpy");
+  ASSERT_NE(scene, nullptr) << FormatIssues(scenes->lastErrors());
+  EXPECT_EQ(scenes->GetActiveScene().name, "Grumpy");
+  EXPECT_EQ(Live("Grump")->GetComponent<Brittle>()->awakeCalls, 1);
+  EXPECT_EQ(Live("Neighbour")->GetComponent<Probe>()->awakeCalls, 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/scene/SceneChecks.h"
 
+#include <stdexcept>
+
 namespace scenetest {
 
 void BallInfo::Fields(tf::FieldTable<BallInfo>& t) {
@@ -47,10 +49,25 @@ void Jumper::Fields(tf::FieldTable<Jumper>& t) {
   t.Add("height", &Jumper::height);
 }
 
+void Brittle::Awake() {
+  ++awakeCalls;
+  if (awakeThrows) throw std::runtime_error("Brittle woke up broken");
+}
+
+void Brittle::Fields(tf::FieldTable<Brittle>& t) {
+  t.AddProperty<int>("charge", [](const Brittle& b) { return b.charge; },
+                     [](Brittle& b, const int& v) {
+                       if (v < 0) throw std::invalid_argument("charge below zero");
+                       b.charge = v;
+                     });
+  t.Add("awakeThrows", &Brittle::awakeThrows);
+}
+
 TF_REGISTER_COMPONENT(Probe);
 TF_REGISTER_COMPONENT(Mover);
 TF_REGISTER_COMPONENT(Jumper);
 TF_REGISTER_COMPONENT(StateBox);
+TF_REGISTER_COMPONENT(Brittle);
 TF_REGISTER_RECORD(BallInfo);
 
 namespace {
@@ -58,6 +75,7 @@ namespace {
 bool RegisterGems() {
   tf::Assets::RegisterLoader<Gem>([](std::string_view name) -> std::shared_ptr<tf::Asset> {
     if (name == "Ruby" || name == "Emerald" || name == "Opal") return std::make_shared<Gem>();
+    if (name == "Cursed") throw std::runtime_error("the Cursed gem cannot be read");
     return nullptr;
   });
   tf::RegisterStateQuery("StateBox", [](const tf::Component& c, std::string_view state) {

@@ -90,4 +90,16 @@ class StateBox : public tf::Component {
   static void Fields(tf::FieldTable<StateBox>& t) { t.Add("states", &StateBox::states); }
 };
 
+// Throws from the places a scene build runs game code: its "charge" setter refuses negative
+// values, Awake throws when "awakeThrows" is set, and the gem loader throws for "Cursed".
+class Brittle : public tf::Component {
+  TF_COMPONENT(Brittle)
+ public:
+  int charge = 0;
+  bool awakeThrows = false;
+  int awakeCalls = 0;
+  void Awake() override;
+  static void Fields(tf::FieldTable<Brittle>& t);
+};
+
 }  // namespace scenetest
