@@ -5,6 +5,14 @@
 //                     with glFinish; the fps counter is frames per second, cpu_ms the time spent
 //                     in World::Step before the wait (building, uniforms, submission, and Mesa's
 //                     vertex processing, which runs on the calling thread)
+//   BM_ShowcaseGLFrame the demo scene "RenderShowcase" (every shader, text, particles, a trail,
+//                     lines and its UI canvas) on the GL backend, counted the same way
+// The GL benchmarks also report backend_ms: the part of cpu_ms spent inside the backend's calls
+// (grouping, instance matrices, per-draw uniforms and material lookups together with the GL
+// calls and Mesa's work on this thread). The backend computes its per-draw state inline with the
+// GL calls it feeds, so that state cannot be timed apart from the driver; the remainder,
+// cpu_ms - backend_ms, is the module's own work (culling, sorting, lighting, hooks), which
+// BM_BuildDrawList and BM_NullFrame time alone.
 // Args: renderer count, and whether meshes and materials vary (1) or repeat (0).
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,16 +25,87 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Gui.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tf {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Forwards to the real backend and adds up the wall time spent inside it.
+class TimedBackend final : public RenderBackend {
+ public:
+  explicit TimedBackend(std::unique_ptr<RenderBackend> inner) : inner_(std::move(inner)) {}
+  bool isNull() const override { return inner_->isNull(); }
+  int targetWidth() const override { return inner_->targetWidth(); }
+  int targetHeight() const override { return inner_->targetHeight(); }
+  void BeginFrame() override {
+    auto t0 = Clock::now();
+    inner_->BeginFrame();
+    Add(t0);
+  }
+  void DrawCamera(const Camera& camera, const FrameLighting& lighting, const std::vector<DrawItem>& items,
+                  RenderStats& stats) override {
+    auto t0 = Clock::now();
+    inner_->DrawCamera(camera, lighting, items, stats);
+    Add(t0);
+  }
+  void DrawGui(const Draw2D& list, RenderStats& stats) override {
+    auto t0 = Clock::now();
+    inner_->DrawGui(list, stats);
+    Add(t0);
+  }
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
+    return inner_->ReadPixels(rgba, width, height);
+  }
+  double spentMs = 0;
+
+ private:
+  void Add(Clock::time_point t0) { spentMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+  std::unique_ptr<RenderBackend> inner_;
+};
+
+std::unique_ptr<Window> MakeBenchWindow() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowDesc d;
+  d.hidden = true;
+  d.vsync = false;
+  return Window::Create(d);
+}
+
+// Times frames until the state stops; the wait for the GPU (glFinish) is outside cpu_ms.
+void TimeGLFrames(benchmark::State& state, World& world, RenderModule& render, TimedBackend& timed,
+                  const std::function<void(int)>& beforeFrame = {}) {
+  double cpu = 0;
+  timed.spentMs = 0;
+  int frame = 0;
+  for (auto _ : state) {
+    if (beforeFrame) beforeFrame(frame++);
+    auto t0 = Clock::now();
+    world.Step(1.0f / 60);
+    auto t1 = Clock::now();
+    glFinish();
+    cpu += std::chrono::duration<double, std::milli>(t1 - t0).count();
+  }
+  auto n = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+  state.counters["cpu_ms"] = cpu / n;
+  state.counters["backend_ms"] = timed.spentMs / n;
+  state.counters["draw_calls"] = render.stats().drawCalls;
+  state.counters["visible"] = render.stats().visibleItems;
+}
 
 void BuildScene(World& world, int count, bool varied) {
   GameObject* cam = world.CreateObject("Camera");
@@ -86,34 +165,61 @@ BENCHMARK(BM_NullFrame)->Args({1000, 0})->Unit(benchmark::kMicrosecond);
 
 void BM_GLFrame(benchmark::State& state) {
   Log::SetEchoToStderr(false);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowDesc d;
-  d.hidden = true;
-  d.vsync = false;
-  auto window = Window::Create(d);
-  if (!window) {
-    state.SkipWithError("no GL context");
+  auto window = MakeBenchWindow();
+  auto gl = window ? MakeGLBackend(*window) : nullptr;
+  if (!gl) {
+    state.SkipWithError("no GL context (SDL offscreen video driver with GL 3.3 needed)");
     return;
   }
   Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+  auto timedOwner = std::make_unique<TimedBackend>(std::move(gl));
+  TimedBackend* timed = timedOwner.get();
   World world;
-  auto* render = world.AddModule<RenderModule>(MakeGLBackend(*window));
+  auto* render = world.AddModule<RenderModule>(std::move(timedOwner));
   BuildScene(world, static_cast<int>(state.range(0)), state.range(1) != 0);
   world.Step(1.0f / 60);  // uploads
   glFinish();
-  double cpu = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    world.Step(1.0f / 60);
-    auto t1 = std::chrono::steady_clock::now();
-    glFinish();
-    cpu += std::chrono::duration<double, std::milli>(t1 - t0).count();
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
-  state.counters["draw_calls"] = render->stats().drawCalls;
+  TimeGLFrames(state, world, *render, *timed);
 }
 BENCHMARK(BM_GLFrame)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The demo scene as its file has it, with the UI module so its canvas draws too. The trail is
+// moved on a circle, as game code would move it, so it keeps recording.
+void BM_ShowcaseGLFrame(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  auto window = MakeBenchWindow();
+  auto gl = window ? MakeGLBackend(*window) : nullptr;
+  if (!gl) {
+    state.SkipWithError("no GL context (SDL offscreen video driver with GL 3.3 needed)");
+    return;
+  }
+  Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+  auto timedOwner = std::make_unique<TimedBackend>(std::move(gl));
+  TimedBackend* timed = timedOwner.get();
+  World world;
+  auto* render = world.AddModule<RenderModule>(std::move(timedOwner));
+  world.AddModule<GuiModule>(world);
+  auto* scenes = world.AddModule<SceneManager>(world);
+  if (!scenes->LoadScene("RenderShowcase") || !scenes->lastErrors().empty()) {
+    std::string why = scenes->lastErrors().empty() ? "not found" : scenes->lastErrors().front().message;
+    state.SkipWithError(("the RenderShowcase scene did not load: " + why).c_str());
+    return;
+  }
+  GameObject* trail = world.Find("Trail");
+  Vector3 centre = trail ? trail->transform().position() : Vector3(0, 0, 0);
+  auto moveTrail = [&](int frame) {
+    if (!trail) return;
+    float a = static_cast<float>(frame % 3600) * 0.12f;
+    trail->transform().SetPosition(centre + Vector3(std::cos(a) * 0.8f, std::sin(a) * 0.5f, 0));
+  };
+  for (int f = 0; f < 3; ++f) {  // uploads and the first particles
+    moveTrail(f);
+    world.Step(1.0f / 60);
+  }
+  glFinish();
+  TimeGLFrames(state, world, *render, *timed, moveTrail);
+}
+BENCHMARK(BM_ShowcaseGLFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tf

@@ -1,5 +1,9 @@
 // The shell's start-up and steady cost, headless: from an empty world through the first scene
 // and the "Main" scene to the first frame the menu is shown, and one frame of the menu.
+// Consent is stored as given beforehand: with the consent popup up the controller skips its
+// update passes, and a menu frame would time a menu that does not run.
+#include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ModuleRegistry.h"
 #include "engine/core/Screen.h"
@@ -13,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -36,6 +41,19 @@ void Prepare() {
   tf::Log::SetEchoToStderr(false);
   tf::Screen::SetSize(540, 960);
   tf::PlayerPrefs::DeleteAll();
+  tf::PlayerPrefs::SetInt("GDPR_Accepted", 1);  // no consent popup over the menu
+}
+
+bool ConsentOpen(const tf::MainController& c) {
+  tf::GameObject* consent = c.GDPR.Get();
+  return consent && consent->activeInHierarchy();
+}
+
+// The menu's page clip; only the menu's own update hands "rollin" over to "idle".
+tf::Animation* MenuAnimation(const tf::MainController& c) {
+  tf::MainMenuView* menu = c.mainMenuView.Get();
+  tf::GameObject* root = menu ? menu->mainMenu.Get() : nullptr;
+  return root ? root->GetComponent<tf::Animation>() : nullptr;
 }
 
 void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
@@ -60,12 +78,30 @@ void BM_MenuFrame(benchmark::State& state) {
   Prepare();
   tf::World world;
   tf::AddRegisteredModules(world, tf::ModuleContext{});
-  if (!LaunchToMenu(world)) {
+  tf::MainController* c = LaunchToMenu(world);
+  if (!c) {
     state.SkipWithError("the menu never came up");
     return;
   }
+  if (ConsentOpen(*c)) {
+    state.SkipWithError("the consent popup is up: the menu would not update");
+    return;
+  }
+  // The menu's own update hands its entry clip over to the resting page clip; reaching that
+  // shows the menu runs, and the timed frames are then the menu at rest.
   auto* input = world.GetModule<tf::InputModule>();
-  for (auto _ : state) input->StepFrame(kFrame);
+  tf::Animation* anim = MenuAnimation(*c);
+  for (int i = 0; i < 600 && anim && !anim->IsPlaying(tf::MainMenuView::kIdle); ++i) input->StepFrame(kFrame);
+  if (!anim || !anim->IsPlaying(tf::MainMenuView::kIdle)) {
+    state.SkipWithError("the menu never reached its resting page clip: its update does not run");
+    return;
+  }
+  int64_t consentFrames = 0;
+  for (auto _ : state) {
+    input->StepFrame(kFrame);
+    consentFrames += ConsentOpen(*c) ? 1 : 0;
+  }
+  if (consentFrames > 0) state.SkipWithError("the consent popup came up during the timed frames");
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
