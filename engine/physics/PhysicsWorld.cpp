@@ -934,6 +934,12 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
   impl_->UpdateFiltering();
 }
 
+void PhysicsWorld::ResetLayerCollisions() {
+  impl_->layerMasks.fill(0xFFFFFFFFu);
+  impl_->filterChanged = true;
+  impl_->UpdateFiltering();
+}
+
 bool PhysicsWorld::GetLayerCollision(int a, int b) const {
   if (a < 0 || a > 31 || b < 0 || b > 31) return false;
   return (impl_->layerMasks[static_cast<size_t>(a)] >> b) & 1u;

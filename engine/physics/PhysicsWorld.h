@@ -54,6 +54,8 @@ class PhysicsWorld final : public WorldModule {
   // Symmetric; every pair of layers collides by default.
   void SetLayerCollision(int layerA, int layerB, bool collide);
   bool GetLayerCollision(int layerA, int layerB) const;
+  // Every pair of layers collides again (the scene manager sets a scene's matrix from here).
+  void ResetLayerCollisions();
   // Kept until either collider is destroyed (disabling keeps it).
   void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
   bool GetIgnoreCollision(const Collider& a, const Collider& b) const;

@@ -437,8 +437,73 @@ class Builder {
       auto it = doc->root.find("settings");
       if (it == doc->root.end()) continue;
       result.hasSettings = true;
-      reader_.ReadRecord(SceneSettingsTable(), &result.settings, *it, ValueSite{doc.get(), "", nullptr}, "settings");
+      ValueSite site{doc.get(), "", nullptr};
+      const FieldTable<SceneSettings>& table = SceneSettingsTable();
+      for (auto f = it->begin(); f != it->end(); ++f) {
+        const std::string& key = f.key();
+        if (key == "ignoreLayerCollisions") {
+          ReadIgnoredLayerPairs(*doc, f.value(), result.ignoredLayerPairs);
+          continue;
+        }
+        const FieldInfo* field = table.FindField(key);
+        if (!field) {
+          errors_.push_back(MakeIssue(SceneError::UnknownField, doc.get(), &f.value(),
+                                      fmt::format("settings has no field \"{}\" (ignoreLayerCollisions and the "
+                                                  "fields of {})",
+                                                  key, table.typeName()),
+                                      {}, "settings." + key));
+          continue;
+        }
+        reader_.ReadField(*field, &result.settings, f.value(), site, "settings." + key);
+      }
     }
+  }
+
+  void ReadIgnoredLayerPairs(const JsonDoc& doc, const Json& v, std::vector<std::pair<int, int>>& out) {
+    const std::string field = "settings.ignoreLayerCollisions";
+    if (!v.is_array()) {
+      errors_.push_back(MakeIssue(SceneError::WrongValueType, &doc, &v,
+                                  "\"ignoreLayerCollisions\" is a list of layer pairs [[a, b], ...]", {}, field));
+      return;
+    }
+    std::vector<std::pair<int, int>> pairs;
+    size_t before = errors_.size();
+    for (size_t i = 0; i < v.size(); ++i) {
+      const Json& e = v[i];
+      std::string at = fmt::format("{}[{}]", field, i);
+      if (!e.is_array() || e.size() != 2) {
+        errors_.push_back(MakeIssue(SceneError::WrongValueType, &doc, &e,
+                                    "a layer pair is [a, b], each a layer number 0-31 or a layer name", {}, at));
+        continue;
+      }
+      int layers[2] = {-1, -1};
+      for (size_t k = 0; k < 2; ++k) layers[k] = LayerOf(doc, e[k], fmt::format("{}[{}]", at, k));
+      if (layers[0] < 0 || layers[1] < 0) continue;
+      std::pair<int, int> p{std::min(layers[0], layers[1]), std::max(layers[0], layers[1])};
+      if (std::find(pairs.begin(), pairs.end(), p) == pairs.end()) pairs.push_back(p);
+    }
+    if (errors_.size() == before) out = std::move(pairs);
+  }
+
+  // A layer number or name as the world knows it now; -1 after reporting what is wrong.
+  int LayerOf(const JsonDoc& doc, const Json& v, const std::string& field) {
+    if (v.is_number_integer()) {
+      int64_t layer = v.get<int64_t>();
+      if (layer >= 0 && layer <= 31) return static_cast<int>(layer);
+      errors_.push_back(MakeIssue(SceneError::BadLayer, &doc, &v, fmt::format("layer {} is outside 0-31", layer), {},
+                                  field));
+      return -1;
+    }
+    if (v.is_string()) {
+      int layer = world_.NameToLayer(v.get<std::string>());
+      if (layer >= 0) return layer;
+      errors_.push_back(
+          MakeIssue(SceneError::BadLayer, &doc, &v, "no layer named \"" + v.get<std::string>() + "\"", {}, field));
+      return -1;
+    }
+    errors_.push_back(
+        MakeIssue(SceneError::WrongValueType, &doc, &v, "a layer is a number 0-31 or a layer name", {}, field));
+    return -1;
   }
 
   // [objects]

@@ -5,9 +5,15 @@
 //    "includes": ["main/goalbrawl.json"],        // relative to the scenes folder, built first
 //    "layers": {"8": "Balls"},                   // layer names (world-wide)
 //    "settings": {"ambientColor": ..., "ambientIntensity": 1, "fog": false, "fogColor": ...,
-//                 "fogDensity": 0.01, "gravity": [0,-9.81,0]},
+//                 "fogDensity": 0.01, "gravity": [0,-9.81,0],
+//                 "ignoreLayerCollisions": [[8, 9], ["Balls", "Balls"]]},
 //    "objects": [ object, ... ],                 // root objects
 //    "templates": [ object, ... ]}               // kept out of the live scene
+// Settings: a later file's value replaces an included file's, key by key.
+//   "ignoreLayerCollisions" lists layer pairs that do not collide, each a number 0-31 or a layer
+//   name (this scene's "layers" included); a bad layer is BadLayer, an entry that is not a pair
+//   WrongValueType. The scene manager gives the physics world this matrix whenever the scene
+//   becomes the active scene (see SceneManager.h).
 // An object: {"name", "tag", "layer" (0-31 or a layer name), "active", "position",
 //   "rotation" (Euler degrees), "scale" (list or one number), "components", "children": [...]}.
 //   "components": {"Type": {fields}} with a list of field objects when a type repeats, or a
@@ -45,6 +51,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tf {
@@ -79,6 +86,8 @@ struct SceneLoadResult {
   std::unordered_map<std::string, GameObject*> objects;
   SceneSettings settings;
   bool hasSettings = false;
+  // "ignoreLayerCollisions": each pair once, lower layer first, in file order.
+  std::vector<std::pair<int, int>> ignoredLayerPairs;
 
   GameObject* Find(const std::string& path) const;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ModuleRegistry.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Asset.h"
 
 #include <algorithm>
@@ -54,6 +55,7 @@ SceneInfo* SceneManager::Finish(const ParsedScene& parsed, bool additive, std::v
   }
   SceneInfo* scene = world_.GetScene(handle);
   scene->settings = result.settings;
+  ignoredLayerPairs_[handle] = std::move(result.ignoredLayerPairs);
   if (additive) {
     world_.SetActiveScene(previousActive);
   } else {
@@ -63,9 +65,11 @@ SceneInfo* SceneManager::Finish(const ParsedScene& parsed, bool additive, std::v
     for (int h : old) {
       world_.DestroySceneObjects(h);
       world_.RemoveScene(h);
+      ignoredLayerPairs_.erase(h);
     }
     templates_.clear();
     world_.SetActiveScene(handle);
+    ApplyLayerCollisions(handle);
     scene = world_.GetScene(handle);
   }
   TemplateSet set{handle, {}};
@@ -136,7 +140,18 @@ bool SceneManager::SetActiveScene(std::string_view name) {
   SceneInfo* s = world_.GetSceneByName(name);
   if (!s) return false;
   world_.SetActiveScene(s->handle);
+  if (ignoredLayerPairs_.count(s->handle)) ApplyLayerCollisions(s->handle);
   return true;
+}
+
+void SceneManager::ApplyLayerCollisions(int handle) {
+  layerMatrixScene_ = handle;
+  PhysicsWorld* physics = world_.GetModule<PhysicsWorld>();
+  if (!physics) return;
+  physics->ResetLayerCollisions();
+  auto it = ignoredLayerPairs_.find(handle);
+  if (it == ignoredLayerPairs_.end()) return;
+  for (auto [a, b] : it->second) physics->SetLayerCollision(a, b, false);
 }
 
 GameObject* SceneManager::FindTemplate(std::string_view sceneName, std::string_view templateName) const {
@@ -152,10 +167,17 @@ GameObject* SceneManager::FindTemplate(std::string_view sceneName, std::string_v
 void SceneManager::UnloadUnusedAssets() { Assets::FreeUnused(); }
 
 void SceneManager::FrameBegin(World&) {
+  // The world may have made another scene active (an unload, game code calling the world).
+  auto follow = [this] {
+    int active = world_.ActiveScene().handle;
+    if (active != layerMatrixScene_ && ignoredLayerPairs_.count(active)) ApplyLayerCollisions(active);
+  };
+  follow();
   if (queue_.empty()) return;
   SceneOperationHandle op = queue_.front();
   Advance(*op);
   if (op->done_) queue_.pop_front();
+  follow();
 }
 
 void SceneManager::Advance(SceneOperation& op) {
@@ -185,6 +207,7 @@ void SceneManager::Advance(SceneOperation& op) {
     op.handle_ = s->handle;
     world_.DestroySceneObjects(s->handle);
     world_.RemoveScene(s->handle);
+    ignoredLayerPairs_.erase(op.handle_);
     templates_.erase(std::remove_if(templates_.begin(), templates_.end(),
                                     [&](const TemplateSet& t) { return t.handle == op.handle_; }),
                      templates_.end());

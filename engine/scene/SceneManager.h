@@ -15,6 +15,14 @@
 //   frame reads and checks the files (progress 0.5), a later frame builds and activates
 //   (progress 1, isDone). With allowSceneActivation false a load waits at progress 0.9.
 //   Unloads take one frame. Unloading the last loaded scene is refused.
+// - Layer collisions: when a scene loaded here becomes the active scene (a single load,
+//   SetActiveScene, or the world picking another scene after an unload or a direct
+//   World::SetActiveScene, seen in FrameBegin), the physics world's layer matrix is reset so
+//   every pair collides, then the scene's "ignoreLayerCollisions" pairs are switched off. A
+//   single load does this before the new objects' Awake, so code there (or any later
+//   Physics::IgnoreLayerCollision) changes the matrix until the next activation. Additive
+//   loads leave the matrix alone. Scenes this manager did not load (the world's first scene)
+//   never touch it.
 #pragma once
 
 #include "engine/core/World.h"
@@ -23,9 +31,11 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tf {
@@ -103,6 +113,7 @@ class SceneManager : public WorldModule {
   SceneInfo* Finish(const ParsedScene& parsed, bool additive, std::vector<SceneIssue>& errors);
   void Report(const std::string& what, std::vector<SceneIssue> errors);
   void Advance(SceneOperation& op);
+  void ApplyLayerCollisions(int handle);
 
   World& world_;
   std::string scenesRoot_;
@@ -114,6 +125,9 @@ class SceneManager : public WorldModule {
     std::vector<Ref<GameObject>> roots;
   };
   std::vector<TemplateSet> templates_;
+  // Each loaded scene's ignored layer pairs, and the scene whose pairs the physics world has.
+  std::map<int, std::vector<std::pair<int, int>>> ignoredLayerPairs_;
+  int layerMatrixScene_ = 0;
 };
 
 }  // namespace tf

@@ -261,6 +261,65 @@ TEST_F(SceneLoaderTest, EveryErrorIsCollectedWithoutStoppingAtTheFirst) {
       << r.errors[0].ToString();
 }
 
+TEST_F(SceneLoaderTest, IgnoredLayerPairsAreReadAndBadOnesReported) {
+  struct Case {
+    const char* pairs;
+    SceneError id;  // BadFormat here stands for "loads"
+    const char* field;
+  } cases[] = {
+      {R"([["Balls", 3], [3, "Balls"], [31, 0], [4, 4]])", SceneError::BadFormat, ""},
+      {R"([])", SceneError::BadFormat, ""},
+      {R"([[3, 32]])", SceneError::BadLayer, "settings.ignoreLayerCollisions[0][1]"},
+      {R"([[0, 1], [-1, 2]])", SceneError::BadLayer, "settings.ignoreLayerCollisions[1][0]"},
+      {R"([["Balls", "Nope"]])", SceneError::BadLayer, "settings.ignoreLayerCollisions[0][1]"},
+      {R"([[1, 2, 3]])", SceneError::WrongValueType, "settings.ignoreLayerCollisions[0]"},
+      {R"([[1]])", SceneError::WrongValueType, "settings.ignoreLayerCollisions[0]"},
+      {R"([7, 8])", SceneError::WrongValueType, "settings.ignoreLayerCollisions[0]"},
+      {R"([[1.5, 2]])", SceneError::WrongValueType, "settings.ignoreLayerCollisions[0][0]"},
+      {R"({"8": 9})", SceneError::WrongValueType, "settings.ignoreLayerCollisions"},
+  };
+  for (const Case& c : cases) {
+    std::string text = std::string("{\"format\": 1, \"layers\": {\"9\": \"Balls\"},\n") +
+                       "\"settings\": {\"gravity\": [0, -1, 0],\n\"ignoreLayerCollisions\": " + c.pairs + "}}";
+    SCOPED_TRACE(text);
+    World w;
+    std::vector<SceneIssue> errors;
+    auto parsed = SceneLoader::ParseText(kRoot, "inline.json", text, errors);
+    ASSERT_NE(parsed, nullptr);
+    SceneLoadResult r = SceneLoader::Build(w, *parsed);
+    if (c.id == SceneError::BadFormat) {
+      ASSERT_TRUE(r.ok) << FormatIssues(r.errors);
+      EXPECT_EQ(r.settings.gravity, Vector3(0, -1, 0));
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(r.errors.size(), std::string_view(c.pairs) == "[7, 8]" ? 2u : 1u) << FormatIssues(r.errors);
+    EXPECT_EQ(r.errors[0].id, c.id) << r.errors[0].ToString();
+    EXPECT_EQ(r.errors[0].line, 3) << r.errors[0].ToString();
+    EXPECT_EQ(r.errors[0].field, c.field) << r.errors[0].ToString();
+    EXPECT_EQ(w.LayerName(9), "");
+  }
+
+  // Names, numbers and either order name the same pair; each pair is kept once.
+  std::vector<SceneIssue> errors;
+  auto parsed = SceneLoader::ParseText(kRoot, "inline.json", std::string("{\"format\": 1, \"layers\": {\"9\": \"Balls\"},") +
+                                           "\"settings\": {\"ignoreLayerCollisions\": " + cases[0].pairs + "}}",
+                                       errors);
+  ASSERT_NE(parsed, nullptr);
+  SceneLoadResult r = SceneLoader::Build(world, *parsed);
+  ASSERT_TRUE(r.ok) << FormatIssues(r.errors);
+  EXPECT_EQ(r.ignoredLayerPairs, (std::vector<std::pair<int, int>>{{3, 9}, {0, 31}, {4, 4}}));
+
+  // An unknown settings key is still refused.
+  errors.clear();
+  parsed = SceneLoader::ParseText(kRoot, "inline.json", R"({"format": 1, "settings": {"ignoreLayerCollision": []}})",
+                                  errors);
+  ASSERT_NE(parsed, nullptr);
+  r = SceneLoader::Build(world, *parsed);
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0].id, SceneError::UnknownField);
+}
+
 TEST_F(SceneLoaderTest, ValueShapesAndTheirRejections) {
   struct Case {
     const char* field;

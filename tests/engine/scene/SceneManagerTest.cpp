@@ -1,6 +1,9 @@
 // The scene manager: single loads replace scenes but keep persistent objects, failed loads
 // change nothing, async loads and unloads advance over frames.
 #include "engine/core/Log.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/scene/SceneTestTypes.h"
 
@@ -272,6 +275,76 @@ TEST_F(SceneManagerFilesTest, AnAwakeThatThrowsIsLoggedAndTheSceneStays) {
   EXPECT_EQ(scenes->GetActiveScene().name, "Grumpy");
   EXPECT_EQ(Live("Grump")->GetComponent<Brittle>()->awakeCalls, 1);
   EXPECT_EQ(Live("Neighbour")->GetComponent<Probe>()->awakeCalls, 1);
+}
+
+class ContactCounter : public Component {
+  TF_COMPONENT(ContactCounter)
+ public:
+  int enters = 0;
+  void OnCollisionEnter(const Collision&) override { ++enters; }
+};
+
+TEST_F(SceneManagerFilesTest, TheActiveSceneSetsWhichLayersCollide) {
+  auto* physics = world.AddModule<PhysicsWorld>();
+  Write("Field", R"({"format": 1, "name": "Field",
+  "layers": {"8": "Ground", "9": "Ghosts", "10": "Solids"},
+  "settings": {"ignoreLayerCollisions": [["Ghosts", "Ground"], [9, 9], [8, "Ghosts"]]},
+  "objects": [
+    {"name": "Floor", "layer": "Ground", "position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [20, 1, 20]}}},
+    {"name": "Ghost", "layer": "Ghosts", "position": [-3, 2, 0], "components": {"Rigidbody": {}, "SphereCollider": {}}},
+    {"name": "Rock", "layer": "Solids", "position": [3, 2, 0], "components": {"Rigidbody": {}, "SphereCollider": {}}}
+  ]})");
+  Write("Plain", R"({"format": 1, "name": "Plain", "objects": [{"name": "PlainRoot"}]})");
+
+  ASSERT_NE(scenes->LoadScene("Field"), nullptr) << FormatIssues(scenes->lastErrors());
+  auto* ghost = Live("Ghost")->AddComponent<ContactCounter>();
+  auto* rock = Live("Rock")->AddComponent<ContactCounter>();
+  world.StepFrames(90, kFrame);
+  EXPECT_LT(Live("Ghost")->transform().position().y, -1.0f) << "the ghost falls through the floor";
+  EXPECT_EQ(ghost->enters, 0);
+  EXPECT_GT(Live("Rock")->transform().position().y, 0.2f) << "the rock lands on it";
+  EXPECT_EQ(rock->enters, 1);
+
+  struct Pair {
+    int a, b;
+    bool collide;
+  };
+  auto expectMatrix = [&](const char* when, std::initializer_list<Pair> pairs) {
+    SCOPED_TRACE(when);
+    for (const Pair& p : pairs) {
+      EXPECT_EQ(physics->GetLayerCollision(p.a, p.b), p.collide) << p.a << "/" << p.b;
+      EXPECT_EQ(physics->GetLayerCollision(p.b, p.a), p.collide) << p.b << "/" << p.a;
+    }
+  };
+  const auto fieldPairs = {Pair{8, 9, false}, Pair{9, 9, false}, Pair{8, 10, true}, Pair{9, 10, true},
+                           Pair{8, 8, true}, Pair{0, 0, true}};
+  const auto allCollide = {Pair{8, 9, true}, Pair{9, 9, true}, Pair{3, 4, true}};
+  expectMatrix("after loading Field", fieldPairs);
+
+  // An additive load leaves the matrix to the active scene.
+  ASSERT_NE(scenes->LoadSceneAdditive("Plain"), nullptr);
+  expectMatrix("Plain added", fieldPairs);
+  EXPECT_TRUE(scenes->SetActiveScene("Plain"));
+  expectMatrix("Plain active", allCollide);
+  EXPECT_TRUE(scenes->SetActiveScene("Field"));
+  expectMatrix("Field active again", fieldPairs);
+
+  // Code may change it until the next activation, which starts from the scene's own pairs.
+  Physics::IgnoreLayerCollision(3, 4);
+  world.Step(kFrame);
+  EXPECT_FALSE(physics->GetLayerCollision(3, 4));
+  world.SetActiveScene(scenes->GetSceneByName("Plain")->handle);
+  world.Step(kFrame);
+  expectMatrix("the world made Plain active", allCollide);
+
+  // Unloading the active scene hands the matrix to the one the world keeps.
+  SceneOperationHandle unload = scenes->UnloadSceneAsync("Plain");
+  world.Step(kFrame);
+  ASSERT_TRUE(unload->succeeded()) << FormatIssues(unload->errors());
+  expectMatrix("Plain unloaded", fieldPairs);
+
+  ASSERT_NE(scenes->LoadScene("Plain"), nullptr);
+  expectMatrix("single load of Plain", allCollide);
 }
 
 }  // namespace
