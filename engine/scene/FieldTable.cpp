@@ -22,6 +22,27 @@ const char* FieldKindName(FieldKind kind) {
   return "?";
 }
 
+namespace field_detail {
+
+const ValueType& PlainVector4Type() {
+  static const std::unique_ptr<ValueType> type = [] {
+    auto vt = std::make_unique<ValueType>();
+    vt->kind = FieldKind::Vector4;
+    vt->typeName = "Vector4";
+    vt->create = &CreateValue<Vector4>;
+    vt->plainNumbers = true;
+    return vt;
+  }();
+  return *type;
+}
+
+bool IsRectName(std::string_view name) {
+  constexpr std::string_view kSuffix = "Rect";
+  return name == "rect" || (name.size() > kSuffix.size() && name.substr(name.size() - kSuffix.size()) == kSuffix);
+}
+
+}  // namespace field_detail
+
 bool ValueType::ContainsReference() const {
   switch (kind) {
     case FieldKind::ObjectRef:

@@ -72,14 +72,43 @@ bool ParseVector(const Json& value, float* out, int n, std::string& message) {
 bool ParseColor(const Json& value, Vector4& out, std::string& message) {
   const char* shapes = "expected a colour: [r,g,b], [r,g,b,a], \"#RRGGBB\", \"#RRGGBBAA\", {\"rgb255\":[...]} or {\"rgba255\":[...]}";
   if (value.is_array()) {
-    if (value.size() == 3) {
-      if (!ParseVector(value, &out.x, 3, message)) return false;
-      out.w = 1;
-      return true;
+    const int n = static_cast<int>(value.size());
+    if (n != 3 && n != 4) {
+      message = std::string(shapes) + fmt::format(", found a list of {} values", value.size());
+      return false;
     }
-    if (value.size() == 4) return ParseVector(value, &out.x, 4, message);
-    message = std::string(shapes) + fmt::format(", found a list of {} values", value.size());
-    return false;
+    float c[4] = {0, 0, 0, 1};
+    if (!ParseVector(value, c, n, message)) return false;
+    bool allWhole = true;
+    bool above1 = false;
+    for (int i = 0; i < n; ++i) {
+      const Json& e = value[static_cast<size_t>(i)];
+      allWhole = allWhole && e.is_number_integer();
+      above1 = above1 || c[i] > 1;
+      if (c[i] < 0) {
+        message = fmt::format("colour component {} is negative ({})", i, e.dump());
+        return false;
+      }
+    }
+    // Whole numbers with any above 1 are 0-255 components, the alpha too.
+    if (allWhole && above1) {
+      for (int i = 0; i < n; ++i)
+        if (c[i] > 255) {
+          message = fmt::format("0-255 colour component {} is {}", i, value[static_cast<size_t>(i)].dump());
+          return false;
+        }
+      for (int i = 0; i < n; ++i) c[i] /= 255.0f;
+    } else if (above1) {
+      for (int i = 0; i < n; ++i)
+        if (c[i] > 1) {
+          message = fmt::format(
+              "colour component {} is {}: 0-1 colours stay within 1, 0-255 colours are all whole numbers", i,
+              value[static_cast<size_t>(i)].dump());
+          return false;
+        }
+    }
+    out = Vector4(c[0], c[1], c[2], c[3]);
+    return true;
   }
   if (value.is_string()) {
     const std::string& s = value.get_ref<const std::string&>();
@@ -210,7 +239,8 @@ void ValueReader::ReadValue(const ValueType& type, void* address, const Json& v,
         Error(SceneError::WrongValueType, v, site, fieldPath, message);
       return;
     case FieldKind::Vector4:
-      if (!ParseColor(v, *static_cast<Vector4*>(address), message))
+      if (type.plainNumbers ? !ParseVector(v, &static_cast<Vector4*>(address)->x, 4, message)
+                            : !ParseColor(v, *static_cast<Vector4*>(address), message))
         Error(SceneError::WrongValueType, v, site, fieldPath, message);
       return;
     case FieldKind::Quaternion: {
@@ -335,7 +365,11 @@ Json WriteValue(const ValueType& type, const void* address) {
     }
     case FieldKind::Vector4: {
       auto& p = *static_cast<const Vector4*>(address);
-      return Json::array({FloatJson(p.x), FloatJson(p.y), FloatJson(p.z), FloatJson(p.w)});
+      if (type.plainNumbers) return Json::array({FloatJson(p.x), FloatJson(p.y), FloatJson(p.z), FloatJson(p.w)});
+      // A whole component above 1 would read back as 0-255; written as a float it is refused
+      // rather than quietly changed.
+      auto component = [](float f) { return f > 1 ? Json(static_cast<double>(f)) : FloatJson(f); };
+      return Json::array({component(p.x), component(p.y), component(p.z), component(p.w)});
     }
     case FieldKind::Quaternion: {
       Vector3 e = ToEuler(*static_cast<const Quaternion*>(address));

@@ -4,7 +4,11 @@
 //   bool, int (a whole number; 3.0 is accepted), float (any number), string,
 //   Vector2/3 [x,y(,z)], Quaternion [x,y,z] Euler degrees,
 //   Vector4/Color [r,g,b] (alpha 1) or [r,g,b,a], "#RRGGBB" / "#RRGGBBAA",
-//   {"rgb255":[r,g,b]} / {"rgba255":[r,g,b,a]},
+//   {"rgb255":[r,g,b]} / {"rgba255":[r,g,b,a]}. A colour list whose numbers are all whole
+//   and any of them above 1 is 0-255 ([255, 128, 0], alpha too when given; above 255 is an
+//   error); otherwise it is 0-1, and a component above 1 ([1.5, 0, 0], [2, 0.5, 0]) or any
+//   negative one is an error. [1, 1, 1] is white, [1, 1, 1, 2] a nearly black 0-255 colour.
+//   Plain Vector4 fields (rectangles, AddVector4 in FieldTable.h) are [x,y,z,w], any numbers.
 //   enum "Name", reference "@Path/To/Object" or "@Path:Type" / "@Path:Type#2" (null = none),
 //   asset "Name" (null = none), record {field: value, ...}, list [value, ...].
 // Strings (names, references, assets, enum names) get "{i}" replaced by the repeat index.

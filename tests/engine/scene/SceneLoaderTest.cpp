@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneValues.h"
 #include "tests/engine/scene/SceneTestTypes.h"
 
 #include <gtest/gtest.h>
@@ -333,6 +334,13 @@ TEST_F(SceneLoaderTest, ValueShapesAndTheirRejections) {
       {"s", "7", false},                    {"q", "[0, 0, 0, 1]", false},   {"target", "\"Target\"", false},
       {"target", "null", true},             {"gem", "null", true},          {"numbers", "{}", false},
       {"info", "[]", false},                {"hidden", "\"x\"", false},
+      // Colour lists: whole numbers with one above 1 are 0-255, otherwise 0-1.
+      {"color", "[255, 128, 0]", true},     {"color", "[255, 128, 0, 64]", true}, {"color", "[1, 0, 1]", true},
+      {"color", "[256, 0, 0]", false},      {"color", "[1.5, 0, 0]", false},     {"color", "[2, 0.5, 0]", false},
+      {"color", "[255.0, 0, 0]", false},    {"color", "[-0.1, 0, 0]", false},    {"color", "[255, -1, 0]", false},
+      {"color", "[0, 0, 0, -1]", false},    {"v4", "[0, 1, 2.5, 0]", false},      {"rect", "[0, 326, 540, 50]", true},
+      {"rect", "[-10, 0, 1.5, 300]", true}, {"rect", "[1, 2, 3]", false},        {"area", "[-1, 2.5, 640, 0]", true},
+      {"area", "\"#ffffff\"", false},
   };
   for (const Case& c : cases) {
     std::string text = std::string("{\"format\": 1, \"objects\": [{\"name\": \"Target\"}, {\"name\": \"A\", ") +
@@ -348,6 +356,48 @@ TEST_F(SceneLoaderTest, ValueShapesAndTheirRejections) {
       EXPECT_EQ(r.errors[0].id, SceneError::WrongValueType);
     }
   }
+
+  struct Read {
+    const char* field;
+    const char* value;
+    Vector4 expected;
+  } reads[] = {
+      {"color", "[255, 128, 0]", Vector4(1, 128 / 255.0f, 0, 1)},
+      {"color", "[255, 128, 0, 64]", Vector4(1, 128 / 255.0f, 0, 64 / 255.0f)},
+      {"color", "[0, 0, 0, 255]", Vector4(0, 0, 0, 1)},
+      {"color", "[1, 1, 1, 2]", Vector4(1, 1, 1, 2) / 255.0f},
+      {"color", "[1, 0, 1]", Vector4(1, 0, 1, 1)},
+      {"color", "[1.0, 0.5, 0]", Vector4(1, 0.5f, 0, 1)},
+      {"color", "[0, 0, 0, 0]", Vector4(0, 0, 0, 0)},
+      {"v4", "[128, 0, 0, 255]", Vector4(128 / 255.0f, 0, 0, 1)},
+      {"rect", "[0, 326, 540, 50]", Vector4(0, 326, 540, 50)},
+      {"area", "[1, 1, 1, 2]", Vector4(1, 1, 1, 2)},
+  };
+  for (const Read& c : reads) {
+    std::string text = std::string("{\"format\": 1, \"objects\": [{\"name\": \"A\", \"components\": {\"Probe\": {\"") +
+                       c.field + "\": " + c.value + "}}}]}";
+    SCOPED_TRACE(text);
+    World w;
+    std::vector<SceneIssue> errors;
+    auto parsed = SceneLoader::ParseText(kRoot, "inline.json", text, errors);
+    ASSERT_NE(parsed, nullptr);
+    SceneLoadResult r = SceneLoader::Build(w, *parsed);
+    ASSERT_TRUE(r.ok) << FormatIssues(r.errors);
+    auto* p = r.Find("A")->GetComponent<Probe>();
+    const std::string field = c.field;
+    ExpectVec(field == "color" ? p->color : field == "v4" ? p->v4 : field == "rect" ? p->rect : p->area, c.expected);
+  }
+
+  // Written out, a rectangle keeps its numbers and a colour with a whole component above 1 is
+  // refused on reading rather than taken as 0-255.
+  const FieldTableBase& table = FieldTableOf<Probe>();
+  const Vector4 rect(0, 326, 540, 50), bright(2, 0, 0, 1), plain(1, 0.5f, 0, 1);
+  Vector4 back;
+  std::string message;
+  EXPECT_EQ(WriteValue(*table.FindField("rect")->type, &rect).dump(), "[0,326,540,50]");
+  EXPECT_FALSE(ParseColor(WriteValue(*table.FindField("color")->type, &bright), back, message));
+  ASSERT_TRUE(ParseColor(WriteValue(*table.FindField("color")->type, &plain), back, message)) << message;
+  ExpectVec(back, plain);
 }
 
 TEST_F(SceneLoaderTest, DumpLoadsBackToTheSameScene) {

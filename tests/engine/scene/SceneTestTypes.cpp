@@ -21,6 +21,8 @@ void Probe::Fields(tf::FieldTable<Probe>& t) {
   t.Add("v2", &Probe::v2);
   t.Add("v3", &Probe::v3);
   t.Add("v4", &Probe::v4);
+  t.Add("rect", &Probe::rect);
+  t.AddVector4("area", &Probe::area);
   t.Add("color", &Probe::color);
   t.Add("q", &Probe::q);
   t.AddEnum("mode", &Probe::mode, {{"Once", Mode::Once}, {"Loop", Mode::Loop}, {"PingPong", Mode::PingPong}});

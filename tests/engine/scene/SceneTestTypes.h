@@ -50,6 +50,8 @@ class Probe : public tf::Component {
   tf::Vector2 v2{0, 0};
   tf::Vector3 v3{0, 0, 0};
   tf::Vector4 v4{0, 0, 0, 0};
+  tf::Vector4 rect{0, 0, 0, 0};  // plain numbers by its name
+  tf::Vector4 area{0, 0, 0, 0};  // plain numbers through AddVector4
   tf::Color color{1, 1, 1, 1};
   tf::Quaternion q{1, 0, 0, 0};
   Mode mode = Mode::Once;
