@@ -64,6 +64,25 @@ BENCHMARK(BM_Flush120kChangedKeys)->Unit(benchmark::kMillisecond)->Iterations(20
 void BM_Flush120kChangedKeysToDisk(benchmark::State& state) { FlushRounds(state, "flush_disk", true); }
 BENCHMARK(BM_Flush120kChangedKeysToDisk)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
+// A save as play makes them (a score, a level, some coins): written by Save itself, commit and
+// sync included, in a store of 120,000 keys.
+void BM_SaveOf20ChangedKeys(benchmark::State& state) {
+  tf::Log::SetEchoToStderr(false);
+  const auto dir = BenchDir("small");
+  tf::KeyValueStore store(dir / "store.sqlite3");
+  Fill(store, 0);
+  store.SaveAndWait();
+  int round = 1;
+  for (auto _ : state) {
+    for (int i = 0; i < 20; ++i) store.SetInt("Score_" + std::to_string(i), round * 100 + i);
+    ++round;
+    if (!store.Save()) state.SkipWithError("Save failed");
+  }
+  store.Close();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveOf20ChangedKeys)->Unit(benchmark::kMicrosecond);
+
 void BM_Open120kKeys(benchmark::State& state) {
   tf::Log::SetEchoToStderr(false);
   const auto dir = BenchDir("open");

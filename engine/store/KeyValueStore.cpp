@@ -684,7 +684,15 @@ bool KeyValueStore::Save() {
     return ok;
   }
   saveRequested_ = false;
-  writer_->Hand(TakeBatch());
+  // A small batch costs less than the hand-over's latency is worth: it is written here, so it
+  // is on disk when Save returns. A clear may touch every row, so it always goes to the writer.
+  const bool here = !clearAll_ && dirty_.size() + staleIds_.size() <= inlineRowLimit_;
+  std::unique_ptr<Batch> batch = TakeBatch();
+  if (here) {
+    WriteBatch(*batch);
+    return Settle(std::move(batch)) && ok;
+  }
+  writer_->Hand(std::move(batch));
   return ok;
 }
 
@@ -708,14 +716,18 @@ bool KeyValueStore::WaitForWrites() {
 bool KeyValueStore::SaveAndWait() {
   // Waiting first learns of an earlier failure, whose keys then go with this Save.
   WaitForWrites();
-  Save();
-  return WaitForWrites();
+  const bool ok = Save();  // false only for its own write when written here
+  return WaitForWrites() && ok;
 }
 
 bool KeyValueStore::Reap() {
   if (!writer_) return true;
   std::unique_ptr<Batch> batch = writer_->TakeDone();
   if (!batch) return true;
+  return Settle(std::move(batch));
+}
+
+bool KeyValueStore::Settle(std::unique_ptr<Batch> batch) {
   const bool ok = batch->ok;
   if (!ok) {
     LogErrorF("Store: saving {} failed at {}; {} changes kept for the next save", path_.string(),

@@ -5,17 +5,21 @@
 // Rules:
 // - Open(path) reads every row into memory once; Get*/Set*/HasKey/DeleteKey never touch the
 //   disk.
-// - Save() copies the keys set or deleted since the last Save into one compact batch and hands
-//   it to the store's writer thread, which writes it in one transaction (WAL journal,
-//   synchronous FULL); the game thread pays only for the copy. One batch is written at a time:
+// - Save() copies the keys set or deleted since the last Save into one compact batch, written
+//   in one transaction (WAL journal, synchronous FULL). A batch of at most InlineRowLimit()
+//   rows (kDefaultInlineRows; the saves of play) and no DeleteAll is written at once on the
+//   calling thread, so it is on disk when Save returns and a failure shows in its result. A
+//   larger one goes to the store's writer thread, so the game thread pays only for the copy
+//   (a full flush of a large store never stalls a frame). One batch is written at a time:
 //   a Save while the writer is busy leaves the changes pending, and Poll() (the app calls it
 //   once a frame) hands them over as soon as the writer is free. WaitForWrites() blocks until
 //   everything handed over is written; SaveAndWait() is a Save that returns once its changes
 //   are on disk. Close(), the destructor and the app at pause and at quit wait.
-// - A write that fails rolls back; the game thread learns of it at the next Save, Poll or
-//   WaitForWrites, logs it there and marks the batch's keys pending again with their current
-//   values, so the next Save retries them. Save() and Poll() return false when they learned
-//   of such a failure; WaitForWrites() returns false when a write it waited for failed.
+// - A write that fails rolls back, is logged on the game thread (at once for a batch written
+//   by Save; at the next Save, Poll or WaitForWrites for one of the writer's) and its keys are
+//   marked pending again with their current values, so the next Save retries them. Save() and
+//   Poll() return false when their own write failed or they learned of such a failure;
+//   WaitForWrites() returns false when a write it waited for failed.
 // - What a kill leaves: the last committed batch is on disk whole; a batch being written is
 //   there whole or not at all.
 // - A read of an absent key, or of a key holding another type, returns the caller's default.
@@ -70,6 +74,8 @@ class KeyValueStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  static constexpr std::size_t kDefaultInlineRows = 1000;
+
   bool Save();
   bool SaveAndWait();
   bool WaitForWrites();
@@ -82,6 +88,10 @@ class KeyValueStore {
   bool WriteInProgress() const;
 
   void SetSaveHookForTests(SaveHook hook) { saveHook_ = std::move(hook); }
+  // Batches of up to this many rows are written by Save itself (0: every batch goes to the
+  // writer thread).
+  void SetInlineRowLimit(std::size_t rows) { inlineRowLimit_ = rows; }
+  std::size_t InlineRowLimit() const { return inlineRowLimit_; }
 
   // The store PlayerPrefs forwards to. Without one set (or after it is destroyed), a
   // process-wide in-memory store stands in.
@@ -112,8 +122,10 @@ class KeyValueStore {
   void MarkDirty(Node& node);
   void FinishSave();
   std::unique_ptr<Batch> TakeBatch();
-  bool WriteBatch(Batch& batch);  // on the writer thread
+  bool WriteBatch(Batch& batch);  // on the writer thread, or in Save for a small batch
   bool Reap();
+  // Takes a written batch back: logs and re-marks a failure, keeps the buffers.
+  bool Settle(std::unique_ptr<Batch> batch);
   void MarkPendingAgain(const Batch& batch);
   AttachResult Attach(const std::filesystem::path& path);
   int Load(sqlite3* db);
@@ -129,6 +141,7 @@ class KeyValueStore {
   std::int64_t nextId_ = 1;
   bool clearAll_ = false;
   bool saveRequested_ = false;
+  std::size_t inlineRowLimit_ = kDefaultInlineRows;
 
   std::filesystem::path path_;
   std::filesystem::path movedAside_;

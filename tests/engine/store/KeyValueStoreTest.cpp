@@ -498,8 +498,38 @@ std::string AllRows(RawDb& raw) {
   return raw.Text("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM kv ORDER BY key)");
 }
 
+TEST_F(KeyValueStoreFile, ASmallSaveIsOnDiskWhenSaveReturnsAndALargeOneGoesToTheWriter) {
+  KeyValueStore store(path);
+  RawDb raw(path);
+  store.SetInt("coins", 5);
+  ASSERT_TRUE(store.Save());
+  EXPECT_FALSE(store.WriteInProgress());
+  EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'coins'"), "5");
+
+  // A failed small save says so at once and keeps its keys.
+  raw.Exec("ALTER TABLE kv RENAME TO kv_away");
+  store.SetInt("coins", 6);
+  Log::Clear();
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "saving"));
+  EXPECT_EQ(store.PendingChanges(), 1u);
+  raw.Exec("ALTER TABLE kv_away RENAME TO kv");
+
+  store.SetInlineRowLimit(3);
+  WriterGate gate;
+  store.SetSaveHookForTests(gate.Hook());
+  for (const char* k : {"a", "b", "c"}) store.SetInt(k, 1);  // with "coins": four rows
+  ASSERT_TRUE(store.Save());
+  gate.WaitUntilHeld();
+  EXPECT_TRUE(store.WriteInProgress());
+  gate.Release();
+  EXPECT_TRUE(store.WaitForWrites());
+  EXPECT_EQ(AllRows(raw), "a=1,b=1,c=1,coins=6");
+}
+
 TEST_F(KeyValueStoreFile, SaveHandsChangesToTheWriterAndPlayGoesOnMeanwhile) {
   KeyValueStore store(path);
+  store.SetInlineRowLimit(0);  // every batch goes to the writer thread
   WriterGate gate;
   store.SetSaveHookForTests(gate.Hook());
   store.SetInt("a", 1);
@@ -531,6 +561,7 @@ TEST_F(KeyValueStoreFile, SaveHandsChangesToTheWriterAndPlayGoesOnMeanwhile) {
 
 TEST_F(KeyValueStoreFile, PollHandsOverWhatWaitedForABusyWriter) {
   KeyValueStore store(path);
+  store.SetInlineRowLimit(0);  // every batch goes to the writer thread
   WriterGate gate;
   store.SetSaveHookForTests(gate.Hook());
   store.SetInt("early", 1);
@@ -562,6 +593,7 @@ TEST_F(KeyValueStoreFile, AFailedBackgroundWriteIsRetriedWithTheValuesHeldNow) {
   RawDb raw(path);
   raw.Exec("ALTER TABLE kv RENAME TO kv_away");
 
+  store.SetInlineRowLimit(0);  // every batch goes to the writer thread
   WriterGate gate;
   store.SetSaveHookForTests(gate.Hook());
   store.SetInt("a", 2);
@@ -592,6 +624,7 @@ TEST_F(KeyValueStoreFile, AFailedDeleteAllIsRetried) {
   RawDb raw(path);
   raw.Exec("ALTER TABLE kv RENAME TO kv_away");
 
+  store.SetInlineRowLimit(0);  // every batch goes to the writer thread
   WriterGate gate;
   store.SetSaveHookForTests(gate.Hook());
   store.DeleteAll();
