@@ -103,9 +103,9 @@ TEST_F(BestScoreTest, ScoresAreWrittenAndFlushedOnPauseFocusLossAndQuit) {
     store->achievements[0].percentCompleted = 75;
     c.event(world);
     EXPECT_EQ(disk.PendingChanges(), 0u);
-    // The handler's Save handed its changes to the writer thread; once it has finished, the
-    // file holds what a crash would leave.
-    EXPECT_TRUE(disk.WaitForWrites());
+    // A save this small is written by the handler's Save itself; nothing is left to wait for,
+    // and the file holds what a crash right now would leave.
+    EXPECT_FALSE(disk.WriteInProgress());
     {
       KeyValueStore reread(file);
       EXPECT_EQ(reread.GetFloat(std::string("GameCenter_Highscore_") + kPotion, -5), c.saves ? score : -5.0f);
