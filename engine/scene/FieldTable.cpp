@@ -36,11 +36,6 @@ const ValueType& PlainVector4Type() {
   return *type;
 }
 
-bool IsRectName(std::string_view name) {
-  constexpr std::string_view kSuffix = "Rect";
-  return name == "rect" || (name.size() > kSuffix.size() && name.substr(name.size() - kSuffix.size()) == kSuffix);
-}
-
 }  // namespace field_detail
 
 bool ValueType::ContainsReference() const {

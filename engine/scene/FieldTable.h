@@ -14,8 +14,8 @@
 // re-declare a base field). Property fields (getter/setter) hold plain values only: no
 // references inside them, since references are written after the whole scene is built.
 // Vector4 fields are colours (read with the colour shapes of SceneValues.h) unless declared
-// with AddVector4, or named "rect" / "...Rect" (a rectangle x, y, width, height): those are
-// four plain numbers [x, y, z, w] with any sign and size.
+// with AddVector4 (rectangles x, y, width, height and other plain quadruples): those are four
+// plain numbers [x, y, z, w] with any sign and size.
 #pragma once
 
 #include "engine/core/GameObject.h"
@@ -266,16 +266,6 @@ const ValueType& ValueTypeOf() {
 
 // Vector4 as four plain numbers (AddVector4, rectangles).
 const ValueType& PlainVector4Type();
-// "rect" or a name ending in "Rect".
-bool IsRectName(std::string_view name);
-
-// The descriptor of a field of type V called `name`.
-template <typename V>
-const ValueType& FieldTypeOf(std::string_view name) {
-  if constexpr (std::is_same_v<V, Vector4>)
-    if (IsRectName(name)) return PlainVector4Type();
-  return ValueTypeOf<V>();
-}
 
 }  // namespace field_detail
 
@@ -297,7 +287,7 @@ class FieldTable final : public FieldTableBase {
     static_assert(std::is_base_of_v<C, T>, "the member belongs to another type");
     FieldInfo f;
     f.name = std::move(name);
-    f.type = &field_detail::FieldTypeOf<V>(f.name);
+    f.type = &field_detail::ValueTypeOf<V>();
     f.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
     Put(std::move(f));
     return *this;
@@ -354,7 +344,7 @@ class FieldTable final : public FieldTableBase {
   FieldTable& AddProperty(std::string name, std::function<V(const T&)> getter, std::function<void(T&, const V&)> setter) {
     FieldInfo f;
     f.name = std::move(name);
-    f.type = &field_detail::FieldTypeOf<V>(f.name);
+    f.type = &field_detail::ValueTypeOf<V>();
     f.get = [getter](const void* o, void* v) { *static_cast<V*>(v) = getter(*static_cast<const T*>(o)); };
     f.set = [setter](void* o, const void* v) { setter(*static_cast<T*>(o), *static_cast<const V*>(v)); };
     Put(std::move(f));

@@ -21,7 +21,7 @@ void GuiLabel::OnGUI() {
 
 void GuiLabel::Fields(FieldTable<GuiLabel>& t) {
   t.Add("text", &GuiLabel::text);
-  t.Add("rect", &GuiLabel::rect);
+  t.AddVector4("rect", &GuiLabel::rect);
   t.Add("skin", &GuiLabel::skin);
   t.Add("style", &GuiLabel::style);
   t.Add("scale", &GuiLabel::scale);

@@ -105,7 +105,7 @@ void Image::Populate(Draw2D& list, const UiGeometry& g) {
 void Image::Fields(FieldTable<Image>& t) {
   t.Base<Graphic>();
   t.Add("sprite", &Image::sprite);
-  t.Add("spriteRect", &Image::spriteRect);
+  t.AddVector4("spriteRect", &Image::spriteRect);
   t.AddEnum("type", &Image::type, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
   t.AddEnum("fillMethod", &Image::fillMethod,
             {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},

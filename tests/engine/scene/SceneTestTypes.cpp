@@ -21,7 +21,7 @@ void Probe::Fields(tf::FieldTable<Probe>& t) {
   t.Add("v2", &Probe::v2);
   t.Add("v3", &Probe::v3);
   t.Add("v4", &Probe::v4);
-  t.Add("rect", &Probe::rect);
+  t.AddVector4("rect", &Probe::rect);
   t.AddVector4("area", &Probe::area);
   t.Add("color", &Probe::color);
   t.Add("q", &Probe::q);
