@@ -163,23 +163,39 @@ void BM_NullFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_NullFrame)->Args({1000, 0})->Unit(benchmark::kMicrosecond);
 
-void BM_GLFrame(benchmark::State& state) {
-  Log::SetEchoToStderr(false);
-  auto window = MakeBenchWindow();
-  auto gl = window ? MakeGLBackend(*window) : nullptr;
+// A hidden GL window and a world drawing into it through a timed GL backend. Null (the
+// benchmark skipped) when no GL 3.3 context can be made. The window outlives the world.
+struct GLBenchWorld {
+  std::unique_ptr<Window> window;
+  World world;
+  RenderModule* render = nullptr;
+  TimedBackend* timed = nullptr;
+};
+
+std::unique_ptr<GLBenchWorld> MakeGLBenchWorld(benchmark::State& state) {
+  auto bench = std::make_unique<GLBenchWorld>();
+  bench->window = MakeBenchWindow();
+  auto gl = bench->window ? MakeGLBackend(*bench->window) : nullptr;
   if (!gl) {
     state.SkipWithError("no GL context (SDL offscreen video driver with GL 3.3 needed)");
-    return;
+    return nullptr;
   }
-  Screen::SetSize(window->drawableWidth(), window->drawableHeight());
-  auto timedOwner = std::make_unique<TimedBackend>(std::move(gl));
-  TimedBackend* timed = timedOwner.get();
-  World world;
-  auto* render = world.AddModule<RenderModule>(std::move(timedOwner));
+  Screen::SetSize(bench->window->drawableWidth(), bench->window->drawableHeight());
+  auto timed = std::make_unique<TimedBackend>(std::move(gl));
+  bench->timed = timed.get();
+  bench->render = bench->world.AddModule<RenderModule>(std::move(timed));
+  return bench;
+}
+
+void BM_GLFrame(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  auto bench = MakeGLBenchWorld(state);
+  if (!bench) return;
+  World& world = bench->world;
   BuildScene(world, static_cast<int>(state.range(0)), state.range(1) != 0);
   world.Step(1.0f / 60);  // uploads
   glFinish();
-  TimeGLFrames(state, world, *render, *timed);
+  TimeGLFrames(state, world, *bench->render, *bench->timed);
 }
 BENCHMARK(BM_GLFrame)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -187,17 +203,9 @@ BENCHMARK(BM_GLFrame)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillis
 // moved on a circle, as game code would move it, so it keeps recording.
 void BM_ShowcaseGLFrame(benchmark::State& state) {
   Log::SetEchoToStderr(false);
-  auto window = MakeBenchWindow();
-  auto gl = window ? MakeGLBackend(*window) : nullptr;
-  if (!gl) {
-    state.SkipWithError("no GL context (SDL offscreen video driver with GL 3.3 needed)");
-    return;
-  }
-  Screen::SetSize(window->drawableWidth(), window->drawableHeight());
-  auto timedOwner = std::make_unique<TimedBackend>(std::move(gl));
-  TimedBackend* timed = timedOwner.get();
-  World world;
-  auto* render = world.AddModule<RenderModule>(std::move(timedOwner));
+  auto bench = MakeGLBenchWorld(state);
+  if (!bench) return;
+  World& world = bench->world;
   world.AddModule<GuiModule>(world);
   auto* scenes = world.AddModule<SceneManager>(world);
   if (!scenes->LoadScene("RenderShowcase") || !scenes->lastErrors().empty()) {
@@ -217,7 +225,7 @@ void BM_ShowcaseGLFrame(benchmark::State& state) {
     world.Step(1.0f / 60);
   }
   glFinish();
-  TimeGLFrames(state, world, *render, *timed, moveTrail);
+  TimeGLFrames(state, world, *bench->render, *bench->timed, moveTrail);
 }
 BENCHMARK(BM_ShowcaseGLFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

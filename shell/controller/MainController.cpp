@@ -131,6 +131,13 @@ std::vector<std::string> MainController::PlayableGames(const std::vector<std::st
   return playable;
 }
 
+const GamesInformation::GameData* MainController::SuggestNextGame(std::string_view finishedGame) const {
+  const MainMenuView* menu = mainMenuView.Get();
+  const bool twoPlayer = !menu || menu->isTwoPlayer;
+  const auto& list = twoPlayer ? gamesInformation.twoPlayerGames : gamesInformation.onePlayerGames;
+  return gamesInformation.GetNextGame(PlayableGames(list), finishedGame);
+}
+
 namespace {
 
 std::vector<GameBaseView*> Present(std::initializer_list<GameBaseView*> views) {

@@ -133,6 +133,9 @@ class MainController : public Component {
   // The names in `list` whose games are playable, in order; names without a record stay, so
   // GetNextGame still reports them.
   std::vector<std::string> PlayableGames(const std::vector<std::string>& list) const;
+  // The end screens' next game after `finishedGame`: GetNextGame over the playable games of the
+  // list of the menu's page (the two-player one when there is no menu, as the menu opens on it).
+  const GamesInformation::GameData* SuggestNextGame(std::string_view finishedGame) const;
   // Whether the duel's scene is loaded now (tests and the duel's scene driver ask).
   bool IsDuelSceneLoaded() const { return duelScene == DuelScene::Loaded; }
 

@@ -230,8 +230,7 @@ std::optional<MainMenuView::BlobColors> MainMenuView::ReadBubbleburstColors() co
 
 GameBaseView* MainMenuView::BuiltGame(MenuState s) const {
   MainController* c = controller();
-  if (!c || s == State::Gearduel || !c->IsPlayable(s)) return nullptr;
-  return c->GetGameView(s);
+  return c && c->IsPlayable(s) ? c->GetGameView(s) : nullptr;  // the robot duel has no game view
 }
 
 bool MainMenuView::IsBuilt(MenuState s) const {

@@ -9,7 +9,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "shell/controller/MainController.h"
-#include "shell/menu/MainMenuView.h"
 #include "shell/views/LabelViewSkinned.h"
 #include "shell/views/LeaguesInfoGUI.h"
 #include "shell/views/OverlayParts.h"
@@ -112,13 +111,7 @@ void EndGameGUI::ShowCommon(GameBaseView& game, std::optional<int> shopItems, st
 
 void EndGameGUI::ChooseNextGame(GameBaseView& game) {
   MainController* c = Controller();
-  const GamesInformation::GameData* next = nullptr;
-  if (c) {
-    const MainMenuView* menu = c->mainMenuView.Get();
-    const bool twoPlayer = !menu || menu->isTwoPlayer;
-    const GamesInformation& info = c->gamesInformation;
-    next = info.GetNextGame(c->PlayableGames(twoPlayer ? info.twoPlayerGames : info.onePlayerGames), game.GameName);
-  }
+  const GamesInformation::GameData* next = c ? c->SuggestNextGame(game.GameName) : nullptr;
   if (!next) {
     nextGameInformation.reset();
     nextGameNotificationCount = 0;

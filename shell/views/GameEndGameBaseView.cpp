@@ -10,7 +10,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "shell/controller/MainController.h"
-#include "shell/menu/MainMenuView.h"
 #include "shell/views/GameBaseView.h"
 #include "shell/views/LabelViewSkinned.h"
 
@@ -96,14 +95,8 @@ void GameEndGameBaseView::ShowView() {
     game->SaveData();
   } else {
     nextGameInformation.reset();
-    if (c) {
-      const MainMenuView* menu = c->mainMenuView.Get();
-      const bool twoPlayer = !menu || menu->isTwoPlayer;  // the menu opens on its two-player page
-      const GamesInformation& info = c->gamesInformation;
-      if (const GamesInformation::GameData* next =
-              info.GetNextGame(c->PlayableGames(twoPlayer ? info.twoPlayerGames : info.onePlayerGames), game->GameName))
-        nextGameInformation = *next;
-    }
+    if (c)
+      if (const GamesInformation::GameData* next = c->SuggestNextGame(game->GameName)) nextGameInformation = *next;
     if (animator) animator->SetTrigger("Intro");
     if (c) c->gamesInformation.OnFinishGame(game->GameName);
     Renderer* icon = iconNextGame.Get();

@@ -18,6 +18,18 @@ using scenetest::Probe;
 
 const std::string kRoot = std::string(TF_SOURCE_DIR) + "/tests/fixtures/scenes";
 
+// Parses a scene written inline and builds it into w; a text that does not parse fails the
+// test and gives a result that is not ok.
+SceneLoadResult BuildInline(World& w, const std::string& text) {
+  std::vector<SceneIssue> errors;
+  auto parsed = SceneLoader::ParseText(kRoot, "inline.json", text, errors);
+  if (!parsed) {
+    ADD_FAILURE() << "does not parse: " << FormatIssues(errors);
+    return {};
+  }
+  return SceneLoader::Build(w, *parsed);
+}
+
 void ExpectVec(const Vector4& a, const Vector4& b) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], 1e-5f) << i;
 }
@@ -248,10 +260,7 @@ TEST_F(SceneLoaderTest, EveryErrorIsCollectedWithoutStoppingAtTheFirst) {
     {"name": "A", "components": {"Nope": {}, "Probe": {"i": "x", "mode": "Up", "target": "@Gone"}}}
   ]
 })";
-  std::vector<SceneIssue> errors;
-  auto parsed = SceneLoader::ParseText(kRoot, "inline.json", text, errors);
-  ASSERT_NE(parsed, nullptr);
-  SceneLoadResult r = SceneLoader::Build(world, *parsed);
+  SceneLoadResult r = BuildInline(world, text);
   ASSERT_EQ(r.errors.size(), 4u) << FormatIssues(r.errors);
   EXPECT_EQ(r.errors[0].id, SceneError::UnknownComponentType);
   EXPECT_EQ(r.errors[1].id, SceneError::WrongValueType);
@@ -284,10 +293,7 @@ TEST_F(SceneLoaderTest, IgnoredLayerPairsAreReadAndBadOnesReported) {
                        "\"settings\": {\"gravity\": [0, -1, 0],\n\"ignoreLayerCollisions\": " + c.pairs + "}}";
     SCOPED_TRACE(text);
     World w;
-    std::vector<SceneIssue> errors;
-    auto parsed = SceneLoader::ParseText(kRoot, "inline.json", text, errors);
-    ASSERT_NE(parsed, nullptr);
-    SceneLoadResult r = SceneLoader::Build(w, *parsed);
+    SceneLoadResult r = BuildInline(w, text);
     if (c.id == SceneError::BadFormat) {
       ASSERT_TRUE(r.ok) << FormatIssues(r.errors);
       EXPECT_EQ(r.settings.gravity, Vector3(0, -1, 0));
@@ -302,21 +308,13 @@ TEST_F(SceneLoaderTest, IgnoredLayerPairsAreReadAndBadOnesReported) {
   }
 
   // Names, numbers and either order name the same pair; each pair is kept once.
-  std::vector<SceneIssue> errors;
-  auto parsed = SceneLoader::ParseText(kRoot, "inline.json", std::string("{\"format\": 1, \"layers\": {\"9\": \"Balls\"},") +
-                                           "\"settings\": {\"ignoreLayerCollisions\": " + cases[0].pairs + "}}",
-                                       errors);
-  ASSERT_NE(parsed, nullptr);
-  SceneLoadResult r = SceneLoader::Build(world, *parsed);
+  SceneLoadResult r = BuildInline(world, std::string("{\"format\": 1, \"layers\": {\"9\": \"Balls\"},") +
+                                              "\"settings\": {\"ignoreLayerCollisions\": " + cases[0].pairs + "}}");
   ASSERT_TRUE(r.ok) << FormatIssues(r.errors);
   EXPECT_EQ(r.ignoredLayerPairs, (std::vector<std::pair<int, int>>{{3, 9}, {0, 31}, {4, 4}}));
 
   // An unknown settings key is still refused.
-  errors.clear();
-  parsed = SceneLoader::ParseText(kRoot, "inline.json", R"({"format": 1, "settings": {"ignoreLayerCollision": []}})",
-                                  errors);
-  ASSERT_NE(parsed, nullptr);
-  r = SceneLoader::Build(world, *parsed);
+  r = BuildInline(world, R"({"format": 1, "settings": {"ignoreLayerCollision": []}})");
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_EQ(r.errors[0].id, SceneError::UnknownField);
 }
@@ -347,10 +345,7 @@ TEST_F(SceneLoaderTest, ValueShapesAndTheirRejections) {
                        "\"components\": {\"Probe\": {\"" + c.field + "\": " + c.value + "}}}]}";
     SCOPED_TRACE(text);
     World w;
-    std::vector<SceneIssue> errors;
-    auto parsed = SceneLoader::ParseText(kRoot, "inline.json", text, errors);
-    ASSERT_NE(parsed, nullptr);
-    SceneLoadResult r = SceneLoader::Build(w, *parsed);
+    SceneLoadResult r = BuildInline(w, text);
     EXPECT_EQ(r.ok, c.ok) << FormatIssues(r.errors);
     if (!c.ok && !r.errors.empty()) {
       EXPECT_EQ(r.errors[0].id, SceneError::WrongValueType);
@@ -378,10 +373,7 @@ TEST_F(SceneLoaderTest, ValueShapesAndTheirRejections) {
                        c.field + "\": " + c.value + "}}}]}";
     SCOPED_TRACE(text);
     World w;
-    std::vector<SceneIssue> errors;
-    auto parsed = SceneLoader::ParseText(kRoot, "inline.json", text, errors);
-    ASSERT_NE(parsed, nullptr);
-    SceneLoadResult r = SceneLoader::Build(w, *parsed);
+    SceneLoadResult r = BuildInline(w, text);
     ASSERT_TRUE(r.ok) << FormatIssues(r.errors);
     auto* p = r.Find("A")->GetComponent<Probe>();
     const std::string field = c.field;

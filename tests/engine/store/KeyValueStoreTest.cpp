@@ -99,6 +99,11 @@ TEST(KeyValueStoreMemory, SettingTheSameValueIsNoChange) {
 
 class KeyValueStoreFile : public StoreDirTest {};
 
+// Every row of the file as "key=value", by key.
+std::string AllRows(RawDb& raw) {
+  return raw.Text("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM kv ORDER BY key)");
+}
+
 struct RoundTripCase {
   enum Type { Int, Float, String };
   std::string key;
@@ -278,16 +283,14 @@ TEST_F(KeyValueStoreFile, FailedSaveKeepsChangesForTheNextSave) {
   store.SetInt("a", 2);
   store.SetInt("b", 3);
   Log::Clear();
-  EXPECT_FALSE(store.SaveAndWait());
+  EXPECT_FALSE(store.Save());  // a save this small is written by Save, which says so at once
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "saving"));
   EXPECT_EQ(store.PendingChanges(), 2u);
   EXPECT_EQ(store.GetInt("a"), 2);
 
   raw.Exec("ALTER TABLE kv_away RENAME TO kv");
   ASSERT_TRUE(store.SaveAndWait());
-  EXPECT_EQ(raw.Text("SELECT group_concat(key || '=' || value, ',') FROM"
-                     " (SELECT * FROM kv ORDER BY key)"),
-            "a=2,b=3");
+  EXPECT_EQ(AllRows(raw), "a=2,b=3");
 }
 
 TEST_F(KeyValueStoreFile, UnreadableRowsAreSkippedAndLeftOnDisk) {
@@ -494,10 +497,6 @@ class WriterGate {
   bool released_ = false;
 };
 
-std::string AllRows(RawDb& raw) {
-  return raw.Text("SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM kv ORDER BY key)");
-}
-
 TEST_F(KeyValueStoreFile, ASmallSaveIsOnDiskWhenSaveReturnsAndALargeOneGoesToTheWriter) {
   KeyValueStore store(path);
   RawDb raw(path);
@@ -506,16 +505,8 @@ TEST_F(KeyValueStoreFile, ASmallSaveIsOnDiskWhenSaveReturnsAndALargeOneGoesToThe
   EXPECT_FALSE(store.WriteInProgress());
   EXPECT_EQ(raw.Text("SELECT value FROM kv WHERE key = 'coins'"), "5");
 
-  // A failed small save says so at once and keeps its keys.
-  raw.Exec("ALTER TABLE kv RENAME TO kv_away");
-  store.SetInt("coins", 6);
-  Log::Clear();
-  EXPECT_FALSE(store.Save());
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "saving"));
-  EXPECT_EQ(store.PendingChanges(), 1u);
-  raw.Exec("ALTER TABLE kv_away RENAME TO kv");
-
   store.SetInlineRowLimit(3);
+  store.SetInt("coins", 6);
   WriterGate gate;
   store.SetSaveHookForTests(gate.Hook());
   for (const char* k : {"a", "b", "c"}) store.SetInt(k, 1);  // with "coins": four rows
