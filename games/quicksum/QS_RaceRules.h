@@ -10,7 +10,7 @@
 //   stored starting speed is clamped to 0..kMaxStartingSpeed.
 #pragma once
 
-#include "games/sumduel/SD_MathLogic.h"
+#include "games/shared/SD_MathLogic.h"
 
 #include <cstdint>
 #include <functional>

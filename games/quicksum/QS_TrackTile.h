@@ -10,7 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "games/sumduel/SD_MathLogic.h"
+#include "games/shared/SD_MathLogic.h"
 #include "toolkit/InstantiateModel.h"
 
 #include <cstdint>

@@ -28,7 +28,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "games/sumduel/SD_DuelRules.h"
-#include "games/sumduel/SD_MathLogic.h"
+#include "games/sumduel/SD_Equation.h"
 #include "shell/views/GameBaseView.h"
 
 #include <memory>

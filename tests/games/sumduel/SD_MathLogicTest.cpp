@@ -1,4 +1,5 @@
-#include "games/sumduel/SD_MathLogic.h"
+#include "games/shared/SD_MathLogic.h"
+#include "games/sumduel/SD_Equation.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"

@@ -1,4 +1,4 @@
-#include "games/sumduel/SD_MathLogic.h"
+#include "games/shared/SD_MathLogic.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -63,12 +63,6 @@ int SD_MathLogic::GetWrongResult(int correctResult) {
     f *= 1.1f;
   } while (w == c);
   return w;
-}
-
-SD_Equation::SD_Equation(float iDifficulty) {
-  SD_MathLogic::GetRandomEquation(iDifficulty, 4, 100, mathAction, firstNumber, secondNumber, correctResult);
-  inCorrectResult = SD_MathLogic::GetWrongResult(correctResult);
-  leftIsCorrect = Random::Value() <= 0.5f;
 }
 
 }  // namespace tf

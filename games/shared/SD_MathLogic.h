@@ -1,6 +1,7 @@
 // The equation generator of the arithmetic games: random equations of the four operations whose
-// operands grow with a difficulty in [0, 1]. Sumduel wraps each one in an SD_Equation with a
-// wrong answer and a side; Quicksum's track tiles call GetRandomEquation directly.
+// operands grow with a difficulty in [0, 1]. Sumduel owns it and wraps each one in an
+// SD_Equation (games/sumduel/SD_Equation.h) with a wrong answer and a side; Quicksum's track
+// tiles call GetRandomEquation directly, which is why it lives in games/shared.
 // Pure logic: the only engine call is the global random source.
 #pragma once
 
@@ -21,19 +22,6 @@ class SD_MathLogic {
   // The wrong answer offered beside `correctResult`: drawn from a window around the result that
   // widens by ten per cent per retry until the draw differs from the result.
   static int GetWrongResult(int correctResult);
-};
-
-// One equation of a Sumduel round.
-struct SD_Equation {
-  SD_MathLogic::MathAction mathAction = SD_MathLogic::MathAction::Addition;
-  int firstNumber = 0;
-  int secondNumber = 0;
-  int correctResult = 0;
-  int inCorrectResult = 0;
-  bool leftIsCorrect = false;
-
-  SD_Equation() = default;
-  explicit SD_Equation(float iDifficulty);
 };
 
 }  // namespace tf
