@@ -9,6 +9,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/World.h"
+#include "engine/platform/AssetRoot.h"
 
 #include <memory>
 #include <string>
@@ -19,8 +20,8 @@ class AudioSystem final : public WorldModule {
  public:
   struct Options {
     AudioOutput output = AudioOutput::Auto;
-    std::string mixerLayout = TF_ASSET_DIR "/audio/mixer.json";
-    std::string soundFolder = TF_ASSET_DIR "/sounds";  // loaded on the first Clip() call
+    std::string mixerLayout = (AssetRoot() / "audio/mixer.json").string();
+    std::string soundFolder = (AssetRoot() / "sounds").string();  // loaded on the first Clip() call
   };
 
   AudioSystem();

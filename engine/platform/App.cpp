@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
+#include "engine/platform/AssetRoot.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
@@ -53,7 +54,7 @@ bool EndsWithPng(const std::string& path) {
 const char* const kFlagOptions[] = {"--headless", "--check-scenes", "--help", "-h"};
 const char* const kValueOptions[] = {"--frames", "--seed",       "--save-dir", "--clock",       "--record",
                                      "--replay", "--screenshot", "--size",     "--scene",       "--consent-url",
-                                     "--privacy-url"};
+                                     "--privacy-url", "--assets"};
 
 std::string ApplyValue(AppOptions& o, const std::string& name, const std::string& v) {
   if (name == "--frames") {
@@ -95,6 +96,11 @@ std::string ApplyValue(AppOptions& o, const std::string& name, const std::string
   } else if (name == "--scene") {
     if (v.empty()) return "--scene wants a scene name";
     o.scene = v;
+  } else if (name == "--assets") {
+    std::error_code ec;
+    if (v.empty() || !std::filesystem::is_directory(std::filesystem::path(v) / "scenes", ec))
+      return fmt::format("--assets wants the folder of the game's assets (with scenes/ in it), not '{}'", v);
+    o.assetsDir = v;
   } else if (name == "--consent-url" || name == "--privacy-url") {
     if (v.empty()) return fmt::format("{} wants a URL", name);
     o.settings[name.substr(2)] = v;
@@ -206,6 +212,8 @@ std::string AppUsage() {
          "  --check-scenes         check every scene file and exit\n"
          "  --consent-url URL      consent page for the privacy screen\n"
          "  --privacy-url URL      privacy policy page\n"
+         "  --assets DIR           read the game's assets from DIR (default: installed beside the\n"
+         "                         program in ../share/twentyfold, else the source tree)\n"
          "  --help, -h             this text\n";
 }
 
@@ -259,6 +267,7 @@ int App::Main(int argc, char** argv) {
     std::cout << AppUsage();
     return 0;
   }
+  SetAssetRoot(FindAssetRoot(parsed.options.assetsDir, ExecutableDir()));
   if (parsed.options.checkScenes) {
     auto it = Commands().find("check-scenes");
     if (it == Commands().end() || !it->second) {

@@ -64,6 +64,7 @@ struct AppOptions {
   bool checkScenes = false;
   bool help = false;
   std::map<std::string, std::string> settings;  // "consent-url", "privacy-url"
+  std::string assetsDir;  // empty: FindAssetRoot's choice (engine/platform/AssetRoot.h)
 };
 
 struct AppOptionsResult {

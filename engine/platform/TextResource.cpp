@@ -2,23 +2,12 @@
 
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <system_error>
 
 #include "engine/core/Log.h"
 
 namespace tf {
 namespace {
-
-struct RootState {
-  std::mutex mutex;
-  std::filesystem::path root = TF_ASSET_DIR;
-};
-
-RootState& State() {
-  static RootState state;
-  return state;
-}
 
 bool IsAcceptableName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.front() == '\\' ||
@@ -68,18 +57,6 @@ std::optional<std::string> LoadTextResource(std::string_view name) {
     return std::nullopt;
   }
   return text;
-}
-
-void SetAssetRoot(std::filesystem::path root) {
-  RootState& state = State();
-  std::lock_guard lock(state.mutex);
-  state.root = std::move(root);
-}
-
-std::filesystem::path AssetRoot() {
-  RootState& state = State();
-  std::lock_guard lock(state.mutex);
-  return state.root;
 }
 
 }  // namespace tf

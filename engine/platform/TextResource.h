@@ -1,12 +1,14 @@
 // Reads small text assets (shader sources, word lists, JSON tables) by a name relative to the
-// asset root. Loaders of every module call it; the root defaults to the build's asset folder
-// and tests point it at a temporary folder.
+// asset root (AssetRoot.h). Loaders of every module call it; tests point the root at a
+// temporary folder.
 //
 // Rules: a name is a relative path with "/" separators. Empty names, absolute paths, names
 // holding a NUL or a ".." component (with "/" or "\" as separator) are refused with a
 // warning and nullopt, as are missing or unreadable files and directories. Bytes are
 // returned unchanged (no newline translation).
 #pragma once
+
+#include "engine/platform/AssetRoot.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,8 +18,5 @@
 namespace tf {
 
 std::optional<std::string> LoadTextResource(std::string_view name);
-
-void SetAssetRoot(std::filesystem::path root);
-std::filesystem::path AssetRoot();
 
 }  // namespace tf

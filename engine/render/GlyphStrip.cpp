@@ -1,6 +1,7 @@
 // The digit strip texture, rasterized with stb_truetype straight from the font file (the UI
 // module's fonts are not needed for ten fixed glyphs).
 #include "engine/core/Log.h"
+#include "engine/platform/FontFiles.h"
 #include "engine/render/TextureGen.h"
 
 #include <stb/stb_truetype.h>
@@ -14,8 +15,8 @@ namespace tf::TextureGen {
 
 namespace {
 
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const std::string kDejaVu = FontFiles::SystemFile(false);
+const std::string kDejaVuBold = FontFiles::SystemFile(true);
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,7 @@
 #include "engine/render/TextureRecipe.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/FontFiles.h"
 #include "engine/scene/Asset.h"
 
 #include <nlohmann/json.hpp>
@@ -21,8 +22,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const std::string kDejaVu = FontFiles::SystemFile(false);
+const std::string kDejaVuBold = FontFiles::SystemFile(true);
 constexpr float kPi = 3.14159265358979f;
 
 // A recipe error: the message names the shape and the key.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/platform/AssetRoot.h"
 
 #include <map>
 #include <set>
@@ -14,11 +15,6 @@ struct Registry {
   std::unordered_map<std::type_index, std::map<std::string, std::shared_ptr<Asset>, std::less<>>> assets;
   std::unordered_map<std::type_index, Assets::Loader> loaders;
   std::set<std::string> reportedMissing;
-#ifdef TF_ASSET_DIR
-  std::string root = TF_ASSET_DIR;
-#else
-  std::string root = "assets";
-#endif
 };
 
 Registry& Reg() {
@@ -90,7 +86,7 @@ void Assets::Clear() {
   Reg().reportedMissing.clear();
 }
 
-const std::string& Assets::Root() { return Reg().root; }
-void Assets::SetRoot(std::string root) { Reg().root = std::move(root); }
+std::string Assets::Root() { return AssetRoot().string(); }
+void Assets::SetRoot(std::string root) { SetAssetRoot(std::move(root)); }
 
 }  // namespace tf

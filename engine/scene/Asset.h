@@ -46,8 +46,8 @@ class Assets {
   static void FreeUnused();
   // Drops every asset (tests); loaders stay.
   static void Clear();
-  // The folder assets load from (default: the source tree's assets/).
-  static const std::string& Root();
+  // The folder assets load from: the one asset root (engine/platform/AssetRoot.h).
+  static std::string Root();
   static void SetRoot(std::string root);
 
   // The asset type whose class name (without namespace) is `typeName`, among types that have

@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/FontFiles.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Utf8.h"
 
@@ -15,8 +16,6 @@
 namespace tf {
 
 namespace {
-
-constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 const stbtt_fontinfo& Info(const Font& f) { return *static_cast<const stbtt_fontinfo*>(f.info()); }
 
@@ -69,7 +68,7 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string name) 
 std::string Font::FindFontFile(std::string_view name) {
   if (name.empty() || name.find("..") != std::string_view::npos) return {};
   std::error_code ec;
-  for (std::string dir : {Assets::Root() + "/fonts/", std::string(kSystemFontDir)}) {
+  for (std::string dir : {Assets::Root() + "/fonts/", std::string(FontFiles::kSystemFolder)}) {
     for (const char* ext : {".ttf", ".otf"}) {
       std::string path = dir + std::string(name) + ext;
       if (std::filesystem::is_regular_file(path, ec)) return path;
@@ -78,7 +77,7 @@ std::string Font::FindFontFile(std::string_view name) {
   return {};
 }
 
-std::shared_ptr<Font> Font::Default() { return Assets::Get<Font>("DejaVuSans"); }
+std::shared_ptr<Font> Font::Default() { return Assets::Get<Font>(FontFiles::kRegular); }
 
 Font::~Font() = default;
 

@@ -4,8 +4,8 @@
 // Sizes are em sizes in pixels: fontSize 16 maps the font's em square to 16 units, as a font
 // size does in CSS. Text is UTF-8; '\n' breaks lines ('\r' is ignored); a code point the font
 // lacks draws as the font's missing-glyph box.
-// Assets::Get<Font>(name) loads assets/fonts/<name>.ttf, else the system DejaVu folder, so
-// "DejaVuSans" and "DejaVuSans-Bold" are always there. Bold text of font "X" uses font
+// Assets::Get<Font>(name) loads assets/fonts/<name>.ttf, else the system font folder
+// (engine/platform/FontFiles.h), so "DejaVuSans" and "DejaVuSans-Bold" are always there. Bold text of font "X" uses font
 // "X-Bold" when such a file exists, else X itself.
 #pragma once
 

@@ -54,6 +54,7 @@ TEST(AppOptionsTest, GoodCommandLinesGiveTheirOptions) {
          EXPECT_EQ(o.settings.at("consent-url"), "https://a.example/c?x=1");
          EXPECT_EQ(o.settings.at("privacy-url"), "https://a.example/p");
        }},
+      {{"--assets", TF_ASSET_DIR}, [](const AppOptions& o) { EXPECT_EQ(o.assetsDir, TF_ASSET_DIR); }},
       {{"-h"}, [](const AppOptions& o) { EXPECT_TRUE(o.help); }},
   };
   for (const Case& c : cases) {
@@ -89,6 +90,8 @@ TEST(AppOptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--scene="}, "--scene wants a scene name"},
       {{"--save-dir", ""}, "--save-dir wants a folder"},
+      {{"--assets", "/no/such/folder"}, "--assets wants the folder of the game's assets"},
+      {{"--assets", TF_SOURCE_DIR "/tests"}, "--assets wants"},  // a folder, but no scenes/ in it
   };
   for (const auto& [args, message] : cases) {
     AppOptionsResult r = ParseAppOptions(args);
