@@ -32,7 +32,7 @@ void BM_QuicksumRaceFrame(benchmark::State& state) {
   for (int i = 0; i < 5; ++i) input->StepFrame(kFrame);
   tf::GameObject* tagged = world.FindWithTag("MainController");
   auto* controller = tagged ? tagged->GetComponent<tf::MainController>() : nullptr;
-  auto* view = controller ? dynamic_cast<tf::QuicksumView*>(controller->quicksumView.Get()) : nullptr;
+  auto* view = controller ? dynamic_cast<tf::QuicksumView*>(controller->GetGameView(tf::MainController::State::Quicksum)) : nullptr;
   if (!view) {
     state.SkipWithError("no Quicksum view");
     return;

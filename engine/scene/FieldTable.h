@@ -10,7 +10,7 @@
 // Supported member types: bool, int, float, std::string, Vector2/3/4 (Color is Vector4),
 // Quaternion (Euler degrees in files), enums (AddEnum), Ref<GameObject>, Ref<AnyComponent>,
 // std::shared_ptr<AnyAsset>, records (types with their own static Fields), and std::vector of
-// any of these. A later field with the same name replaces an earlier one (a derived type may
+// any of these; one element of a std::array member with AddElement. A later field with the same name replaces an earlier one (a derived type may
 // re-declare a base field). Property fields (getter/setter) hold plain values only: no
 // references inside them, since references are written after the whole scene is built.
 // Vector4 fields are colours (read with the colour shapes of SceneValues.h) unless declared
@@ -24,6 +24,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Asset.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -301,6 +302,19 @@ class FieldTable final : public FieldTableBase {
     f.name = std::move(name);
     f.type = &field_detail::PlainVector4Type();
     f.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
+    Put(std::move(f));
+    return *this;
+  }
+
+  // One element of a fixed-size array member as a field of its own (slots named by kind, such
+  // as one view per game).
+  template <typename V, size_t N, typename C>
+  FieldTable& AddElement(std::string name, std::array<V, N> C::*member, size_t index) {
+    static_assert(std::is_base_of_v<C, T>, "the member belongs to another type");
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = &field_detail::ValueTypeOf<V>();
+    f.address = [member, index](void* o) -> void* { return &(static_cast<T*>(o)->*member).at(index); };
     Put(std::move(f));
     return *this;
   }

@@ -34,7 +34,7 @@ SharedGUI* Overlays(MainController* controller) { return controller ? controller
 }  // namespace
 
 GoalbrawlView* GoalbrawlView::Of(const MainController* controller) {
-  return controller ? dynamic_cast<GoalbrawlView*>(controller->goalbrawlView.Get()) : nullptr;
+  return controller ? dynamic_cast<GoalbrawlView*>(controller->GetGameView(MainController::State::Goalbrawl)) : nullptr;
 }
 
 // ---------------------------------------------------------------- life of the view

@@ -12,7 +12,7 @@ namespace tf {
 void SD_OnChangeEquation::OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) {
   GameObject* object = animator.gameObject().world().FindWithTag("MainController");
   MainController* controller = object ? object->GetComponent<MainController>() : nullptr;
-  auto* view = controller ? dynamic_cast<SumduelView*>(controller->sumduelView.Get()) : nullptr;
+  auto* view = controller ? dynamic_cast<SumduelView*>(controller->GetGameView(MainController::State::Sumduel)) : nullptr;
   if (!view) {
     LogError("SD_OnChangeEquation: no MainController with a Sumduel view");
     return;

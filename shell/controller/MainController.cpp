@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 
 namespace tf {
 
@@ -33,40 +34,12 @@ constexpr const char* kTransitionRest = "Hidden";
 // The duel has no view in this scene to take the tint from.
 const Color kDuelTint{68.0f / 255.0f, 96.0f / 255.0f, 143.0f / 255.0f, 1.0f};
 
-const char* const kStateNames[MainController::kStateCount] = {
-    "MainMenu",   "Goalbrawl", "Balloonsiege", "Cauldronpair", "Bubbleburst", "Carpetkart", "Sumduel",
-    "Hatchling",  "Lanedash",  "Tilehop",      "Paperraid",    "Quicksum",    "Droidcolony", "Webcrawl",
-    "Duoblaster", "Gemfall",   "Hopchords",    "Spearkeep",    "Tombpath",    "Henrun",      "Gearduel",
-};
-
 }  // namespace
 
-const char* MainController::StateName(State s) {
-  int i = static_cast<int>(s);
-  return i >= 0 && i < kStateCount ? kStateNames[i] : "?";
-}
-
 void MainController::Fields(FieldTable<MainController>& t) {
-  t.Add("goalbrawlView", &MainController::goalbrawlView);
-  t.Add("balloonsiegeView", &MainController::balloonsiegeView);
   t.Add("mainMenuView", &MainController::mainMenuView);
-  t.Add("cauldronpairView", &MainController::cauldronpairView);
-  t.Add("bubbleburstView", &MainController::bubbleburstView);
-  t.Add("carpetkartView", &MainController::carpetkartView);
-  t.Add("sumduelView", &MainController::sumduelView);
-  t.Add("hatchlingView", &MainController::hatchlingView);
-  t.Add("lanedashView", &MainController::lanedashView);
-  t.Add("tilehopView", &MainController::tilehopView);
-  t.Add("paperraidView", &MainController::paperraidView);
-  t.Add("quicksumView", &MainController::quicksumView);
-  t.Add("droidcolonyView", &MainController::droidcolonyView);
-  t.Add("webcrawlView", &MainController::webcrawlView);
-  t.Add("duoblasterView", &MainController::duoblasterView);
-  t.Add("gemfallView", &MainController::gemfallView);
-  t.Add("hopchordsView", &MainController::hopchordsView);
-  t.Add("spearkeepView", &MainController::spearkeepView);
-  t.Add("tombpathView", &MainController::tombpathView);
-  t.Add("henrunView", &MainController::henrunView);
+  for (const GameRow& row : kGameTable)
+    if (HasMainView(row)) t.AddElement(ViewFieldName(row), &MainController::gameViews, static_cast<size_t>(row.state));
   t.Add("leaguesView", &MainController::leaguesView);
   t.Add("sharedGUI", &MainController::sharedGUI);
   t.Add("guiClickSoundSource", &MainController::guiClickSoundSource);
@@ -87,36 +60,23 @@ BaseView* MainController::GetBaseView(State s) const {
 }
 
 GameBaseView* MainController::GetGameView(State s) const {
-  switch (s) {
-    case State::Goalbrawl: return goalbrawlView.Get();
-    case State::Balloonsiege: return balloonsiegeView.Get();
-    case State::Cauldronpair: return cauldronpairView.Get();
-    case State::Bubbleburst: return bubbleburstView.Get();
-    case State::Carpetkart: return carpetkartView.Get();
-    case State::Sumduel: return sumduelView.Get();
-    case State::Hatchling: return hatchlingView.Get();
-    case State::Lanedash: return lanedashView.Get();
-    case State::Tilehop: return tilehopView.Get();
-    case State::Paperraid: return paperraidView.Get();
-    case State::Quicksum: return quicksumView.Get();
-    case State::Droidcolony: return droidcolonyView.Get();
-    case State::Webcrawl: return webcrawlView.Get();
-    case State::Duoblaster: return duoblasterView.Get();
-    case State::Gemfall: return gemfallView.Get();
-    case State::Hopchords: return hopchordsView.Get();
-    case State::Spearkeep: return spearkeepView.Get();
-    case State::Tombpath: return tombpathView.Get();
-    case State::Henrun: return henrunView.Get();
-    case State::MainMenu:
-    case State::Gearduel: return nullptr;
-  }
-  return nullptr;
+  const GameRow* row = FindGameRow(s);
+  return row && HasMainView(*row) ? gameViews[static_cast<size_t>(s)].Get() : nullptr;
+}
+
+Ref<GameBaseView>& MainController::GameViewSlot(State s) {
+  const GameRow* row = FindGameRow(s);
+  if (!row || !HasMainView(*row))
+    throw std::invalid_argument(std::string("MainController: ") + StateName(s) + " has no view in this scene");
+  return gameViews[static_cast<size_t>(s)];
 }
 
 bool MainController::IsPlayable(State s) const {
-  if (s == State::Gearduel) {
+  const GameRow* row = FindGameRow(s);
+  if (!row) return false;
+  if (!HasMainView(*row)) {
     std::error_code ec;
-    return std::filesystem::exists(SceneLoader::DefaultScenesRoot() + "/" + kDuelScene + ".json", ec);
+    return std::filesystem::exists(SceneLoader::DefaultScenesRoot() + "/" + row->ownScene + ".json", ec);
   }
   GameBaseView* view = GetGameView(s);
   return view && !view->IsFailed() && !dynamic_cast<PendingGameView*>(view);
@@ -140,29 +100,19 @@ const GamesInformation::GameData* MainController::SuggestNextGame(std::string_vi
 
 namespace {
 
-std::vector<GameBaseView*> Present(std::initializer_list<GameBaseView*> views) {
+template <typename Rows>
+std::vector<GameBaseView*> Present(const MainController& c, const Rows& rows) {
   std::vector<GameBaseView*> out;
-  for (GameBaseView* v : views)
-    if (v) out.push_back(v);
+  for (const GameRow* row : rows)
+    if (GameBaseView* v = c.GetGameView(row->state)) out.push_back(v);
   return out;
 }
 
 }  // namespace
 
-std::vector<GameBaseView*> MainController::GameViewsInLaunchOrder() const {
-  return Present({cauldronpairView.Get(), goalbrawlView.Get(), balloonsiegeView.Get(), bubbleburstView.Get(),
-                  carpetkartView.Get(), sumduelView.Get(), hatchlingView.Get(), lanedashView.Get(),
-                  tilehopView.Get(), paperraidView.Get(), quicksumView.Get(), droidcolonyView.Get(),
-                  webcrawlView.Get(), duoblasterView.Get(), gemfallView.Get(), hopchordsView.Get(),
-                  spearkeepView.Get(), tombpathView.Get(), henrunView.Get()});
-}
+std::vector<GameBaseView*> MainController::GameViewsInLaunchOrder() const { return Present(*this, GamesInLaunchOrder()); }
 
-std::vector<GameBaseView*> MainController::GameViewsInSaveOrder() const {
-  return Present({tilehopView.Get(), droidcolonyView.Get(), duoblasterView.Get(), lanedashView.Get(),
-                  quicksumView.Get(), paperraidView.Get(), gemfallView.Get(), webcrawlView.Get(),
-                  hopchordsView.Get(), spearkeepView.Get(), tombpathView.Get(), henrunView.Get(),
-                  bubbleburstView.Get()});
-}
+std::vector<GameBaseView*> MainController::GameViewsInSaveOrder() const { return Present(*this, GamesInSaveOrder()); }
 
 GameCoinCounter* MainController::CoinCounter() const {
   SharedGUI* gui = sharedGUI.Get();
@@ -188,10 +138,9 @@ void MainController::Awake() {
   else LogError("MainController: the main menu view is missing");
 
   std::string missing;
-  for (int i = 1; i < kStateCount; ++i) {
-    State s = static_cast<State>(i);
-    if (s != State::Gearduel && !GetGameView(s)) missing += std::string(missing.empty() ? "" : ", ") + StateName(s);
-  }
+  for (const GameRow& row : kGameTable)
+    if (HasMainView(row) && !GetGameView(row.state))
+      missing += std::string(missing.empty() ? "" : ", ") + row.stateName;
   if (!missing.empty()) LogWarning("MainController: no view for " + missing);
 
   const std::vector<GameBaseView*> games = GameViewsInLaunchOrder();
@@ -456,10 +405,14 @@ void MainController::OnApplicationPause(bool paused) {
 
 void MainController::OnApplicationQuit() { SaveAllData(); }
 
-// The egg and then the colony hear every pause and resume, after the save, to keep their real
-// time: HatchlingView::OnApplicationPause(paused) and DroidcolonyView::OnApplicationPause(paused),
-// each unless its launch failed, are called here once those views exist.
-void MainController::PassPauseToRealTimeViews(bool /*paused*/) {}
+// The real-time games of the table (the egg, then the colony) hear every pause and resume,
+// after the save, to keep their real time; a game view takes them by overriding
+// OnApplicationPause (the engine sends views no application events of its own).
+void MainController::PassPauseToRealTimeViews(bool paused) {
+  for (const GameRow& row : kGameTable)
+    if (row.realTime)
+      if (GameBaseView* view = GetGameView(row.state); view && !view->IsFailed()) view->OnApplicationPause(paused);
+}
 
 // --- misc
 

@@ -28,8 +28,10 @@
 #include "engine/core/Task.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/SceneManager.h"
+#include "shell/controller/GameTable.h"
 #include "shell/menu/GamesInformation.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,31 +53,10 @@ class MainController : public Component {
   TF_COMPONENT(MainController)
 
  public:
-  enum class State : std::int32_t {
-    MainMenu = 0,
-    Goalbrawl = 1,
-    Balloonsiege = 2,
-    Cauldronpair = 3,
-    Bubbleburst = 4,
-    Carpetkart = 5,
-    Sumduel = 6,
-    Hatchling = 7,
-    Lanedash = 8,
-    Tilehop = 9,
-    Paperraid = 10,
-    Quicksum = 11,
-    Droidcolony = 12,
-    Webcrawl = 13,
-    Duoblaster = 14,
-    Gemfall = 15,
-    Hopchords = 16,
-    Spearkeep = 17,
-    Tombpath = 18,
-    Henrun = 19,
-    Gearduel = 20,
-  };
-  static constexpr int kStateCount = 21;
-  static const char* StateName(State s);
+  // The top-level state; the games' rows are in shell/controller/GameTable.h.
+  using State = TopLevelState;
+  static constexpr int kStateCount = kTopLevelStateCount;
+  static const char* StateName(State s) { return TopLevelStateName(s); }
 
   static constexpr const char* kPurseKey = "CoinsCollected";
   static constexpr const char* kDuelScene = "Gearduel";
@@ -84,27 +65,11 @@ class MainController : public Component {
   State state = State::MainMenu;
   State nextState = State::MainMenu;
 
-  // --- scene data: the views (each game's field takes its own view type once it is built)
-  Ref<GameBaseView> goalbrawlView;
-  Ref<GameBaseView> balloonsiegeView;
+  // --- scene data: the views. Each game's view has its slot, indexed by its state, and its
+  // scene field named from the game table ("goalbrawlView", "cauldronpairView" ...); the
+  // slots of MainMenu and of the robot duel (no view in this scene) stay empty.
   Ref<MainMenuView> mainMenuView;
-  Ref<GameBaseView> cauldronpairView;
-  Ref<GameBaseView> bubbleburstView;
-  Ref<GameBaseView> carpetkartView;
-  Ref<GameBaseView> sumduelView;
-  Ref<GameBaseView> hatchlingView;
-  Ref<GameBaseView> lanedashView;
-  Ref<GameBaseView> tilehopView;
-  Ref<GameBaseView> paperraidView;
-  Ref<GameBaseView> quicksumView;
-  Ref<GameBaseView> droidcolonyView;
-  Ref<GameBaseView> webcrawlView;
-  Ref<GameBaseView> duoblasterView;
-  Ref<GameBaseView> gemfallView;
-  Ref<GameBaseView> hopchordsView;
-  Ref<GameBaseView> spearkeepView;
-  Ref<GameBaseView> tombpathView;
-  Ref<GameBaseView> henrunView;
+  std::array<Ref<GameBaseView>, kStateCount> gameViews;
   Ref<LeaguesView> leaguesView;
   Ref<SharedGUI> sharedGUI;
   Ref<AudioSource> guiClickSoundSource;
@@ -124,6 +89,9 @@ class MainController : public Component {
   BaseView* GetBaseView(State s) const;
   // The game view of a state; null for MainMenu and Gearduel.
   GameBaseView* GetGameView(State s) const;
+  // The slot of a game's view (code that builds a controller without a scene file); throws
+  // std::invalid_argument for a state without a view in this scene.
+  Ref<GameBaseView>& GameViewSlot(State s);
   // The 19 game views in launch order (absent ones left out).
   std::vector<GameBaseView*> GameViewsInLaunchOrder() const;
   // Whether a game can be entered: the robot duel when its scene file exists, any other game

@@ -41,18 +41,9 @@ AnimationState* DefaultClipState(Animation* animation) {
 
 }  // namespace
 
-const GameNames GameBaseView::kGameNames[20] = {
-    {"Goalbrawl", "GB"},   {"Sumduel", "SD"},      {"Quicksum", "QS"},     {"Spearkeep", "SK"},
-    {"Tombpath", "TP"},    {"Droidcolony", "DC"},  {"Paperraid", "PR"},    {"Duoblaster", "DB"},
-    {"Hopchords", "HC"},   {"Webcrawl", "WC"},     {"Hatchling", "HL"},    {"Tilehop", "TH"},
-    {"Gearduel", "GD"},    {"Carpetkart", "CK"},   {"Potiondrag", "CP"},   {"Balloonsiege", "BS"},
-    {"Bubbleburst", "BB"}, {"Gemfall", "GF"},      {"Lanedash", "LD"},     {"Henrun", "HR"},
-};
-
 const GameNames* GameBaseView::FindGameNames(std::string_view gameName) {
-  for (const GameNames& n : kGameNames)
-    if (gameName == n.gameName) return &n;
-  return nullptr;
+  const GameRow* row = FindGameRowByName(gameName);
+  return row ? &row->names : nullptr;
 }
 
 GameBaseView::GameBaseView(std::string gameName, std::string shortGameName)

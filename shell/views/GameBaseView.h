@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "shell/controller/GameTable.h"
 #include "shell/views/BaseView.h"
 
 #include <cstdint>
@@ -37,12 +38,6 @@ class GameCoinCounter {
   virtual void OnGameEnd() = 0;
 };
 
-// The names a game gives its view's constructor; they build its stored keys.
-struct GameNames {
-  const char* gameName;
-  const char* shortGameName;
-};
-
 class GameBaseView : public BaseView {
  public:
   enum class State : std::int32_t { None = 0, Tutorial = 1, Intro = 2, InGame = 3, Winner = 4, EndGame = 5, Shop = 6 };
@@ -50,8 +45,8 @@ class GameBaseView : public BaseView {
   static constexpr int kMinLevel = 1;
   static constexpr int kMaxLevel = 100;
   static constexpr int kStreakLimit = 100;
-  // Every game's names, Goalbrawl to Henrun (Gearduel's too, though it lives in its own scene).
-  static const GameNames kGameNames[20];
+  // A game's names by its GameName, from the game table (shell/controller/GameTable.h), the
+  // robot duel's too though it lives in its own scene; null for an unknown name.
   static const GameNames* FindGameNames(std::string_view gameName);
 
   GameBaseView(std::string gameName, std::string shortGameName);
@@ -83,6 +78,8 @@ class GameBaseView : public BaseView {
 
   // Badge count: things the player can afford in the game's shop now.
   virtual int GetNumberOfNotifications() { return 0; }
+  // (Component::OnApplicationPause reaches a game view only from MainController, after its
+  // save, and only for the real-time games of the game table.)
 
   // --- stored data
   virtual void SaveData();

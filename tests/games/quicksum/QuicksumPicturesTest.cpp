@@ -22,7 +22,7 @@ class QuicksumPicturesTest : public test::MainSceneWorld {
     LeaguesView::DisableInfoTutorial();  // the first-visit leagues list would cover the pictures
     ASSERT_NO_FATAL_FAILURE(LoadMain());
     Frames(1);
-    view = dynamic_cast<QuicksumView*>(controller->quicksumView.Get());
+    view = dynamic_cast<QuicksumView*>(controller->GetGameView(MainController::State::Quicksum));
     ASSERT_NE(view, nullptr);
   }
   void Save(const char* name) {

@@ -20,7 +20,7 @@ class QuicksumViewTest : public MainSceneTest {
   void SetUp() override {
     MainSceneTest::SetUp();
     HideConsentPopup();
-    view = dynamic_cast<QuicksumView*>(controller->quicksumView.Get());
+    view = dynamic_cast<QuicksumView*>(controller->GetGameView(MainController::State::Quicksum));
     ASSERT_NE(view, nullptr) << "the Quicksum slot holds no QuicksumView";
   }
 

@@ -25,7 +25,7 @@ class QuicksumVisitTest : public MainSceneTest {
   void SetUp() override {
     MainSceneTest::SetUp();
     HideConsentPopup();
-    view = dynamic_cast<QuicksumView*>(controller->quicksumView.Get());
+    view = dynamic_cast<QuicksumView*>(controller->GetGameView(MainController::State::Quicksum));
     ASSERT_NE(view, nullptr);
   }
   void TapAt(const Camera& camera, const Vector3& worldPoint) {

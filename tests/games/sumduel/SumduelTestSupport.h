@@ -30,7 +30,7 @@ class SumduelSceneTest : public test::GameSceneWorld {
     GameSceneWorld::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     HideConsentPopup();
-    view = dynamic_cast<SumduelView*>(controller->sumduelView.Get());
+    view = dynamic_cast<SumduelView*>(controller->GetGameView(MainController::State::Sumduel));
     ASSERT_NE(view, nullptr) << "the controller's sumduelView is not the duel's own view";
     ASSERT_FALSE(view->IsFailed()) << view->failureReason();
   }

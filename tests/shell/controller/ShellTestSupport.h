@@ -91,31 +91,7 @@ class RecordingView : public GameBaseView {
   void Note(const std::string& what) { journal->push_back(what + ":" + ShortGameName); }
 };
 
-inline Ref<GameBaseView>& GameViewField(MainController& c, State s) {
-  switch (s) {
-    case State::Goalbrawl: return c.goalbrawlView;
-    case State::Balloonsiege: return c.balloonsiegeView;
-    case State::Cauldronpair: return c.cauldronpairView;
-    case State::Bubbleburst: return c.bubbleburstView;
-    case State::Carpetkart: return c.carpetkartView;
-    case State::Sumduel: return c.sumduelView;
-    case State::Hatchling: return c.hatchlingView;
-    case State::Lanedash: return c.lanedashView;
-    case State::Tilehop: return c.tilehopView;
-    case State::Paperraid: return c.paperraidView;
-    case State::Quicksum: return c.quicksumView;
-    case State::Droidcolony: return c.droidcolonyView;
-    case State::Webcrawl: return c.webcrawlView;
-    case State::Duoblaster: return c.duoblasterView;
-    case State::Gemfall: return c.gemfallView;
-    case State::Hopchords: return c.hopchordsView;
-    case State::Spearkeep: return c.spearkeepView;
-    case State::Tombpath: return c.tombpathView;
-    case State::Henrun: return c.henrunView;
-    default: break;
-  }
-  throw std::invalid_argument("not a game state");
-}
+inline Ref<GameBaseView>& GameViewField(MainController& c, State s) { return c.GameViewSlot(s); }
 
 // The names of a game state's view (Cauldronpair's game is stored as "Potiondrag").
 inline const GameNames& NamesOf(State s) {

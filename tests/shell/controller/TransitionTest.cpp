@@ -67,7 +67,7 @@ TEST_F(MainSceneLaunchTest, TransitionNamesTintAndTheCallbackThatCompletesTheCha
   auto* band0 = controller->transitionEffectColored[0].Get();
   auto* band1 = controller->transitionEffectColored[1].Get();
   band1->color.a = 0.4f;  // each image keeps its own alpha
-  GameBaseView* goalbrawl = controller->goalbrawlView.Get();
+  GameBaseView* goalbrawl = controller->GetGameView(State::Goalbrawl);
   const Color tint = goalbrawl->transitionEffectColor;
 
   controller->TransitionToState(State::Goalbrawl);

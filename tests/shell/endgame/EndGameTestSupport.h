@@ -59,15 +59,15 @@ class TestGameView : public GameBaseView {
 
 inline Ref<GameBaseView>* GameViewField(MainController& c, State s) {
   switch (s) {
-    case State::Goalbrawl: return &c.goalbrawlView;
-    case State::Sumduel: return &c.sumduelView;
-    case State::Spearkeep: return &c.spearkeepView;
-    case State::Carpetkart: return &c.carpetkartView;
-    case State::Quicksum: return &c.quicksumView;
-    case State::Tilehop: return &c.tilehopView;
-    case State::Paperraid: return &c.paperraidView;
-    case State::Hatchling: return &c.hatchlingView;
-    case State::Droidcolony: return &c.droidcolonyView;
+    case State::Goalbrawl:
+    case State::Sumduel:
+    case State::Spearkeep:
+    case State::Carpetkart:
+    case State::Quicksum:
+    case State::Tilehop:
+    case State::Paperraid:
+    case State::Hatchling:
+    case State::Droidcolony: return &c.GameViewSlot(s);
     default: return nullptr;
   }
 }
