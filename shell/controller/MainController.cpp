@@ -14,14 +14,13 @@
 #include "engine/ui/Image.h"
 #include "services/GameCenterWrapper.h"
 #include "shell/controller/PendingGameView.h"
+#include "shell/controller/RewardRules.h"
 #include "shell/menu/MainMenuView.h"
 #include "shell/views/GameBaseView.h"
 #include "shell/views/LeaguesView.h"
 #include "shell/views/SharedGUI.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <stdexcept>
 
 namespace tf {
@@ -341,50 +340,22 @@ void MainController::OnEndGameOutroComplete() {
 
 // --- purse and rewards
 
-void MainController::GiveCoins(std::int32_t amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(coinsCollected) + amount;
-  coinsCollected = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
+// The rules are in RewardRules.h; the controller gives them its purse and today's local date.
 
-float MainController::GetAdjustedCoins(float coins) { return coins * (IsGoldRush() ? 2.5f : 2.0f); }
+void MainController::GiveCoins(std::int32_t amount) { coinsCollected = Purse{coinsCollected}.Given(amount).coins; }
 
-std::int32_t MainController::GetGoldCollected(std::int32_t coins) {
-  std::int32_t gold = coins / 100;
-  if (coins % 100 < 0) --gold;
-  return gold;
-}
+float MainController::GetAdjustedCoins(float coins) { return coins * GoldRush::RewardFactor(WallClock::LocalNow()); }
 
-std::int32_t MainController::GetSilverCollected(std::int32_t coins) {
-  return static_cast<std::int32_t>(static_cast<std::int64_t>(coins) - 100 * static_cast<std::int64_t>(GetGoldCollected(coins)));
-}
+std::int32_t MainController::GetGoldCollected(std::int32_t coins) { return Purse{coins}.Gold(); }
 
-bool MainController::IsSaturday() { return WallClock::LocalNow().DayOfWeek() == 6; }
+std::int32_t MainController::GetSilverCollected(std::int32_t coins) { return Purse{coins}.Silver(); }
 
-bool MainController::IsNewYear() {
-  DateTime now = WallClock::LocalNow();
-  if (now.Month() == 12) return now.Day() == DateTime::DaysInMonth(now.Year(), 12);
-  return now.Month() == 1 && now.Day() == 1;
-}
-
-bool MainController::IsHalloween() {
-  DateTime now = WallClock::LocalNow();
-  return now.Month() == 10 && now.Day() == 31;
-}
-
-bool MainController::IsChristmas() {
-  DateTime now = WallClock::LocalNow();
-  return now.Month() == 12 && now.Day() == 25;
-}
-
-bool MainController::IsValentines() {
-  DateTime now = WallClock::LocalNow();
-  return now.Month() == 2 && now.Day() == 14;
-}
-
-bool MainController::IsGoldRush() {
-  return IsSaturday() || IsNewYear() || IsHalloween() || IsChristmas() || IsValentines();
-}
+bool MainController::IsSaturday() { return GoldRush::IsSaturday(WallClock::LocalNow()); }
+bool MainController::IsNewYear() { return GoldRush::IsNewYear(WallClock::LocalNow()); }
+bool MainController::IsHalloween() { return GoldRush::IsHalloween(WallClock::LocalNow()); }
+bool MainController::IsChristmas() { return GoldRush::IsChristmas(WallClock::LocalNow()); }
+bool MainController::IsValentines() { return GoldRush::IsValentines(WallClock::LocalNow()); }
+bool MainController::IsGoldRush() { return GoldRush::IsGoldRush(WallClock::LocalNow()); }
 
 // --- saving
 

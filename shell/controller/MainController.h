@@ -19,8 +19,9 @@
 //   instead of being made active. A load that fails is logged; if the duel was still the
 //   pending target, the transition completes into the menu instead, and if the duel was
 //   already entered, a transition to the menu starts.
-// - GiveCoins saturates at the int32 limits; GetGoldCollected is floor(coins / 100) by exact
-//   integer division (the same as the 32-bit float division below 2^24 coins).
+// - The purse and the gold-rush days are pure rules (RewardRules.h: Purse, GoldRush) that the
+//   controller calls with its purse and the device's local date: GiveCoins saturates at the
+//   int32 limits; GetGoldCollected is floor(coins / 100) by exact integer division.
 #pragma once
 
 #include "engine/core/Component.h"
