@@ -1,5 +1,7 @@
 // Rendering costs for a scene of lit boxes at 540x960:
-//   BM_BuildDrawList  CPU time to cull and sort one camera's draw list (no GL), per renderer count
+//   BM_BuildDrawList  CPU time to cull and sort one camera's draw list (no GL), per renderer count;
+//                     a third arg builds the lit list Render hands the backend, with four lights
+//                     lighting every layer (1) or each masked to one of the boxes' four layers (2)
 //   BM_NullFrame      a whole headless frame (World::Step with the null backend)
 //   BM_GLFrame        a whole frame on the GL backend (Mesa's software renderer here), waited for
 //                     with glFinish; the fps counter is frames per second, cpu_ms the time spent
@@ -107,6 +109,20 @@ void TimeGLFrames(benchmark::State& state, World& world, RenderModule& render, T
   state.counters["visible"] = render.stats().visibleItems;
 }
 
+// Four lights for the lit draw lists: unmasked, or each lighting one of the layers 8 to 11 that
+// AddFourLights spreads the boxes over.
+void AddFourLights(World& world, bool masked) {
+  for (int k = 0; k < 4; ++k) {
+    GameObject* go = world.CreateObject("Lamp");
+    go->transform().SetEulerAngles({40.0f + 10 * k, -30.0f + 20 * k, 0});
+    auto* light = go->AddComponent<Light>();
+    light->intensity = 0.4f + 0.1f * k;
+    if (masked) light->cullingMask = 1 << (8 + k);
+  }
+  int i = 0;
+  for (Renderer* r : Renderer::All()) r->gameObject().SetLayer(8 + i++ % 4);
+}
+
 void BuildScene(World& world, int count, bool varied) {
   GameObject* cam = world.CreateObject("Camera");
   cam->transform().SetPosition({0, 12, -30});
@@ -139,17 +155,28 @@ void BM_BuildDrawList(benchmark::State& state) {
   World world;
   auto* render = world.AddModule<RenderModule>();
   BuildScene(world, static_cast<int>(state.range(0)), state.range(1) != 0);
+  const int64_t lights = state.range(2);
+  if (lights) AddFourLights(world, lights == 2);
   Camera* cam = Camera::AllIn(world).front();
-  size_t drawn = 0;
+  size_t drawn = 0, sets = 1;
+  FrameLighting lighting;
   for (auto _ : state) {
-    const auto& items = render->BuildDrawList(world, *cam);
+    const auto& items = lights ? render->BuildLitDrawList(world, *cam, lighting) : render->BuildDrawList(world, *cam);
     drawn = items.size();
     benchmark::DoNotOptimize(items.data());
   }
+  if (lights) sets = lighting.lightSets.size();
   state.counters["drawn"] = static_cast<double>(drawn);
+  state.counters["light_sets"] = static_cast<double>(sets);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BuildDrawList)->Args({1000, 0})->Args({1000, 1})->Args({5000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildDrawList)
+    ->Args({1000, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({5000, 0, 0})
+    ->Args({1000, 0, 1})
+    ->Args({1000, 0, 2})
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole headless frame (null backend): the module's per-frame work without any GL.
 void BM_NullFrame(benchmark::State& state) {

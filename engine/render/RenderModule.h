@@ -37,7 +37,11 @@ class RenderModule : public WorldModule {
 
   // Culled and sorted items one camera would draw now.
   const std::vector<DrawItem>& BuildDrawList(World& world, const Camera& camera);
-  FrameLighting LightingFor(World& world, const Camera& camera) const;
+  // The camera's ambient light, fog and lights. With `items` (a draw list of this camera), each
+  // item's lightSet is set to the lights its renderer's layer takes (Light::cullingMask).
+  FrameLighting LightingFor(World& world, const Camera& camera, std::vector<DrawItem>* items = nullptr) const;
+  // What Render hands the backend for one camera: the draw list with each item's lights chosen.
+  const std::vector<DrawItem>& BuildLitDrawList(World& world, const Camera& camera, FrameLighting& lighting);
 
   // Writes the last drawn frame (3D and GUI) to a PNG; false (logged) with the null backend or
   // when writing fails.
