@@ -8,6 +8,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriangleMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshAsset.h"
@@ -20,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -116,6 +118,35 @@ TEST_F(MeshAssetTest, AQuadLoadsAsWrittenAndItsColliderReportsTheUVUnderARay) {
     EXPECT_NEAR(hit.textureCoord.x, c.u, 1e-4f);
     EXPECT_NEAR(hit.textureCoord.y, c.v, 1e-4f);
   }
+}
+
+// The generators' ribbons (tools/scenegen ribbon and mesh_asset wrote the fixture): a ray onto a
+// path's collider reads how far along the path it hit, as v, and the middle of the strip as u.
+TEST_F(MeshAssetTest, AGeneratedRibbonReportsItsArcLengthUnderARay) {
+  std::ifstream in("tests/fixtures/meshes/Ribbon3.json", std::ios::binary);
+  ASSERT_TRUE(in);
+  Write("meshes/Ribbon3.json", std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  World world;
+  world.AddModule<PhysicsWorld>();
+  GameObject* path = world.CreateObject("Path");
+  auto* collider = path->AddComponent<MeshCollider>();
+  collider->mesh = Assets::Get<TriangleMesh>("Ribbon3");
+  ASSERT_TRUE(collider->mesh);
+  // The centre line runs (0, 0) -> (2, 0) -> (2, 3) on XZ: 5 m.
+  struct Case {
+    Vector3 at;
+    float v;
+  };
+  for (Case c : {Case{{0.5f, 0, 0}, 0.1f}, Case{{2, 0, 1.5f}, 0.7f}, Case{{2, 0, 2.25f}, 0.85f}}) {
+    SCOPED_TRACE(c.v);
+    RaycastHit hit;
+    ASSERT_TRUE(collider->Raycast(Ray(c.at + Vector3(0, 1, 0), Vec3::down), hit, 5));
+    EXPECT_NEAR(hit.textureCoord.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(hit.textureCoord.y, c.v, 1e-4f);
+  }
+  auto mesh = Assets::Get<Mesh>("Ribbon3");
+  ASSERT_TRUE(mesh);
+  for (const Vector3& n : mesh->normals()) EXPECT_EQ(n, Vector3(0, 1, 0));
 }
 
 TEST_F(MeshAssetTest, NormalsInTheFileAreKept) {
