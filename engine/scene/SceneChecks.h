@@ -10,6 +10,12 @@
 // empty because their asset does not load (BrokenAsset) are reported, and so is what the
 // registered asset file checks find (a mesh file shadowed by a primitive of its name).
 // Scene issues name files relative to assets/scenes, checks issues relative to assets/.
+//
+// The checks test existence only, and stay so. A precondition on a game's scene data beyond
+// existence (a count, a relation between objects, slots each held once, no cycle) is a C++ test
+// in tests/games/<game>/ over the loaded "Main" (test::GameSceneWorld, tests/support/
+// MainSceneWorld.h) or the loaded duel scene, written as a table where cases repeat, each
+// failure naming the object path that breaks it.
 #pragma once
 
 #include "engine/scene/SceneError.h"
