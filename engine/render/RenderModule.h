@@ -1,5 +1,5 @@
 // The render module (order 400): each frame it simulates particles (Animate phase, scaled
-// time), records trails (Render phase, after LateUpdate moved things), then draws every enabled
+// time, or unscaled for systems that use it), records trails (Render phase, after LateUpdate moved things), then draws every enabled
 // camera by depth: per camera it culls renderers by layer and frustum, sorts the draw items
 // (render queue, then sortingOrder, then opaque near to far / transparent far to near, then
 // creation order) and hands them to its backend. The GUI pass (gui(), filled during the frame
