@@ -9,6 +9,8 @@
 //                     vertex processing, which runs on the calling thread)
 //   BM_ShowcaseGLFrame the demo scene "RenderShowcase" (every shader, text, particles, a trail,
 //                     lines and its UI canvas) on the GL backend, counted the same way
+//   BM_LoadMeshAsset  reading a generated 2,000-triangle ribbon from assets/meshes (file, JSON,
+//                     checks, mesh), as a game's first Assets::Get<Mesh> of it does
 // The GL benchmarks also report backend_ms: the part of cpu_ms spent inside the backend's calls
 // (grouping, instance matrices, per-draw uniforms and material lookups together with the GL
 // calls and Mesa's work on this thread). The backend computes its per-draw state inline with the
@@ -24,6 +26,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshAsset.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
@@ -32,10 +35,14 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -189,6 +196,53 @@ void BM_NullFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_NullFrame)->Args({1000, 0})->Unit(benchmark::kMicrosecond);
+
+// A ribbon as tools/scenegen writes it (mesh_asset of ribbon): a strip 0.35 wide along a
+// winding path, one piece per 0.1 m, numbers with five decimals.
+std::string RibbonMeshText(int triangles) {
+  const int pieces = triangles / 2;
+  std::string v, uv, n, t;
+  for (int i = 0; i <= pieces; ++i) {
+    float s = 0.1f * static_cast<float>(i);
+    float x = s, z = 2.0f * std::sin(s * 0.3f), dz = 0.6f * std::cos(s * 0.3f);
+    float len = std::sqrt(1 + dz * dz), lx = -dz / len * 0.175f, lz = 1 / len * 0.175f;
+    const float f = static_cast<float>(i) / static_cast<float>(pieces);
+    v += fmt::format("{}[{:.5f},0.0,{:.5f}],[{:.5f},0.0,{:.5f}]", i ? "," : "", x + lx, z + lz, x - lx, z - lz);
+    uv += fmt::format("{}[0.0,{:.5f}],[1.0,{:.5f}]", i ? "," : "", f, f);
+    n += fmt::format("{}[0.0,1.0,0.0],[0.0,1.0,0.0]", i ? "," : "");
+    if (i < pieces) {
+      int l = 2 * i;
+      t += fmt::format("{}{},{},{},{},{},{}", i ? "," : "", l, l + 2, l + 3, l, l + 3, l + 1);
+    }
+  }
+  return "{\n  \"vertices\": [" + v + "],\n  \"triangles\": [" + t + "],\n  \"uv\": [" + uv + "],\n  \"normals\": [" +
+         n + "]\n}\n";
+}
+
+void BM_LoadMeshAsset(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  const int triangles = static_cast<int>(state.range(0));
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("tf_mesh_bench_" + std::to_string(getpid()));
+  fs::create_directories(root / "meshes");
+  const std::string text = RibbonMeshText(triangles);
+  std::ofstream(root / "meshes" / "Ribbon.json", std::ios::binary) << text;
+  const std::string previous = Assets::Root();
+  Assets::SetRoot(root.string());
+  for (auto _ : state) {
+    auto mesh = LoadMeshAsset("Ribbon");
+    if (!mesh || static_cast<int>(mesh->triangles().size()) != 3 * triangles) {
+      state.SkipWithError("the ribbon did not load");
+      break;
+    }
+    benchmark::DoNotOptimize(mesh.get());
+  }
+  Assets::SetRoot(previous);
+  fs::remove_all(root);
+  state.counters["triangles"] = triangles;
+  state.counters["kbytes"] = static_cast<double>(text.size()) / 1024;
+}
+BENCHMARK(BM_LoadMeshAsset)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // A hidden GL window and a world drawing into it through a timed GL backend. Null (the
 // benchmark skipped) when no GL 3.3 context can be made. The window outlives the world.
