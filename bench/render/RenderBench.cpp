@@ -1,5 +1,7 @@
 // Rendering costs for a scene of lit boxes at 540x960:
-//   BM_BuildDrawList  CPU time to cull and sort one camera's draw list (no GL), per renderer count
+//   BM_BuildDrawList  CPU time to cull and sort one camera's draw list (no GL), per renderer count;
+//                     a third arg builds the lit list Render hands the backend, with four lights
+//                     lighting every layer (1) or each masked to one of the boxes' four layers (2)
 //   BM_NullFrame      a whole headless frame (World::Step with the null backend)
 //   BM_GLFrame        a whole frame on the GL backend (Mesa's software renderer here), waited for
 //                     with glFinish; the fps counter is frames per second, cpu_ms the time spent
@@ -7,6 +9,8 @@
 //                     vertex processing, which runs on the calling thread)
 //   BM_ShowcaseGLFrame the demo scene "RenderShowcase" (every shader, text, particles, a trail,
 //                     lines and its UI canvas) on the GL backend, counted the same way
+//   BM_LoadMeshAsset  reading a generated 2,000-triangle ribbon from assets/meshes (file, JSON,
+//                     checks, mesh), as a game's first Assets::Get<Mesh> of it does
 // The GL benchmarks also report backend_ms: the part of cpu_ms spent inside the backend's calls
 // (grouping, instance matrices, per-draw uniforms and material lookups together with the GL
 // calls and Mesa's work on this thread). The backend computes its per-draw state inline with the
@@ -22,6 +26,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshAsset.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
@@ -30,10 +35,14 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,6 +116,20 @@ void TimeGLFrames(benchmark::State& state, World& world, RenderModule& render, T
   state.counters["visible"] = render.stats().visibleItems;
 }
 
+// Four lights for the lit draw lists: unmasked, or each lighting one of the layers 8 to 11 that
+// AddFourLights spreads the boxes over.
+void AddFourLights(World& world, bool masked) {
+  for (int k = 0; k < 4; ++k) {
+    GameObject* go = world.CreateObject("Lamp");
+    go->transform().SetEulerAngles({40.0f + 10 * k, -30.0f + 20 * k, 0});
+    auto* light = go->AddComponent<Light>();
+    light->intensity = 0.4f + 0.1f * k;
+    if (masked) light->cullingMask = 1 << (8 + k);
+  }
+  int i = 0;
+  for (Renderer* r : Renderer::All()) r->gameObject().SetLayer(8 + i++ % 4);
+}
+
 void BuildScene(World& world, int count, bool varied) {
   GameObject* cam = world.CreateObject("Camera");
   cam->transform().SetPosition({0, 12, -30});
@@ -139,17 +162,28 @@ void BM_BuildDrawList(benchmark::State& state) {
   World world;
   auto* render = world.AddModule<RenderModule>();
   BuildScene(world, static_cast<int>(state.range(0)), state.range(1) != 0);
+  const int64_t lights = state.range(2);
+  if (lights) AddFourLights(world, lights == 2);
   Camera* cam = Camera::AllIn(world).front();
-  size_t drawn = 0;
+  size_t drawn = 0, sets = 1;
+  FrameLighting lighting;
   for (auto _ : state) {
-    const auto& items = render->BuildDrawList(world, *cam);
+    const auto& items = lights ? render->BuildLitDrawList(world, *cam, lighting) : render->BuildDrawList(world, *cam);
     drawn = items.size();
     benchmark::DoNotOptimize(items.data());
   }
+  if (lights) sets = lighting.lightSets.size();
   state.counters["drawn"] = static_cast<double>(drawn);
+  state.counters["light_sets"] = static_cast<double>(sets);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BuildDrawList)->Args({1000, 0})->Args({1000, 1})->Args({5000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildDrawList)
+    ->Args({1000, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({5000, 0, 0})
+    ->Args({1000, 0, 1})
+    ->Args({1000, 0, 2})
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole headless frame (null backend): the module's per-frame work without any GL.
 void BM_NullFrame(benchmark::State& state) {
@@ -162,6 +196,53 @@ void BM_NullFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_NullFrame)->Args({1000, 0})->Unit(benchmark::kMicrosecond);
+
+// A ribbon as tools/scenegen writes it (mesh_asset of ribbon): a strip 0.35 wide along a
+// winding path, one piece per 0.1 m, numbers with five decimals.
+std::string RibbonMeshText(int triangles) {
+  const int pieces = triangles / 2;
+  std::string v, uv, n, t;
+  for (int i = 0; i <= pieces; ++i) {
+    float s = 0.1f * static_cast<float>(i);
+    float x = s, z = 2.0f * std::sin(s * 0.3f), dz = 0.6f * std::cos(s * 0.3f);
+    float len = std::sqrt(1 + dz * dz), lx = -dz / len * 0.175f, lz = 1 / len * 0.175f;
+    const float f = static_cast<float>(i) / static_cast<float>(pieces);
+    v += fmt::format("{}[{:.5f},0.0,{:.5f}],[{:.5f},0.0,{:.5f}]", i ? "," : "", x + lx, z + lz, x - lx, z - lz);
+    uv += fmt::format("{}[0.0,{:.5f}],[1.0,{:.5f}]", i ? "," : "", f, f);
+    n += fmt::format("{}[0.0,1.0,0.0],[0.0,1.0,0.0]", i ? "," : "");
+    if (i < pieces) {
+      int l = 2 * i;
+      t += fmt::format("{}{},{},{},{},{},{}", i ? "," : "", l, l + 2, l + 3, l, l + 3, l + 1);
+    }
+  }
+  return "{\n  \"vertices\": [" + v + "],\n  \"triangles\": [" + t + "],\n  \"uv\": [" + uv + "],\n  \"normals\": [" +
+         n + "]\n}\n";
+}
+
+void BM_LoadMeshAsset(benchmark::State& state) {
+  Log::SetEchoToStderr(false);
+  const int triangles = static_cast<int>(state.range(0));
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("tf_mesh_bench_" + std::to_string(getpid()));
+  fs::create_directories(root / "meshes");
+  const std::string text = RibbonMeshText(triangles);
+  std::ofstream(root / "meshes" / "Ribbon.json", std::ios::binary) << text;
+  const std::string previous = Assets::Root();
+  Assets::SetRoot(root.string());
+  for (auto _ : state) {
+    auto mesh = LoadMeshAsset("Ribbon");
+    if (!mesh || static_cast<int>(mesh->triangles().size()) != 3 * triangles) {
+      state.SkipWithError("the ribbon did not load");
+      break;
+    }
+    benchmark::DoNotOptimize(mesh.get());
+  }
+  Assets::SetRoot(previous);
+  fs::remove_all(root);
+  state.counters["triangles"] = triangles;
+  state.counters["kbytes"] = static_cast<double>(text.size()) / 1024;
+}
+BENCHMARK(BM_LoadMeshAsset)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // A hidden GL window and a world drawing into it through a timed GL backend. Null (the
 // benchmark skipped) when no GL 3.3 context can be made. The window outlives the world.

@@ -29,6 +29,8 @@ void Animation::Fields(FieldTable<Animation>& t) {
              {"CullUpdateTransforms", AnimatorCullingMode::CullUpdateTransforms},
              {"CullCompletely", AnimatorCullingMode::CullCompletely},
              {"BasedOnRenderers", AnimatorCullingMode::CullCompletely}});
+  t.AddEnum("updateMode", &Animation::updateMode,
+            {{"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
 }
 
 TF_REGISTER_COMPONENT(Animator);

@@ -48,7 +48,8 @@ Animation::Animation(const Animation& o)
       clips(o.clips),
       clip(o.clip),
       playAutomatically(o.playAutomatically),
-      cullingMode(o.cullingMode) {}
+      cullingMode(o.cullingMode),
+      updateMode(o.updateMode) {}
 
 Animation::~Animation() = default;
 

@@ -18,6 +18,8 @@
 //   nothing is playing. Disabling keeps the states where they were.
 // - Culling (cullingMode other than AlwaysAnimate) uses Animator::visibilityTest: while unseen,
 //   states keep advancing but transform properties are not written.
+// - updateMode UnscaledTime advances by the unscaled frame time, also while the time scale is
+//   0 (panels that move while the game stands still); Normal stops with the time scale.
 #pragma once
 
 #include "engine/anim/AnimationClip.h"
@@ -90,6 +92,7 @@ class Animation final : public Component {
   std::shared_ptr<AnimationClip> clip;  // the default clip (added to the states if not listed)
   bool playAutomatically = true;
   AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+  AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
   // Plays the default clip; false when there is none.
   bool Play();
@@ -121,7 +124,7 @@ class Animation final : public Component {
   void OnDisable() override;
 
   // Scene fields: clips (asset names), clip, playAutomatically, cullingMode (also accepts
-  // "BasedOnRenderers" for CullCompletely).
+  // "BasedOnRenderers" for CullCompletely), updateMode.
   static void Fields(FieldTable<Animation>& t);
 
   // The AnimationModule's per-frame step.

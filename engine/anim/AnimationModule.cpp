@@ -33,15 +33,18 @@ void RemoveFrom(std::vector<T*>& list, T* item, bool running) {
     list.erase(it);
 }
 
+// Components in Normal mode stop with time; UnscaledTime ones go on by the unscaled frame time.
 template <typename T>
-void Run(std::vector<T*>& list, const char* what, float dt) {
+void Run(std::vector<T*>& list, const char* what, const TimeState& t, float dt, bool stopped) {
   // Components enabled by this pass wait for the next frame.
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     T* c = list[i];
     if (!c || !c->isActiveAndEnabled()) continue;
+    bool unscaled = c->updateMode == AnimatorUpdateMode::UnscaledTime;
+    if (stopped && !unscaled) continue;
     try {
-      c->Tick(dt);
+      c->Tick(unscaled ? t.unscaledDeltaTime : dt);
     } catch (const std::exception& e) {
       LogException(std::string(what) + " on " + c->transform().Path() + ": " + e.what());
     }
@@ -67,20 +70,8 @@ void AnimationModule::Animate(World& world, float dt) {
   const bool stopped = t.timeScale == 0 || dt == 0;
   running_ = true;
   try {
-    // Animators in Normal mode stop with time; UnscaledTime ones keep going.
-    const size_t n = animators_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Animator* a = animators_[i];
-      if (!a || !a->isActiveAndEnabled()) continue;
-      bool unscaled = a->updateMode == AnimatorUpdateMode::UnscaledTime;
-      if (stopped && !unscaled) continue;
-      try {
-        a->Tick(unscaled ? t.unscaledDeltaTime : dt);
-      } catch (const std::exception& e) {
-        LogException(std::string("Animator on ") + a->transform().Path() + ": " + e.what());
-      }
-    }
-    if (!stopped) Run(animations_, "Animation", dt);
+    Run(animators_, "Animator", t, dt, stopped);
+    Run(animations_, "Animation", t, dt, stopped);
   } catch (...) {
     running_ = false;
     throw;

@@ -160,6 +160,11 @@ ColliderShapeDesc MeshCollider::Shape() const {
   return d;
 }
 
-void MeshCollider::Fields(FieldTable<MeshCollider>& t) { t.Base<Collider>(); }
+void MeshCollider::Fields(FieldTable<MeshCollider>& t) {
+  t.Base<Collider>();
+  t.AddProperty<std::shared_ptr<TriangleMesh>>(
+      "mesh", [](const MeshCollider& c) { return std::const_pointer_cast<TriangleMesh>(c.mesh); },
+      [](MeshCollider& c, const std::shared_ptr<TriangleMesh>& m) { c.mesh = m; });
+}
 
 }  // namespace tf

@@ -184,6 +184,7 @@ void Deliver(PhysicsImpl& impl, ColliderPart* x, ColliderPart* y, Kind kind, con
     col->rigidbody = y->body ? y->body->rb : nullptr;
     col->relativeVelocity = xIsA ? st.velocityB - st.velocityA : st.velocityA - st.velocityB;
     col->contacts.clear();
+    col->impulse = Vector3(0);
     if (kind != Kind::Exit) {
       col->contacts.assign(st.contacts.begin(), st.contacts.end());
       if (!xIsA)
@@ -191,6 +192,7 @@ void Deliver(PhysicsImpl& impl, ColliderPart* x, ColliderPart* y, Kind kind, con
           std::swap(c.thisCollider, c.otherCollider);
           c.normal = -c.normal;
         }
+      for (const ContactPoint& c : col->contacts) col->impulse += c.normal * c.impulse;
     }
   }
   if (!Alive(x) || (kind != Kind::Exit && !Alive(y))) return;
@@ -290,7 +292,10 @@ void PhysicsImpl::CollectAndDispatch() {
       }
       if (!usable) continue;
       float dist = pt.getDistance();
-      if (trigger ? dist > 0 : dist > kContactSlop) continue;
+      // A fast body can be stopped a step before the surfaces meet (the solver closes the gap
+      // it sees): a point the solver pushed on counts as touching, so Enter carries that step's
+      // impact, not the leftover of the next one.
+      if (trigger ? dist > 0 : dist > kContactSlop && pt.getAppliedImpulse() <= 0) continue;
       uint64_t key = PairKey(p0, p1);
       auto it = nextIndex.find(key);
       if (it == nextIndex.end()) {
@@ -312,6 +317,8 @@ void PhysicsImpl::CollectAndDispatch() {
         c.thisCollider = st.a->collider;
         c.otherCollider = st.b->collider;
         c.separation = dist;
+        // Read after the step: what the solver pushed along the normal at this point.
+        c.impulse = pt.getAppliedImpulse();
         st.contacts.push_back(c);
       }
     }

@@ -3,9 +3,12 @@
 // The renderer's meshes convert to it; colliders hold it through std::shared_ptr so one list
 // (and the collision tree built from it) serves every collider that uses it. Bullet reads the
 // vectors in place: do not change a mesh while colliders use it; give them a new one instead.
+// As an asset, Assets::Get<TriangleMesh>(name) is the mesh asset of that name, converted (the
+// render module registers the loader), so a scene's MeshCollider can name a mesh.
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/scene/Asset.h"
 
 #include <cstdint>
 #include <string>
@@ -13,8 +16,7 @@
 
 namespace tf {
 
-struct TriangleMesh {
-  std::string name;
+struct TriangleMesh : Asset {
   std::vector<Vector3> positions;
   std::vector<uint32_t> indices;  // three per triangle
   std::vector<Vector2> uvs;       // empty, or one per position

@@ -166,6 +166,7 @@ struct Program {
         blendValue = -1, ambient = -1, lightCount = -1, lightDir = -1, lightColor = -1, fog = -1, fogColor = -1,
         fogDensity = -1, alphaCut = -1;
   int cameraStamp = -1;  // the camera drawing these per-camera uniforms are set for
+  int lightSet = -1;     // the camera's light set the light uniforms hold
 };
 
 GLuint Compile(GLenum type, const std::string& source, const std::string& what) {
@@ -563,7 +564,8 @@ class GLBackend final : public RenderBackend {
   }
 
   static bool SameBatch(const DrawItem& a, const DrawItem& b) {
-    return a.mesh == b.mesh && a.material == b.material && a.mirrored == b.mirrored && a.twoSided == b.twoSided;
+    return a.mesh == b.mesh && a.material == b.material && a.mirrored == b.mirrored && a.twoSided == b.twoSided &&
+           a.lightSet == b.lightSet;
   }
 
   // Draw order for this camera. Within a stretch of opaque items of one queue and sorting
@@ -590,7 +592,7 @@ class GLBackend final : public RenderBackend {
         groupOf_.clear();
         for (size_t k = i; k < j; ++k) {
           const DrawItem& it = items[k];
-          GroupKey key{it.mesh, it.material, it.mirrored, it.twoSided};
+          GroupKey key{it.mesh, it.material, it.mirrored, it.twoSided, it.lightSet};
           auto [pos, fresh] = groupOf_.try_emplace(key, groups_.size());
           if (fresh) groups_.emplace_back();
           groups_[pos->second].push_back(static_cast<uint32_t>(k));
@@ -619,20 +621,24 @@ class GLBackend final : public RenderBackend {
       glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
       glUniform3fv(p.cameraPos, 1, &cameraPos_[0]);
       glUniform3f(p.ambient, lighting_->ambient.r, lighting_->ambient.g, lighting_->ambient.b);
-      int n = static_cast<int>(std::min<size_t>(lighting_->lights.size(), 4));
-      glUniform1i(p.lightCount, n);
-      for (int k = 0; k < n; ++k) {
-        Vector3 d = Normalized(lighting_->lights[k].direction);
-        const Color& c = lighting_->lights[k].color;
-        glUniform3f(p.lightDir + k, d.x, d.y, d.z);
-        glUniform3f(p.lightColor + k, c.r, c.g, c.b);
-      }
+      p.lightSet = -1;
       bool fog = lighting_->fog && info.fog;
       glUniform1i(p.fog, fog ? 1 : 0);
       // Added light fades out in fog rather than turning fog-coloured.
       Color fc = info.blend == BlendMode::Additive ? Colors::black : lighting_->fogColor;
       glUniform3f(p.fogColor, fc.r, fc.g, fc.b);
       glUniform1f(p.fogDensity, lighting_->fogDensity);
+    }
+    if (p.lightSet != item.lightSet && item.lightSet < lighting_->lightSets.size()) {
+      p.lightSet = item.lightSet;
+      const LightSet& set = lighting_->lightSets[item.lightSet];
+      glUniform1i(p.lightCount, set.count);
+      for (int k = 0; k < set.count; ++k) {
+        const DirectionalLightData& light = lighting_->lights[set.index[k]];
+        Vector3 d = Normalized(light.direction);
+        glUniform3f(p.lightDir + k, d.x, d.y, d.z);
+        glUniform3f(p.lightColor + k, light.color.r, light.color.g, light.color.b);
+      }
     }
     Color color = m.shaderKnown() ? m.color() : Color(1, 0, 1, 1);
     glUniform4fv(p.color, 1, &color[0]);
@@ -690,12 +696,13 @@ class GLBackend final : public RenderBackend {
     const Mesh* mesh;
     const Material* material;
     bool mirrored, twoSided;
+    uint16_t lightSet;
     bool operator==(const GroupKey&) const = default;
   };
   struct GroupKeyHash {
     size_t operator()(const GroupKey& k) const {
       size_t h = std::hash<const void*>()(k.mesh) * 31 + std::hash<const void*>()(k.material);
-      return h * 4 + (k.mirrored ? 2 : 0) + (k.twoSided ? 1 : 0);
+      return (h * 4 + (k.mirrored ? 2 : 0) + (k.twoSided ? 1 : 0)) * 31 + k.lightSet;
     }
   };
   std::vector<uint32_t> order_;

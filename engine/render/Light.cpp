@@ -34,6 +34,7 @@ void Light::Fields(FieldTable<Light>& t) {
             {{"Directional", LightType::Directional}, {"Point", LightType::Point}, {"Spot", LightType::Spot}});
   t.Add("color", &Light::color);
   t.Add("intensity", &Light::intensity);
+  t.Add("cullingMask", &Light::cullingMask);
 }
 
 TF_REGISTER_COMPONENT(Light);

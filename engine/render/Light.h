@@ -1,6 +1,8 @@
 // A light component. Directional lights shine along their object's +z with a colour and an
 // intensity; the lit shaders sum up to kMaxLights of them (brightest first) plus the scene's
-// ambient light. Point and spot types are listed for scene data but draw as nothing yet.
+// ambient light. A light's culling mask names the layers it lights: each renderer is lit by the
+// brightest kMaxLights whose mask holds its object's layer (ambient light ignores masks). Point
+// and spot types are listed for scene data but draw as nothing yet.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -25,6 +27,7 @@ class Light : public Component {
   LightType type = LightType::Directional;
   Color color{1, 1, 1, 1};
   float intensity = 1;
+  int cullingMask = -1;  // bit n lights layer n; -1 lights every layer
 
   Vector3 direction() const;
 

@@ -154,6 +154,13 @@ const std::vector<ShaderInfo>& Shader::All() {
 const ShaderInfo* Shader::Find(std::string_view name) {
   for (const auto& s : All())
     if (s.name == name) return &s;
+  // Further names scene data gives shaders of the table: the same flags, the same program.
+  static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
+      {"Custom/Mobile-Diffuse-VertexColor", "VertexColor"},
+      {"Custom/Mobile-Diffuse-VertexColor-Fast", "VertexColor"},
+  };
+  for (auto [alias, shader] : kAliases)
+    if (alias == name) return Find(shader);
   return nullptr;
 }
 

@@ -53,7 +53,8 @@ class Shader {
   // Known names: "Unlit/Color", "Unlit/Texture", "Diffuse", "VertexColor", "VertexColor/NoFog",
   // "Transparent/Diffuse", "Transparent/Unlit", "Additive", "Blend2", "Transparent/Blend2"
   // (unlit, alpha blended), and "Particles" (unlit, textured, vertex colour, alpha blended, no
-  // depth write). Null when unknown.
+  // depth write). "Custom/Mobile-Diffuse-VertexColor" and "Custom/Mobile-Diffuse-VertexColor-Fast"
+  // are other names of "VertexColor" (a material keeps the name it was given). Null when unknown.
   static const ShaderInfo* Find(std::string_view name);
   static const std::vector<ShaderInfo>& All();
 };

@@ -301,11 +301,4 @@ std::shared_ptr<Mesh> ByName(std::string_view name) {
   return nullptr;
 }
 
-namespace {
-const bool kMeshLoaderRegistered = [] {
-  Assets::RegisterLoader<Mesh>([](std::string_view name) -> std::shared_ptr<Asset> { return ByName(name); });
-  return true;
-}();
-}  // namespace
-
 }  // namespace tf::Primitives

@@ -5,7 +5,8 @@
 //   camera); Disc radius 0.5 on XY facing -z; Torus ring radius 0.5, tube 0.15 around y;
 //   RoundedBox 1x1x1 with corner radius 0.1.
 // All are centred on the origin. Assets::Get<Mesh>(name) returns shared ones by those names
-// ("Box" is a second name for "Cube"; "ColorCube" is ColorBox()). Front faces wind clockwise as seen from outside.
+// ("Box" is a second name for "Cube"; "ColorCube" is ColorBox()), and other names from
+// assets/meshes (MeshAsset.h). Front faces wind clockwise as seen from outside.
 #pragma once
 
 #include "engine/core/Math.h"

@@ -55,6 +55,7 @@ void ParticleSystem::Fields(FieldTable<ParticleSystem>& t) {
   t.Add("gravityModifier", &ParticleSystem::gravityModifier);
   t.Add("maxParticles", &ParticleSystem::maxParticles);
   t.Add("randomSeed", &ParticleSystem::randomSeed);
+  t.Add("useUnscaledTime", &ParticleSystem::useUnscaledTime);
   t.Add("rateOverTime", &ParticleSystem::rateOverTime);
   t.Add("bursts", &ParticleSystem::bursts);
   t.AddEnum("shape", &ParticleSystem::shape,
@@ -179,6 +180,10 @@ void ParticleSystem::FireBursts(float from, float to) {
   for (const ParticleBurst& b : bursts)
     if (b.time >= from && b.time < to)
       for (int i = 0; i < b.count; ++i) Spawn();
+}
+
+void ParticleSystem::AnimateStep(float dt) {
+  Simulate(useUnscaledTime ? gameObject().world().time().unscaledDeltaTime : dt);
 }
 
 void ParticleSystem::Simulate(float dt) {

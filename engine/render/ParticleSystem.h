@@ -77,6 +77,8 @@ class ParticleSystem : public Renderer {
   float gravityModifier = 0;  // times the active scene's gravity
   int maxParticles = 1000;
   int randomSeed = 0;
+  // Simulates by the unscaled frame time, so the effect runs on while the time scale is 0.
+  bool useUnscaledTime = false;
 
   // --- emission
   float rateOverTime = 10;
@@ -111,7 +113,8 @@ class ParticleSystem : public Renderer {
   const std::vector<Particle>& particles() const { return state_->particles; }
 
   void OnEnable() override;
-  void AnimateStep(float dt) override { Simulate(dt); }
+  // The Animate phase: dt is the scaled frame time (the unscaled one with useUnscaledTime).
+  void AnimateStep(float dt) override;
   Bounds bounds() const override;
   void CollectDraws(const RenderView& view, std::vector<DrawItem>& out) override;
 

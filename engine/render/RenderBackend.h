@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,12 +21,24 @@ class Window;
 struct DirectionalLightData {
   Vector3 direction{0, 0, 1};  // the way the light travels
   Color color{1, 1, 1, 1};     // colour times intensity
+  int cullingMask = -1;        // the layers it lights
+};
+
+// The lights one draw item is lit by: up to four indices into FrameLighting::lights.
+struct LightSet {
+  uint8_t count = 0;
+  uint8_t index[4] = {0, 0, 0, 0};
+  bool operator==(const LightSet& o) const {
+    return count == o.count && std::equal(index, index + count, o.index);
+  }
 };
 
 // Scene lighting and fog for one camera's drawing.
 struct FrameLighting {
   Color ambient{0.5f, 0.5f, 0.5f, 1};  // colour times intensity
-  std::vector<DirectionalLightData> lights;
+  std::vector<DirectionalLightData> lights;  // every directional light that shines, brightest first
+  // DrawItem::lightSet indexes these; set 0 holds the brightest lights that light every layer.
+  std::vector<LightSet> lightSets{LightSet{}};
   bool fog = false;
   Color fogColor{0.5f, 0.5f, 0.5f, 1};
   float fogDensity = 0.01f;

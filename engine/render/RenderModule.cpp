@@ -106,23 +106,63 @@ const std::vector<DrawItem>& RenderModule::BuildDrawList(World& world, const Cam
   return items_;
 }
 
-FrameLighting RenderModule::LightingFor(World& world, const Camera& camera) const {
+namespace {
+bool Lights(int mask, int layer) { return layer >= 0 && layer < 32 && (static_cast<uint32_t>(mask) >> layer) & 1u; }
+
+// The brightest lights (up to kMaxLights) whose masks hold `layer`; -1 picks those lighting every layer.
+LightSet ChooseLights(const std::vector<DirectionalLightData>& lights, int layer) {
+  LightSet set;
+  for (size_t i = 0; i < lights.size() && set.count < Light::kMaxLights; ++i) {
+    int mask = lights[i].cullingMask;
+    if (layer < 0 ? mask == -1 : Lights(mask, layer)) set.index[set.count++] = static_cast<uint8_t>(i);
+  }
+  return set;
+}
+}  // namespace
+
+FrameLighting RenderModule::LightingFor(World& world, const Camera& camera, std::vector<DrawItem>* items) const {
   FrameLighting l;
   const SceneSettings& s = world.ActiveScene().settings;
   l.ambient = Color(Vector3(s.ambientColor) * s.ambientIntensity, 1);
   l.fog = s.fogEnabled && camera.renderState.fogEnabled;
   l.fogColor = s.fogColor;
   l.fogDensity = s.fogDensity;
+  bool masked = false;
   for (Light* light : Light::Active(world)) {
     if (light->type != LightType::Directional || light->intensity <= 0) continue;
-    l.lights.push_back({light->direction(), Color(Vector3(light->color) * light->intensity, 1)});
+    l.lights.push_back({light->direction(), Color(Vector3(light->color) * light->intensity, 1), light->cullingMask});
+    masked |= light->cullingMask != -1;
   }
   // Brightest first, so the ones dropped past the limit matter least.
   std::stable_sort(l.lights.begin(), l.lights.end(), [](const DirectionalLightData& a, const DirectionalLightData& b) {
     return a.color.r + a.color.g + a.color.b > b.color.r + b.color.g + b.color.b;
   });
-  if (l.lights.size() > static_cast<size_t>(Light::kMaxLights)) l.lights.resize(Light::kMaxLights);
+  if (l.lights.size() > 255) l.lights.resize(255);  // a set holds 8-bit indices
+  l.lightSets[0] = ChooseLights(l.lights, -1);
+  if (!masked || !items) return l;
+  // One set per layer met, shared by layers that end up with the same lights (so they batch).
+  int16_t setOfLayer[32];
+  std::fill(std::begin(setOfLayer), std::end(setOfLayer), int16_t{-1});
+  for (DrawItem& item : *items) {
+    int layer = item.renderer ? item.renderer->gameObject().layer() : -1;
+    if (layer < 0 || layer >= 32) continue;  // set 0
+    int16_t& slot = setOfLayer[layer];
+    if (slot < 0) {
+      LightSet set = ChooseLights(l.lights, layer);
+      auto it = std::find(l.lightSets.begin(), l.lightSets.end(), set);
+      slot = static_cast<int16_t>(it - l.lightSets.begin());
+      if (it == l.lightSets.end()) l.lightSets.push_back(set);
+    }
+    item.lightSet = static_cast<uint16_t>(slot);
+  }
   return l;
+}
+
+const std::vector<DrawItem>& RenderModule::BuildLitDrawList(World& world, const Camera& camera,
+                                                           FrameLighting& lighting) {
+  BuildDrawList(world, camera);
+  lighting = LightingFor(world, camera, &items_);
+  return items_;
 }
 
 void RenderModule::Render(World& world) {
@@ -135,10 +175,11 @@ void RenderModule::Render(World& world) {
     RunPreHooks(*camera);
     // A hook may disable its own camera.
     if (camera->isActiveAndEnabled()) {
-      const auto& items = BuildDrawList(world, *camera);
+      FrameLighting lighting;
+      const auto& items = BuildLitDrawList(world, *camera, lighting);
       stats_.visibleItems += static_cast<int>(items.size());
       ++stats_.cameras;
-      backend_->DrawCamera(*camera, LightingFor(world, *camera), items, stats_);
+      backend_->DrawCamera(*camera, lighting, items, stats_);
     }
     RunPostHooks(*camera);
   }

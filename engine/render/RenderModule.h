@@ -1,5 +1,5 @@
 // The render module (order 400): each frame it simulates particles (Animate phase, scaled
-// time), records trails (Render phase, after LateUpdate moved things), then draws every enabled
+// time, or unscaled for systems that use it), records trails (Render phase, after LateUpdate moved things), then draws every enabled
 // camera by depth: per camera it culls renderers by layer and frustum, sorts the draw items
 // (render queue, then sortingOrder, then opaque near to far / transparent far to near, then
 // creation order) and hands them to its backend. The GUI pass (gui(), filled during the frame
@@ -37,7 +37,11 @@ class RenderModule : public WorldModule {
 
   // Culled and sorted items one camera would draw now.
   const std::vector<DrawItem>& BuildDrawList(World& world, const Camera& camera);
-  FrameLighting LightingFor(World& world, const Camera& camera) const;
+  // The camera's ambient light, fog and lights. With `items` (a draw list of this camera), each
+  // item's lightSet is set to the lights its renderer's layer takes (Light::cullingMask).
+  FrameLighting LightingFor(World& world, const Camera& camera, std::vector<DrawItem>* items = nullptr) const;
+  // What Render hands the backend for one camera: the draw list with each item's lights chosen.
+  const std::vector<DrawItem>& BuildLitDrawList(World& world, const Camera& camera, FrameLighting& lighting);
 
   // Writes the last drawn frame (3D and GUI) to a PNG; false (logged) with the null backend or
   // when writing fails.

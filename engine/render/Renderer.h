@@ -46,6 +46,7 @@ struct DrawItem {
   bool twoSided = false;   // no back-face culling
   bool mirrored = false;   // negative scale: front faces wind the other way
   uint32_t sequence = 0;   // submission order, the last tie-break
+  uint16_t lightSet = 0;   // index into the camera's FrameLighting::lightSets
 };
 
 class Renderer : public Component {

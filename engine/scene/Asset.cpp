@@ -15,12 +15,15 @@ struct Registry {
   std::unordered_map<std::type_index, std::map<std::string, std::shared_ptr<Asset>, std::less<>>> assets;
   std::unordered_map<std::type_index, Assets::Loader> loaders;
   std::set<std::string> reportedMissing;
+  std::set<std::string, std::less<>> broken;  // type name + ":" + asset name
 };
 
 Registry& Reg() {
   static Registry r;
   return r;
 }
+
+std::string Key(std::type_index type, std::string_view name) { return std::string(type.name()) + ":" + std::string(name); }
 
 }  // namespace
 
@@ -35,11 +38,13 @@ std::shared_ptr<Asset> Assets::FindRaw(std::type_index type, std::string_view na
 std::shared_ptr<Asset> Assets::GetRaw(std::type_index type, std::string_view name) {
   if (auto found = FindRaw(type, name)) return found;
   auto& r = Reg();
+  if (!r.broken.empty() && IsBrokenRaw(type, name)) return nullptr;
   auto loader = r.loaders.find(type);
   std::shared_ptr<Asset> loaded;
   if (loader != r.loaders.end()) loaded = loader->second(name);
   if (!loaded) {
-    std::string key = std::string(type.name()) + ":" + std::string(name);
+    if (IsBrokenRaw(type, name)) return nullptr;  // the loader said why
+    std::string key = Key(type, name);
     if (r.reportedMissing.insert(key).second) LogError("asset not found: " + std::string(name));
     return nullptr;
   }
@@ -54,6 +59,9 @@ void Assets::AddRaw(std::type_index type, std::shared_ptr<Asset> asset) {
 }
 
 void Assets::RegisterLoaderRaw(std::type_index type, Loader loader) { Reg().loaders[type] = std::move(loader); }
+
+void Assets::MarkBrokenRaw(std::type_index type, std::string_view name) { Reg().broken.insert(Key(type, name)); }
+bool Assets::IsBrokenRaw(std::type_index type, std::string_view name) { return Reg().broken.count(Key(type, name)) > 0; }
 
 bool Assets::FindType(std::string_view typeName, std::type_index& out) {
   auto matches = [&](std::type_index type) {
@@ -84,6 +92,7 @@ void Assets::FreeUnused() {
 void Assets::Clear() {
   Reg().assets.clear();
   Reg().reportedMissing.clear();
+  Reg().broken.clear();
 }
 
 std::string Assets::Root() { return AssetRoot().string(); }

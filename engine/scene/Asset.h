@@ -1,6 +1,9 @@
 // Named assets (materials, textures, meshes, fonts, sounds, clips, animator graphs, skins) in one
 // registry by type and name. A module registers a loader per asset type; Get<T>(name) returns
 // the loaded asset, loading it on first use, or null (logged once) when the name is unknown.
+// A loader that finds an asset's data but cannot use it logs why, marks the name broken
+// (MarkBroken) and returns null: later Gets return null at once without logging again, and
+// scene fields naming it stay empty while the scene still loads (the scene checks report them).
 // Scene fields hold assets as std::shared_ptr<T>.
 #pragma once
 
@@ -42,6 +45,16 @@ class Assets {
     RegisterLoaderRaw(std::type_index(typeid(T)), std::move(loader));
   }
 
+  // The asset's data is there but does not load (its loader logged why).
+  template <typename T>
+  static void MarkBroken(std::string_view name) {
+    MarkBrokenRaw(std::type_index(typeid(T)), name);
+  }
+  template <typename T>
+  static bool IsBroken(std::string_view name) {
+    return IsBrokenRaw(std::type_index(typeid(T)), name);
+  }
+
   // Calls ReleaseUnused on every asset that only the registry holds.
   static void FreeUnused();
   // Drops every asset (tests); loaders stay.
@@ -58,6 +71,8 @@ class Assets {
   static std::shared_ptr<Asset> FindRaw(std::type_index type, std::string_view name);
   static void AddRaw(std::type_index type, std::shared_ptr<Asset> asset);
   static void RegisterLoaderRaw(std::type_index type, Loader loader);
+  static void MarkBrokenRaw(std::type_index type, std::string_view name);
+  static bool IsBrokenRaw(std::type_index type, std::string_view name);
 };
 
 }  // namespace tf

@@ -19,6 +19,11 @@ std::map<std::string, StateQuery, std::less<>>& StateQueries() {
   return queries;
 }
 
+std::vector<AssetFileCheck>& AssetFileChecks() {
+  static std::vector<AssetFileCheck> checks;
+  return checks;
+}
+
 std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir) {
   std::vector<std::string> out;
   std::error_code ec;
@@ -50,9 +55,12 @@ class Checker {
       options.activate = false;
       loaded->result = SceneLoader::Load(*loaded->world, scenesDir, file, options);
       for (auto& e : loaded->result.errors) issues_.push_back(e);
+      for (auto& e : loaded->result.warnings) issues_.push_back(e);
       scenes_[std::filesystem::path(file).stem().string()] = std::move(loaded);
     }
     for (const std::string& file : JsonFilesIn(root_ + "/checks")) CheckFile("checks/" + file);
+    for (const AssetFileCheck& check : AssetFileChecks())
+      for (SceneIssue& i : check(root_)) issues_.push_back(std::move(i));
     scenes_.clear();
     if (previous) previous->MakeCurrent();
     return std::move(issues_);
@@ -224,6 +232,11 @@ const StateQuery* FindStateQuery(std::string_view componentType) {
   auto& q = StateQueries();
   auto it = q.find(componentType);
   return it == q.end() ? nullptr : &it->second;
+}
+
+bool RegisterAssetFileCheck(AssetFileCheck check) {
+  AssetFileChecks().push_back(std::move(check));
+  return true;
 }
 
 std::vector<SceneIssue> CheckAllScenes(const std::string& assetRoot) { return Checker(assetRoot).Run(); }

@@ -6,8 +6,16 @@
 //    "assets": {"Material": ["Cup"]}, "states": {"Goalbrawl/Cups:Animator": ["intro"]}}
 // Paths may name template objects; tags match any object of the scene, inactive ones too.
 // States are answered by a query the module owning the component type registers (the
-// animation module registers "Animator"); a type without a query is reported.
+// animation module registers "Animator"); a type without a query is reported. Fields left
+// empty because their asset does not load (BrokenAsset) are reported, and so is what the
+// registered asset file checks find (a mesh file shadowed by a primitive of its name).
 // Scene issues name files relative to assets/scenes, checks issues relative to assets/.
+//
+// The checks test existence only, and stay so. A precondition on a game's scene data beyond
+// existence (a count, a relation between objects, slots each held once, no cycle) is a C++ test
+// in tests/games/<game>/ over the loaded "Main" (test::GameSceneWorld, tests/support/
+// MainSceneWorld.h) or the loaded duel scene, written as a table where cases repeat, each
+// failure naming the object path that breaks it.
 #pragma once
 
 #include "engine/scene/SceneError.h"
@@ -28,6 +36,11 @@ using StateQuery = std::function<bool(const Component& component, std::string_vi
 // initializer: static const bool registered = RegisterStateQuery("Animator", ...);
 bool RegisterStateQuery(const std::string& componentType, StateQuery query);
 const StateQuery* FindStateQuery(std::string_view componentType);
+
+// A check of asset files that no scene names (a module registers it, as with state queries):
+// given the asset root, what it finds wrong, files named relative to that root.
+using AssetFileCheck = std::function<std::vector<SceneIssue>(const std::string& assetRoot)>;
+bool RegisterAssetFileCheck(AssetFileCheck check);
 
 std::vector<SceneIssue> CheckAllScenes(const std::string& assetRoot);
 

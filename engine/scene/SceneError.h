@@ -1,6 +1,7 @@
 // What can be wrong with a scene file, as ids tests and tools can match, plus where: the file
 // and line, the object path and the field. The loader, the scene manager and the scene checks
-// report these; a scene with any error does not load.
+// report these; a scene with any error does not load. A BrokenAsset reference is a warning: the
+// scene loads without that asset, and the scene checks report it.
 #pragma once
 
 #include <string>
@@ -25,6 +26,8 @@ enum class SceneError {
   BadLayer,              // a layer number outside 0-31 or an unknown layer name
   LookupFailed,          // a path, tag, asset or state listed in assets/checks that is missing
   BuildException,        // code threw while the scene was built (a field setter, an asset loader, a constructor)
+  BrokenAsset,           // an asset whose data is there but does not load: the field stays empty, the scene loads
+  ShadowedAsset,         // an asset file never read, because a built-in asset of that type has its name
 };
 
 const char* SceneErrorName(SceneError id);

@@ -28,6 +28,8 @@ const char* SceneErrorName(SceneError id) {
     case SceneError::WrongValueType: return "WrongValueType";
     case SceneError::UnknownEnumName: return "UnknownEnumName";
     case SceneError::UnknownAsset: return "UnknownAsset";
+    case SceneError::BrokenAsset: return "BrokenAsset";
+    case SceneError::ShadowedAsset: return "ShadowedAsset";
     case SceneError::DanglingReference: return "DanglingReference";
     case SceneError::DuplicatePath: return "DuplicatePath";
     case SceneError::UnknownTemplate: return "UnknownTemplate";
@@ -292,7 +294,9 @@ class Builder {
       : world_(world), scene_(scene), reader_(errors_, [this](void* address, const ValueType& type,
                                                               const std::string& path, const SceneIssue& where) {
           OnReference(address, type, path, where);
-        }) {}
+        }) {
+    reader_.SetWarnings(&warnings_);
+  }
 
   SceneLoadResult Run(const SceneLoadOptions& options) {
     SceneLoadResult result;
@@ -316,6 +320,7 @@ class Builder {
       return result;
     }
     result.ok = true;
+    result.warnings = std::move(warnings_);
     result.roots = std::move(roots_);
     result.templates = std::move(templates_);
     result.objects = std::move(byPath_);
@@ -921,6 +926,7 @@ class Builder {
   World& world_;
   const ParsedScene& scene_;
   std::vector<SceneIssue> errors_;
+  std::vector<SceneIssue> warnings_;
   ValueReader reader_;
   std::unordered_map<std::string, GameObject*> byPath_;
   std::vector<GameObject*> roots_;

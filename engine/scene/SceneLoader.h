@@ -79,6 +79,8 @@ struct SceneLoadOptions {
 struct SceneLoadResult {
   bool ok = false;
   std::vector<SceneIssue> errors;
+  // Of a scene that loaded: fields left empty because their asset is broken (BrokenAsset).
+  std::vector<SceneIssue> warnings;
   std::string name;
   std::vector<GameObject*> roots;      // live root objects in file order
   std::vector<GameObject*> templates;  // template roots

@@ -53,6 +53,7 @@ SceneInfo* SceneManager::Finish(const ParsedScene& parsed, bool additive, std::v
     errors = std::move(result.errors);
     return nullptr;
   }
+  for (const SceneIssue& w : result.warnings) LogWarning("scene " + parsed.name + ": " + w.ToString());
   SceneInfo* scene = world_.GetScene(handle);
   scene->settings = result.settings;
   ignoredLayerPairs_[handle] = std::move(result.ignoredLayerPairs);

@@ -297,6 +297,18 @@ void ValueReader::ReadValue(const ValueType& type, void* address, const Json& v,
       if (!v.is_string()) return wrong("the name of a " + type.assetTypeName + " asset, or null");
       std::string name = SubstituteIndex(v.get_ref<const std::string&>(), site.index);
       std::shared_ptr<Asset> asset = Assets::GetRaw(type.assetType, name);
+      if (!asset && Assets::IsBrokenRaw(type.assetType, name)) {
+        std::string message = fmt::format("the {} asset \"{}\" does not load (logged); the field stays empty",
+                                          type.assetTypeName, name);
+        size_t before = errors_.size();
+        Error(SceneError::BrokenAsset, v, site, fieldPath, std::move(message));
+        if (warnings_) {
+          warnings_->push_back(std::move(errors_.back()));
+          errors_.resize(before);
+        }
+        type.setAsset(address, nullptr);
+        return;
+      }
       if (!asset) {
         Error(SceneError::UnknownAsset, v, site, fieldPath,
               fmt::format("no {} asset named \"{}\"", type.assetTypeName, name));

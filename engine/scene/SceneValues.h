@@ -52,9 +52,12 @@ class ValueReader {
                  const std::string& fieldPath);
 
   void Error(SceneError id, const Json& at, const ValueSite& site, const std::string& field, std::string message);
+  // Where broken asset references go (they are errors when no list is set).
+  void SetWarnings(std::vector<SceneIssue>* warnings) { warnings_ = warnings; }
 
  private:
   std::vector<SceneIssue>& errors_;
+  std::vector<SceneIssue>* warnings_ = nullptr;
   ReferenceSink refs_;
 };
 

@@ -159,6 +159,29 @@ TEST_F(MixerGateTest, SwitchingSoundOffSilencesAPlayingSourceAtOnce) {
   EXPECT_GT(Peak(), 0.1f);
 }
 
+// The games' own output groups sit under Sound, so the sound switch silences them too, while
+// Droidcolony's mechling parameter turns down only its own group.
+TEST_F(MixerGateTest, TheGamesGroupsUnderSoundFallSilentWithTheSwitch) {
+  AddGate();
+  world.Step(1.0f / 60);
+  AudioSource* source = PlayingSource();
+  for (const char* group : {"Mechlings", "TilehopWind0", "TilehopWind1", "TilehopWind2"}) {
+    SCOPED_TRACE(group);
+    EXPECT_GT(audio->mixer().FindGroup(std::string("Master/Sound/") + group), 0);
+    source->SetOutputGroup(group);
+    EXPECT_GT(Peak(), 0.1f);
+    ApplicationSettings::SetSoundsEnabled(false);
+    EXPECT_EQ(Peak(), 0);
+    ApplicationSettings::SetSoundsEnabled(true);
+    EXPECT_GT(Peak(), 0.1f);
+  }
+  source->SetOutputGroup("Mechlings");
+  ASSERT_TRUE(audio->mixer().SetFloat("MechlingsSoundMixer", -80));
+  EXPECT_EQ(Peak(), 0);
+  source->SetOutputGroup("TilehopWind0");
+  EXPECT_GT(Peak(), 0.1f);
+}
+
 TEST_F(MixerGateTest, StoredOffSwitchIsAppliedWhenTheGateStarts) {
   PlayerPrefs::SetInt("OptionsSound", 0);
   AddGate();

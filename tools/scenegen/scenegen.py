@@ -7,6 +7,7 @@ regenerated file must come out byte for byte the same when nothing in a script c
 Optional fields are left out rather than written empty, except where a caller asks otherwise.
 """
 import json
+import math
 import os
 import sys
 
@@ -72,6 +73,25 @@ class AssetWriter:
             else:
                 parts.append('  "%s": %s' % (key, json.dumps(value)))
         self._write(rel, "{\n" + ",\n".join(parts) + "\n}\n", header)
+
+
+# ------------------------------------------------------------------ layers
+
+LAYERS_FILE = os.path.join(REPO, "assets", "scenes", "main", "layers.json")
+_layer_numbers = None
+
+
+def layer(name):
+    """The number of a layer by its name in the layer registry (assets/scenes/main/layers.json,
+    which is kept by hand). A name it does not hold is a KeyError naming the file."""
+    global _layer_numbers
+    if _layer_numbers is None:
+        with open(LAYERS_FILE) as f:
+            text = "".join(line for line in f if not line.lstrip().startswith("//"))
+        _layer_numbers = {n: int(k) for k, n in json.loads(text)["layers"].items()}
+    if name not in _layer_numbers:
+        raise KeyError("no layer named %r in %s" % (name, LAYERS_FILE))
+    return _layer_numbers[name]
 
 
 # ------------------------------------------------------------------ scene objects
@@ -154,6 +174,100 @@ def texture(size, shapes, wrap="clamp", filter=None, background=None):
     if background:
         t["background"] = background
     return t
+
+
+# ------------------------------------------------------------------ meshes
+
+MESH_DIGITS = 5  # decimals kept in mesh files: well below a millimetre, and stable bytes
+
+
+def _num(x, digits):
+    return round(float(x), digits) + 0.0  # + 0.0: never "-0.0"
+
+
+def mesh_asset(writer, name, vertices, triangles, uv=None, normals=None, colors=None, *, header=None):
+    """Writes meshes/<name>.json, which Assets::Get<Mesh>(name) reads (a primitive's name is never
+    read from a file). Numbers are rounded to MESH_DIGITS decimals; colours are [r, g, b, a] lists
+    or "#rrggbb[aa]" strings. Front faces wind clockwise seen from outside. Raises ValueError on a
+    mesh the engine would refuse."""
+    n = len(vertices)
+    if len(triangles) % 3:
+        raise ValueError("%s: %d indices is not whole triangles" % (name, len(triangles)))
+    bad = [i for i in triangles if not isinstance(i, int) or i < 0 or i >= n]
+    if bad:
+        raise ValueError("%s: index %r out of range for %d vertices" % (name, bad[0], n))
+    for key, values in (("uv", uv), ("normals", normals), ("colors", colors)):
+        if values is not None and len(values) != n:
+            raise ValueError("%s: %d %s for %d vertices" % (name, len(values), key, n))
+
+    def vectors(values):
+        return [[_num(x, MESH_DIGITS) for x in v] for v in values]
+
+    data = {"vertices": vectors(vertices), "triangles": list(triangles)}
+    if uv is not None:
+        data["uv"] = vectors(uv)
+    if normals is not None:
+        data["normals"] = vectors(normals)
+    if colors is not None:
+        data["colors"] = [c if isinstance(c, str) else [_num(x, MESH_DIGITS) for x in c] for c in colors]
+    lines = ['  "%s": %s' % (k, json.dumps(v, separators=(",", ":"))) for k, v in data.items()]
+    writer._write("meshes/%s.json" % name, "{\n" + ",\n".join(lines) + "\n}\n", header)
+
+
+def ribbon(points, width, step):
+    """A flat strip, facing up, through a polyline in the XZ plane: points are (x, z) pairs or
+    (x, y, z) triples (y is the strip's height there). Each segment is cut into pieces no longer
+    than step; the corners are kept, the strip keeping its width across them. u runs across the
+    strip (0 on the left walking along it, 1 on the right), v by arc length (0 at the first
+    point, 1 at the last). Returns the keyword arguments of mesh_asset: vertices, triangles, uv
+    and normals."""
+    pts = [(p[0], 0.0, p[1]) if len(p) == 2 else tuple(p) for p in points]
+    if len(pts) < 2 or width <= 0 or step <= 0:
+        raise ValueError("a ribbon needs two points, a width and a step")
+    centres = [pts[0]]
+    for a, b in zip(pts, pts[1:]):
+        length = math.dist((a[0], a[2]), (b[0], b[2]))
+        if length == 0:
+            continue
+        pieces = max(1, math.ceil(length / step - 1e-9))
+        for k in range(1, pieces + 1):
+            t = k / pieces
+            centres.append(tuple(a[i] + (b[i] - a[i]) * t for i in range(3)))
+    if len(centres) < 2:
+        raise ValueError("a ribbon's points must not all coincide")
+
+    def direction(a, b):
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        d = math.hypot(dx, dz)
+        return dx / d, dz / d
+
+    arc = [0.0]
+    for a, b in zip(centres, centres[1:]):
+        arc.append(arc[-1] + math.dist((a[0], a[2]), (b[0], b[2])))
+    total = arc[-1]
+    vertices, uv, normals, triangles = [], [], [], []
+    for i, c in enumerate(centres):
+        before = direction(centres[i - 1], c) if i > 0 else None
+        after = direction(c, centres[i + 1]) if i + 1 < len(centres) else None
+        if before and after:
+            # Across a corner the edges meet on the bisector, so the strip keeps its width.
+            mx, mz = before[0] + after[0], before[1] + after[1]
+            m = math.hypot(mx, mz)
+            mx, mz = (mx / m, mz / m) if m > 1e-9 else after
+            scale = 1.0 / max(0.2, mx * after[0] + mz * after[1])
+        else:
+            mx, mz = before or after
+            scale = 1.0
+        # Walking along (dx, dz) with +y up, the left hand points to (-dz, dx).
+        lx, lz = -mz * width / 2 * scale, mx * width / 2 * scale
+        v = arc[i] / total
+        vertices += [(c[0] + lx, c[1], c[2] + lz), (c[0] - lx, c[1], c[2] - lz)]
+        uv += [(0.0, v), (1.0, v)]
+        normals += [(0.0, 1.0, 0.0), (0.0, 1.0, 0.0)]
+    for i in range(len(centres) - 1):
+        left, right, next_left, next_right = 2 * i, 2 * i + 1, 2 * i + 2, 2 * i + 3
+        triangles += [left, next_left, next_right, left, next_right, right]
+    return {"vertices": vertices, "triangles": triangles, "uv": uv, "normals": normals}
 
 
 # ------------------------------------------------------------------ clips and animator graphs

@@ -3,7 +3,10 @@
 that reorders keys, writes a field it should leave out or changes the file layout shows up as
 a diff in every scene. Run: python3 -m unittest discover -s tools/scenegen"""
 import json
+import math
 import os
+import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -115,6 +118,142 @@ class WriterTest(unittest.TestCase):
         self.assertTrue(text.endswith('  "templates": [\n    {"name": "T"}\n  ]\n}\n'))
         body = "\n".join(line for line in lines if not line.startswith("//"))
         self.assertEqual(json.loads(body), scene)
+
+
+class LayerTest(unittest.TestCase):
+    def test_names_read_their_numbers_from_the_registry(self):
+        # The landed games' numbers and the engine's fixed ones.
+        for name, number in [("Default", 0), ("Goalbrawl", 1), ("Ignore Raycast", 2), ("UI", 5),
+                             ("Quicksum", 11), ("Floor", 13), ("MainMenu", 20), ("Overlay", 21),
+                             ("Gearduel", 24), ("Sumduel", 26), ("Player2", 31)]:
+            with self.subTest(name=name):
+                self.assertEqual(scenegen.layer(name), number)
+
+    def test_an_unknown_name_is_an_error_naming_the_registry(self):
+        with self.assertRaises(KeyError) as caught:
+            scenegen.layer("Spare")
+        self.assertIn("layers.json", str(caught.exception))
+
+
+# The ribbon the engine's mesh tests load (tests/fixtures/meshes/Ribbon3.json).
+FIXTURE = os.path.join(scenegen.REPO, "tests", "fixtures", "meshes", "Ribbon3.json")
+FIXTURE_HEADER = "Written by tools/scenegen/test_scenegen.py (RibbonTest): a ribbon the engine tests load."
+
+
+def write_fixture(root):
+    scenegen.mesh_asset(scenegen.AssetWriter(root), "Ribbon3", **scenegen.ribbon([(0, 0), (2, 0), (2, 3)], 1.0, 1.0),
+                        header=FIXTURE_HEADER)
+
+
+class MeshTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.out = scenegen.AssetWriter(self.dir.name)
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def read(self, name):
+        with open(os.path.join(self.dir.name, "meshes", name + ".json")) as f:
+            return f.read()
+
+    def test_numbers_are_rounded_and_optional_lists_left_out(self):
+        scenegen.mesh_asset(self.out, "Tri", [(0, -1e-9, 1 / 3), (1, 0, 0), (0, 0, 1)], [0, 1, 2],
+                            colors=["#ff0000", (1, 0.123456789, 0, 1), "#00ff0080"])
+        data = json.loads(self.read("Tri"))
+        self.assertEqual(list(data), ["vertices", "triangles", "colors"])
+        self.assertEqual(data["vertices"][0], [0.0, 0.0, 0.33333])
+        self.assertNotIn("-0.0", self.read("Tri"))
+        self.assertEqual(data["colors"], ["#ff0000", [1.0, 0.12346, 0.0, 1.0], "#00ff0080"])
+
+    def test_meshes_the_engine_would_refuse_are_refused_here(self):
+        tri = [(0, 0, 0), (1, 0, 0), (0, 0, 1)]
+        cases = [
+            ({"triangles": [0, 1]}, "not whole triangles"),
+            ({"triangles": [0, 1, 3]}, "out of range"),
+            ({"triangles": [0, 1, -1]}, "out of range"),
+            ({"uv": [(0, 0)]}, "1 uv for 3 vertices"),
+            ({"normals": [(0, 1, 0)] * 4}, "4 normals for 3 vertices"),
+        ]
+        for kwargs, message in cases:
+            with self.subTest(message=message):
+                args = {"triangles": [0, 1, 2]}
+                args.update(kwargs)
+                with self.assertRaises(ValueError) as caught:
+                    scenegen.mesh_asset(self.out, "Bad", tri, **args)
+                self.assertIn(message, str(caught.exception))
+
+    def test_the_engine_fixture_is_what_the_helpers_write(self):
+        write_fixture(self.dir.name)
+        with open(FIXTURE) as f:
+            self.assertEqual(self.read("Ribbon3"), f.read(), "run write_fixture into tests/fixtures again")
+
+
+class RibbonTest(unittest.TestCase):
+    PATH = [(0, 0), (4, 0), (4, 1), (1, 5), (1.5, 9, 7)]  # unequal legs, turns both ways, a rise
+
+    def test_v_follows_the_arc_length_and_u_runs_across(self):
+        r = scenegen.ribbon(self.PATH, 0.6, 0.25)
+        verts, uv = r["vertices"], r["uv"]
+        centres = [tuple((a + b) / 2 for a, b in zip(verts[i], verts[i + 1])) for i in range(0, len(verts), 2)]
+        arc = [0.0]
+        for a, b in zip(centres, centres[1:]):
+            arc.append(arc[-1] + math.dist((a[0], a[2]), (b[0], b[2])))
+        self.assertEqual(uv[0][1], 0.0)
+        self.assertEqual(uv[-1][1], 1.0)
+        for k, along in enumerate(arc):
+            self.assertAlmostEqual(uv[2 * k][1], along / arc[-1], delta=0.005)
+            self.assertEqual(uv[2 * k + 1][1], uv[2 * k][1])
+            self.assertEqual((uv[2 * k][0], uv[2 * k + 1][0]), (0.0, 1.0))
+        # The corners are kept and every piece is at most a step long.
+        for p in self.PATH[:-1]:
+            self.assertTrue(any(math.dist((p[0], p[-1]), (c[0], c[2])) < 1e-9 for c in centres), p)
+        self.assertLessEqual(max(b - a for a, b in zip(arc, arc[1:])), 0.25 + 1e-9)
+        self.assertEqual(centres[-1][1], 9)  # the height of a three-number point
+
+    def test_faces_up_clockwise_with_u_zero_on_the_left(self):
+        r = scenegen.ribbon([(0, 0), (0, 2)], 1.0, 1.0)  # walking along +z: left is -x
+        self.assertEqual(r["vertices"][0], (-0.5, 0.0, 0.0))
+        self.assertEqual(r["uv"][0], (0.0, 0.0))
+        verts = r["vertices"]
+        tris = r["triangles"]
+        self.assertEqual(len(tris), 2 * 3 * 2)
+        for t in range(0, len(tris), 3):
+            a, b, c = (verts[i] for i in tris[t:t + 3])
+            u = [b[i] - a[i] for i in range(3)]
+            v = [c[i] - a[i] for i in range(3)]
+            # (b - a) x (c - a) points out of a clockwise front face in the engine's frame.
+            self.assertGreater(u[2] * v[0] - u[0] * v[2], 0)
+        self.assertTrue(all(n == (0.0, 1.0, 0.0) for n in r["normals"]))
+
+    def test_the_width_holds_across_corners(self):
+        r = scenegen.ribbon([(0, 0), (2, 0), (2, 2)], 0.5, 1.0)
+        verts = r["vertices"]
+        left, right = verts[4], verts[5]  # the corner at (2, 0)
+        self.assertAlmostEqual(math.dist(left, right), 0.5 * math.sqrt(2), places=9)
+        self.assertAlmostEqual(left[0], 1.75, places=9)
+        self.assertAlmostEqual(left[2], 0.25, places=9)
+
+    def test_bad_input_is_refused(self):
+        for args in [([(0, 0)], 1, 1), ([(0, 0), (0, 0)], 1, 1), ([(0, 0), (1, 0)], 0, 1), ([(0, 0), (1, 0)], 1, 0)]:
+            with self.subTest(args=args):
+                with self.assertRaises(ValueError):
+                    scenegen.ribbon(*args)
+
+    def test_two_runs_write_the_same_bytes(self):
+        script = ("import sys; sys.path.insert(0, %r); import scenegen; "
+                  "scenegen.mesh_asset(scenegen.AssetWriter(sys.argv[1]), 'Path', "
+                  "**scenegen.ribbon(%r, 0.35, 0.1))" % (os.path.dirname(os.path.abspath(__file__)), self.PATH))
+        texts = []
+        with tempfile.TemporaryDirectory() as root:
+            for seed in ("1", "2"):
+                out = os.path.join(root, seed)
+                subprocess.run([sys.executable, "-c", script, out], check=True,
+                               env=dict(os.environ, PYTHONHASHSEED=seed))
+                with open(os.path.join(out, "meshes", "Path.json")) as f:
+                    texts.append(f.read())
+        self.assertEqual(texts[0], texts[1])
+        self.assertGreater(len(texts[0]), 1000)
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import scenegen  # noqa: E402
 from scenegen import curve  # noqa: E402
 
-LAYER = 1  # the state number of Goalbrawl, as Quicksum uses its own (11); 21 is the overlays'
+LAYER = scenegen.layer("Goalbrawl")  # 1, from the layer registry (assets/scenes/main/layers.json)
 ORIGIN = [100, 0, 0]
 
 # --- measures (world units)

@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import scenegen  # noqa: E402
 from scenegen import after, animator_layer, axis_curves, on, state, trigger  # noqa: E402
 
-LAYER = 11
+LAYER = scenegen.layer("Quicksum")  # 11
 PITCH = math.degrees(math.atan2(65, 28))  # the camera looks at the runner from cameraOffset
 write = scenegen.AssetWriter().json
 
@@ -331,7 +331,7 @@ def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
 def ui(name, rt, comps=None, children=None, active=True):
     c = {"RectTransform": rt}
     c.update(comps or {})
-    o = {"name": name, "layer": 5, "components": c}
+    o = {"name": name, "layer": scenegen.layer("UI"), "components": c}
     if not active:
         o["active"] = False
     if children:

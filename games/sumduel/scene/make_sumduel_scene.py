@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 import scenegen  # noqa: E402
 
 OUT = scenegen.AssetWriter()
-LAYER = 26
+LAYER = scenegen.layer("Sumduel")  # 26
 FLAT = [90, 0, 0]  # quads lie on the table facing the camera, their top towards +z
 
 # ------------------------------------------------------------------ helpers

@@ -10,7 +10,7 @@ import scenegen  # noqa: E402
 from scenegen import after, animator_layer, clip, curve, on, ref, trigger  # noqa: E402
 
 OUT = scenegen.AssetWriter()
-L = 21  # overlay layer; the overlay camera draws only this one
+L = scenegen.layer("Overlay")  # 21; the overlay camera draws only this one
 MASK = 1 << L
 write = OUT.json
 

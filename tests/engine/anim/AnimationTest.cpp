@@ -4,6 +4,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderModule.h"
 
 namespace tf::test {
 namespace {
@@ -221,6 +223,43 @@ TEST_F(AnimationTest, TimeScaleZeroAndCullingHoldTheWrites) {
   Frames(3);
   EXPECT_NEAR(X(a), 2, 1e-4f);
   Time::SetTimeScale(1);
+}
+
+// A workshop panel slides while the game stands still: unscaled clips and particles advance by
+// the unscaled frame time whatever the scale; normal ones by the scaled time, so not at all at 0.
+TEST_F(AnimationTest, UnscaledClipsAndParticlesRunOnAtTimeScaleZero) {
+  world.AddModule<RenderModule>();
+  struct Pair {
+    Animation* clip;
+    ParticleSystem* particles;
+  };
+  auto make = [&](const std::string& name, bool unscaled) {
+    Animation* a = MakeAnimation({RampClip("slide", 0, 10, 10, "loop")}, name);
+    if (unscaled) a->updateMode = AnimatorUpdateMode::UnscaledTime;
+    a->Play("slide");
+    world.BeginActivationBatch();
+    auto* ps = world.CreateObject(name + "Sparks")->AddComponent<ParticleSystem>();
+    ps->playOnAwake = true;
+    ps->duration = 100;
+    ps->useUnscaledTime = unscaled;
+    world.EndActivationBatch();
+    return Pair{a, ps};
+  };
+  Pair normal = make("normal", false), unscaled = make("unscaled", true);
+  Frames(1);  // both start
+  for (float scale : {0.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(scale);
+    Time::SetTimeScale(scale);
+    float clip0[2] = {X(normal.clip), X(unscaled.clip)};
+    float time0[2] = {normal.particles->time(), unscaled.particles->time()};
+    Frames(3);  // 0.3 s of unscaled time
+    EXPECT_NEAR(X(normal.clip) - clip0[0], 0.3f * scale, 1e-4f);  // 1 unit a second
+    EXPECT_NEAR(X(unscaled.clip) - clip0[1], 0.3f, 1e-4f);
+    EXPECT_NEAR(normal.particles->time() - time0[0], 0.3f * scale, 1e-4f);
+    EXPECT_NEAR(unscaled.particles->time() - time0[1], 0.3f, 1e-4f);
+  }
+  Time::SetTimeScale(1);
+  EXPECT_NEAR(X(normal.clip) + 0.45f, X(unscaled.clip), 1e-4f) << "apart only by what the slower scales held back";
 }
 
 }  // namespace

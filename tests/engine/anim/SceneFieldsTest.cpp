@@ -14,7 +14,7 @@ const char* kScene = R"({"format": 1, "name": "AnimFields", "objects": [
                                                "updateMode": "UnscaledTime"}},
    "children": [{"name": "Hinge"}]},
   {"name": "Lamp", "components": {"Animation": {"clips": ["lamp_pulse"], "clip": "lamp_pulse",
-                                                "cullingMode": "BasedOnRenderers"}},
+                                                "cullingMode": "BasedOnRenderers", "updateMode": "UnscaledTime"}},
    "children": [{"name": "Glow"}]}]})";
 
 class SceneFieldsTest : public AnimWorldTest {
@@ -42,6 +42,7 @@ TEST_F(SceneFieldsTest, SceneFieldsConfigureAnimatorsAndAnimations) {
   EXPECT_EQ(door->cullingMode, AnimatorCullingMode::CullUpdateTransforms);
   EXPECT_EQ(door->updateMode, AnimatorUpdateMode::UnscaledTime);
   EXPECT_EQ(lamp->cullingMode, AnimatorCullingMode::CullCompletely);
+  EXPECT_EQ(lamp->updateMode, AnimatorUpdateMode::UnscaledTime);
   EXPECT_TRUE(lamp->playAutomatically);
   ASSERT_EQ(lamp->clips.size(), 1u);
 

@@ -218,6 +218,37 @@ TEST_F(GLRender, TextMeshDrawsGlyphsInItsColour) {
   EXPECT_LT(PixelAt(px, w, w / 2, h / 2).r, 0.5f);
 }
 
+// Two players' spiders on their own layers, each with its own coloured light: the red light
+// reaches only the left cube, the green one only the right, and both share the same material.
+TEST_F(GLRender, MaskedLightsLightOnlyTheirOwnLayer) {
+  world->ActiveScene().settings.ambientColor = Colors::black;
+  MakeCamera(Colors::black);
+  auto m = std::make_shared<Material>("Diffuse");
+  MakeBox({-1.5f, 0, 0}, m, 1.5f)->gameObject().SetLayer(30);
+  MakeBox({1.5f, 0, 0}, m, 1.5f)->gameObject().SetLayer(31);
+  struct Lamp {
+    Color color;
+    int layer;
+  };
+  for (const Lamp& l : {Lamp{Colors::red, 30}, Lamp{Colors::green, 31}}) {
+    GameObject* go = world->CreateObject("Lamp");
+    // Unturned, a light shines along +z, onto the cubes' fronts.
+    auto* light = go->AddComponent<Light>();
+    light->color = l.color;
+    light->cullingMask = 1 << l.layer;
+  }
+  int w, h;
+  auto px = RenderFrame(w, h);
+  // The camera looks along +z from z = -10; at 540x960 the cubes sit left and right of centre.
+  Color left = PixelAt(px, w, w / 2 - 80, h / 2);
+  Color right = PixelAt(px, w, w / 2 + 80, h / 2);
+  EXPECT_GT(left.r, 0.5f);
+  EXPECT_LT(left.g, 0.05f);
+  EXPECT_GT(right.g, 0.5f);
+  EXPECT_LT(right.r, 0.05f);
+  if (HasFailure()) render->CaptureScreenshot(test::ArtifactDir() + "/MaskedLights.actual.png");
+}
+
 TEST_F(GLRender, ScreenshotWritesThePicture) {
   MakeCamera(Colors::blue);
   world->Step(1.0f / 60);

@@ -91,6 +91,39 @@ TEST_F(MaterialTest, ShaderTableQueuesAndBlending) {
   EXPECT_TRUE(Shader::Find("VertexColor")->fog);
 }
 
+// The toy shop swaps renderers drawn with either vertex-colour name to the no-fog shader, so
+// the names must stay as written while drawing as VertexColor.
+TEST_F(MaterialTest, VertexColorAliasesDrawAsVertexColorAndKeepTheirNames) {
+  const ShaderInfo& plain = *Shader::Find("VertexColor");
+  for (const char* alias : {"Custom/Mobile-Diffuse-VertexColor", "Custom/Mobile-Diffuse-VertexColor-Fast"}) {
+    SCOPED_TRACE(alias);
+    Log::Clear();
+    auto m = Material::FromJson(std::string(R"({"shader": ")") + alias + R"(", "color": "#80c0ff", "mainTexture": "Checker"})",
+                                "Roof");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->shader(), alias);
+    EXPECT_TRUE(m->shaderKnown());
+    EXPECT_EQ(&m->shaderInfo(), &plain) << "one program for all three names";
+    EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front().text;
+
+    // The swap: by name, to the no-fog shader; only fog changes.
+    if (m->shader() == "Custom/Mobile-Diffuse-VertexColor" || m->shader() == "Custom/Mobile-Diffuse-VertexColor-Fast")
+      m->SetShader("VertexColor/NoFog");
+    const ShaderInfo& swapped = m->shaderInfo();
+    EXPECT_FALSE(swapped.fog);
+    EXPECT_TRUE(plain.fog);
+    EXPECT_EQ(swapped.lit, plain.lit);
+    EXPECT_EQ(swapped.textured, plain.textured);
+    EXPECT_EQ(swapped.vertexColor, plain.vertexColor);
+    EXPECT_EQ(swapped.blend, plain.blend);
+    EXPECT_EQ(swapped.blend2, plain.blend2);
+    EXPECT_EQ(swapped.zWrite, plain.zWrite);
+    EXPECT_EQ(m->renderQueue(), plain.renderQueue);
+    EXPECT_NEAR(m->color().g, 192 / 255.0f, 1e-6f) << "the material's own values stay";
+    EXPECT_TRUE(m->mainTexture());
+  }
+}
+
 TEST_F(MaterialTest, PropertiesDefaultAndOverwrite) {
   Material m("Diffuse");
   EXPECT_EQ(m.color(), Colors::white);
