@@ -97,7 +97,8 @@ Vector2 ButtonCentre(int i) {
 
 // Pointer handling alone: the frame's events go straight into the input module, then the
 // canvases handle them (no drawing, no other module). A cycle of 8 frames: press, six moves of
-// 3 pixels, release; each benchmark iteration is one frame.
+// 3 pixels, release; each benchmark iteration is one frame. BM_CanvasSinglePointer is the menus'
+// path (a single-pointer canvas and the mouse), BM_CanvasTenFingers the two-player controls'.
 struct PointerBench {
   World world;
   InputModule* input = nullptr;
@@ -132,6 +133,26 @@ void BM_CanvasSinglePointer(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CanvasSinglePointer);
+
+// The same cycle with ten fingers at once on a multi-touch canvas of 200 buttons: each finger
+// holds its own button, drags it and lifts (a click each).
+void BM_CanvasTenFingers(benchmark::State& state) {
+  PointerBench b;
+  BuildButtons(b.world, 200)->multiTouch = true;
+  int frame = 0;
+  for (auto _ : state) {
+    const int step = frame % 8;
+    for (int finger = 0; finger < 10; ++finger) {
+      const Vector2 at = ButtonCentre((frame / 8 * 7 + finger * 19) % 200) + Vector2(3.0f * static_cast<float>(step % 7), 0);
+      if (step == 0) b.Send(InputEvent::TouchDown(finger, at));
+      else if (step == 7) b.Send(InputEvent::TouchUp(finger, at));
+      else b.Send(InputEvent::TouchMove(finger, at));
+    }
+    b.Frame();
+    ++frame;
+  }
+}
+BENCHMARK(BM_CanvasTenFingers);
 
 // A scoreboard of labels drawn in OnGUI every frame.
 class Scoreboard : public Component {
