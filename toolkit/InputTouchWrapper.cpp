@@ -2,7 +2,12 @@
 
 namespace tf {
 
-bool InputTouchWrapper::IsEmulatingTouch() { return !Input::touchSupported() && Input::touchCount() == 0; }
+bool InputTouchWrapper::IsEmulatingTouch() {
+  if (Input::touchSupported()) return false;
+  for (const Touch& t : Input::touches())
+    if (t.source != TouchSource::Pointer) return false;
+  return true;
+}
 
 int InputTouchWrapper::GetTouchCount() { return IsEmulatingTouch() ? 1 : Input::touchCount(); }
 

@@ -11,6 +11,8 @@
 //                     lines and its UI canvas) on the GL backend, counted the same way
 //   BM_LoadMeshAsset  reading a generated 2,000-triangle ribbon from assets/meshes (file, JSON,
 //                     checks, mesh), as a game's first Assets::Get<Mesh> of it does
+//   BM_CameraShake    one camera's shake step at full stress plus the shaken view it draws with
+//                     (render pose and view-projection matrix)
 // The GL benchmarks also report backend_ms: the part of cpu_ms spent inside the backend's calls
 // (grouping, instance matrices, per-draw uniforms and material lookups together with the GL
 // calls and Mesa's work on this thread). The backend computes its per-draw state inline with the
@@ -24,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraShake.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshAsset.h"
@@ -309,6 +312,22 @@ void BM_ShowcaseGLFrame(benchmark::State& state) {
   TimeGLFrames(state, world, *bench->render, *bench->timed, moveTrail);
 }
 BENCHMARK(BM_ShowcaseGLFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CameraShake(benchmark::State& state) {
+  Screen::SetSize(540, 960);
+  World world;
+  GameObject* go = world.CreateObject("Camera");
+  go->transform().SetPosition({0, 5, -10});
+  auto* camera = go->AddComponent<Camera>();
+  auto* shake = go->AddComponent<CameraShake>();
+  for (auto _ : state) {
+    shake->AddStress(1);
+    shake->Step(1.0f / 60);
+    benchmark::DoNotOptimize(camera->renderPosition());
+    benchmark::DoNotOptimize(camera->renderViewProjectionMatrix());
+  }
+}
+BENCHMARK(BM_CameraShake);
 
 }  // namespace
 }  // namespace tf

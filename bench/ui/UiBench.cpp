@@ -1,14 +1,16 @@
 // Per-frame costs of the UI: laying out and drawing a busy canvas (the walk runs for pointer
-// handling and again for drawing each frame), a screen of immediate-mode labels, and text
-// measurement with wrapping.
+// handling and again for drawing each frame), pointer handling on a canvas of buttons, a screen
+// of immediate-mode labels, and text measurement with wrapping.
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/input/InputModule.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VectorShape.h"
 
@@ -70,6 +72,87 @@ void BM_CanvasDraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CanvasDraw)->Arg(50)->Arg(200);
+
+// A 10 x 20 grid of buttons (an image each) filling a 540 x 960 screen.
+Canvas* BuildButtons(World& world, int buttons) {
+  GameObject* root = world.CreateObject("buttons");
+  auto* canvas = root->AddComponent<Canvas>();
+  root->AddComponent<RectTransform>();
+  for (int i = 0; i < buttons; ++i) {
+    GameObject* b = world.CreateObject("button", &root->transform());
+    auto* rt = b->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->anchoredPosition = {27.0f + 54.0f * static_cast<float>(i % 10), 24.0f + 48.0f * static_cast<float>(i / 10 % 20)};
+    rt->sizeDelta = {50, 44};
+    auto* image = b->AddComponent<Image>();
+    b->AddComponent<Button>()->targetGraphic = image;
+  }
+  return canvas;
+}
+
+// The centre of button i in screen pixels, origin bottom-left.
+Vector2 ButtonCentre(int i) {
+  return {27.0f + 54.0f * static_cast<float>(i % 10), 24.0f + 48.0f * static_cast<float>(i / 10 % 20)};
+}
+
+// Pointer handling alone: the frame's events go straight into the input module, then the
+// canvases handle them (no drawing, no other module). A cycle of 8 frames: press, six moves of
+// 3 pixels, release; each benchmark iteration is one frame. BM_CanvasSinglePointer is the menus'
+// path (a single-pointer canvas and the mouse), BM_CanvasTenFingers the two-player controls'.
+struct PointerBench {
+  World world;
+  InputModule* input = nullptr;
+  GuiModule* gui = nullptr;
+  PointerBench() {
+    Screen::SetSize(540, 960);
+    input = world.AddModule<InputModule>(world);
+    gui = world.AddModule<GuiModule>(world);
+  }
+  void Send(InputEvent e) {
+    e.frame = world.time().frameCount;
+    input->Push(e);
+  }
+  void Frame() {
+    input->FrameBegin(world);
+    gui->canvases().ProcessPointer();
+  }
+};
+
+void BM_CanvasSinglePointer(benchmark::State& state) {
+  PointerBench b;
+  BuildButtons(b.world, 200);
+  int frame = 0;
+  for (auto _ : state) {
+    const int step = frame % 8;
+    const Vector2 at = ButtonCentre(frame / 8 * 7 % 200) + Vector2(3.0f * static_cast<float>(step % 7), 0);
+    if (step == 0) b.Send(InputEvent::MouseDown(0, at));
+    else if (step == 7) b.Send(InputEvent::MouseUp(0, at));
+    else b.Send(InputEvent::MouseMove(at));
+    b.Frame();
+    ++frame;
+  }
+}
+BENCHMARK(BM_CanvasSinglePointer);
+
+// The same cycle with ten fingers at once on a multi-touch canvas of 200 buttons: each finger
+// holds its own button, drags it and lifts (a click each).
+void BM_CanvasTenFingers(benchmark::State& state) {
+  PointerBench b;
+  BuildButtons(b.world, 200)->multiTouch = true;
+  int frame = 0;
+  for (auto _ : state) {
+    const int step = frame % 8;
+    for (int finger = 0; finger < 10; ++finger) {
+      const Vector2 at = ButtonCentre((frame / 8 * 7 + finger * 19) % 200) + Vector2(3.0f * static_cast<float>(step % 7), 0);
+      if (step == 0) b.Send(InputEvent::TouchDown(finger, at));
+      else if (step == 7) b.Send(InputEvent::TouchUp(finger, at));
+      else b.Send(InputEvent::TouchMove(finger, at));
+    }
+    b.Frame();
+    ++frame;
+  }
+}
+BENCHMARK(BM_CanvasTenFingers);
 
 // A scoreboard of labels drawn in OnGUI every frame.
 class Scoreboard : public Component {

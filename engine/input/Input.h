@@ -15,11 +15,12 @@
 // - tapCount: 1, or one more than the previous touch's when this touch begins within 0.5 s
 //   (unscaled time) and 50 pixels of where the previous touch ended (not canceled).
 //
-// On a desktop the mouse is the primary pointer: GetMouseButton* and mousePosition report it
-// and the touch list holds only real touches plus the emulated fingers of the right button
-// (InputModule.h, "Two-finger emulation"). On a touch screen the first touch drives button 0
-// and mousePosition as well (InputModule.h, "Primary pointer on touch screens");
-// pointerIsTouch() says so, from that touch's start until the next real mouse press.
+// On a desktop the mouse is the primary pointer: GetMouseButton* and mousePosition report it.
+// With the two-finger emulation on (InputModule.h) the mouse also puts touches in the list:
+// the left button's own touch (source Pointer) and the fingers of the right button and of
+// Shift parking (source Emulated). On a touch screen the first touch drives button 0 and
+// mousePosition as well (InputModule.h, "Primary pointer on touch screens"); pointerIsTouch()
+// says so, from that touch's start until the next real mouse press.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -31,8 +32,13 @@ namespace tf {
 
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
+// Where a touch comes from: a real touch screen, the left mouse button's own touch, or a
+// finger the mouse emulates (the right button's fixed finger, a parked finger).
+enum class TouchSource { Screen, Pointer, Emulated };
+
 struct Touch {
   int fingerId = 0;
+  TouchSource source = TouchSource::Screen;
   TouchPhase phase = TouchPhase::Began;
   Vector2 position{0, 0};
   Vector2 deltaPosition{0, 0};

@@ -12,9 +12,8 @@
 namespace tf {
 namespace {
 
-// Touch sources of the emulated fingers; real finger ids never come this low.
-constexpr int64_t kRightFingerSource = std::numeric_limits<int64_t>::min();
-constexpr int64_t kLeftFingerSource = std::numeric_limits<int64_t>::min() + 1;
+// Touch sources of the mouse's fingers count up from here; real finger ids never come this low.
+constexpr int64_t kFirstMouseSource = std::numeric_limits<int64_t>::min();
 
 bool ValidButton(int b) { return b >= 0 && b < InputModule::kMouseButtons; }
 int KeyIndex(KeyCode k) {
@@ -24,7 +23,13 @@ int KeyIndex(KeyCode k) {
 
 }  // namespace
 
-InputModule::InputModule(World& world) : world_(world) {}
+InputModule::InputModule(World& world) : world_(world), nextMouseSource_(kFirstMouseSource) {}
+
+void InputModule::SetTwoFingerEmulation(bool on) {
+  if (!on && emulateTwoFingers_) endMouseFingers_ = true;
+  if (on) endMouseFingers_ = false;
+  emulateTwoFingers_ = on;
+}
 
 int InputModule::nextFrame() const { return world_.time().frameCount + 1; }
 
@@ -78,6 +83,10 @@ void InputModule::ApplyStartupEvents() {
 void InputModule::FrameBegin(World& world) {
   int frame = world.time().frameCount;
   BeginState();
+  if (endMouseFingers_) {
+    endMouseFingers_ = false;
+    EndMouseFingers();
+  }
   Take(queue_.TakeUpTo(frame), frame);
   FinishState();
 }
@@ -160,7 +169,7 @@ InputModule::TouchSlot* InputModule::LiveTouch(int64_t source) {
   return nullptr;
 }
 
-void InputModule::TouchDown(int64_t source, Vector2 p) {
+void InputModule::TouchDown(int64_t source, Vector2 p, TouchSource kind) {
   if (TouchSlot* s = LiveTouch(source)) {
     // A second down for a finger that is still down: read it as a move.
     s->touch.position = p;
@@ -171,6 +180,7 @@ void InputModule::TouchDown(int64_t source, Vector2 p) {
   TouchSlot s;
   s.source = source;
   s.touch.fingerId = id;
+  s.touch.source = kind;
   s.touch.phase = TouchPhase::Began;
   s.touch.position = p;
   s.previous = p;
@@ -240,27 +250,24 @@ void InputModule::Apply(const InputEvent& e) {
       int b = static_cast<int>(e.id);
       if (!ValidButton(b)) break;
       mousePosition_ = e.position();
-      bool rightHeld = mouse_[1].held && !mouse_[1].pendingUp;
-      bool leftHeld = mouse_[0].held && !mouse_[0].pendingUp && !pointerTouch_;
+      if (leftFinger_) TouchMove(*leftFinger_, mousePosition_);
       if (b == 0 && !pointerTouch_) pointerIsTouch_ = false;
       Press(mouse_[b]);
-      if (emulateTwoFingers_ && b == 1 && leftHeld && !rightHeld) TouchDown(kLeftFingerSource, mousePosition_);
-      if (emulateTwoFingers_ && b == 1) TouchDown(kRightFingerSource, mousePosition_);
-      if (emulateTwoFingers_ && b == 0 && rightHeld) TouchDown(kLeftFingerSource, mousePosition_);
+      if (emulateTwoFingers_) MouseFingerDown(b);
       break;
     }
     case InputEventType::MouseUp: {
       int b = static_cast<int>(e.id);
       if (!ValidButton(b)) break;
       mousePosition_ = e.position();
+      if (leftFinger_) TouchMove(*leftFinger_, mousePosition_);
       Release(mouse_[b]);
-      if (b == 1) TouchEnd(kRightFingerSource, {}, TouchPhase::Ended, false);
-      if (b == 0) TouchEnd(kLeftFingerSource, mousePosition_, TouchPhase::Ended, true);
+      MouseFingerUp(b);
       break;
     }
     case InputEventType::MouseMove:
       mousePosition_ = e.position();
-      TouchMove(kLeftFingerSource, mousePosition_);
+      if (leftFinger_) TouchMove(*leftFinger_, mousePosition_);
       break;
     case InputEventType::KeyDown:
       if (int i = KeyIndex(e.key); i >= 0) Press(keys_[i]);
@@ -279,13 +286,88 @@ void InputModule::Apply(const InputEvent& e) {
       bool pause = e.type == InputEventType::Pause;
       if (pause == paused_) break;
       paused_ = pause;
+      if (pause) EndParkedFingers();
       world_.SendApplicationPause(pause);
       break;
     }
-    case InputEventType::Focus: world_.SendApplicationFocus(e.flag); break;
+    case InputEventType::Focus:
+      if (!e.flag) EndParkedFingers();
+      world_.SendApplicationFocus(e.flag);
+      break;
     case InputEventType::Quit: world_.RequestQuit(); break;
     case InputEventType::Resize: Screen::SetSize(static_cast<int>(e.id), static_cast<int>(e.id2)); break;
     case InputEventType::TouchSupported: touchSupported_ = e.flag; break;
+  }
+}
+
+// [SECTION] two-finger emulation
+
+bool InputModule::ShiftHeld() const {
+  for (KeyCode k : {KeyCode::LeftShift, KeyCode::RightShift}) {
+    const Button& b = keys_[KeyIndex(k)];
+    if (b.held && !b.pendingUp) return true;
+  }
+  return false;
+}
+
+InputModule::TouchSlot* InputModule::NearestParked(Vector2 p) {
+  TouchSlot* best = nullptr;
+  float bestDistance = kParkPixels;
+  for (TouchSlot& s : slots_) {
+    if (!s.parked || s.ended || s.pendingEnd) continue;
+    float d = glm::length(s.touch.position - p);
+    if (d <= bestDistance) {
+      best = &s;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void InputModule::MouseFingerDown(int button) {
+  std::optional<int64_t>& held = button == 0 ? leftFinger_ : rightFinger_;
+  if (button > 1 || (held && LiveTouch(*held))) return;
+  const TouchSource kind = button == 0 ? TouchSource::Pointer : TouchSource::Emulated;
+  if (TouchSlot* parked = ShiftHeld() ? NearestParked(mousePosition_) : nullptr) {
+    parked->parked = false;
+    parked->touch.source = kind;
+    if (button == 0) parked->touch.position = mousePosition_;
+    held = parked->source;
+    return;
+  }
+  held = nextMouseSource_++;
+  TouchDown(*held, mousePosition_, kind);
+}
+
+void InputModule::MouseFingerUp(int button) {
+  std::optional<int64_t>& held = button == 0 ? leftFinger_ : rightFinger_;
+  if (button > 1 || !held) return;
+  const int64_t source = *held;
+  held.reset();
+  TouchSlot* s = LiveTouch(source);
+  if (!s) return;
+  if (ShiftHeld()) {
+    if (button == 0) s->touch.position = mousePosition_;
+    s->parked = true;
+    s->touch.source = TouchSource::Emulated;
+  } else {
+    // The left finger ends where the button came up; the right one where it stood.
+    TouchEnd(source, mousePosition_, TouchPhase::Ended, button == 0);
+  }
+}
+
+void InputModule::EndParkedFingers() {
+  std::vector<int64_t> parked;
+  for (const TouchSlot& s : slots_)
+    if (s.parked && !s.ended && !s.pendingEnd) parked.push_back(s.source);
+  for (int64_t source : parked) TouchEnd(source, {}, TouchPhase::Ended, false);
+}
+
+void InputModule::EndMouseFingers() {
+  EndParkedFingers();
+  for (std::optional<int64_t>* held : {&leftFinger_, &rightFinger_}) {
+    if (*held) TouchEnd(**held, {}, TouchPhase::Ended, false);
+    held->reset();
   }
 }
 

@@ -13,17 +13,27 @@
 // dropped), focus -> SendApplicationFocus, quit -> World::RequestQuit, resize ->
 // Screen::SetSize, clock -> WallClock::SetFixed, seed -> Random::InitState.
 //
-// Two-finger emulation (desktop duels; on unless switched off):
-// - Pressing the right button puts a fixed finger at the pointer position: a touch that begins
-//   there, never moves, and ends when the right button is released.
-// - A left press while the right button is held ALSO starts a touch at the pointer; it follows
-//   the pointer and ends with the left release, even if the right button was released first.
-// - A left press made before the right button went down joins as a touch when the right
-//   button goes down: it starts at the pointer just before the fixed finger (so it keeps the
-//   lower id, 0 with no other touches, and a drag that read as touch 0 goes on as touch 0),
-//   follows the pointer and ends with the left release.
-// - Both fingers get ids like any touch (right first: 0 and then 1 with no other touches).
-// - The mouse buttons and pointer report as usual all the while.
+// Two-finger emulation (desktop play; on unless switched off). "Shift" is either shift key,
+// as held when the mouse event is taken (events are taken in the order they came).
+// - Left press: a touch (source Pointer) at the pointer; it follows the pointer while the left
+//   button is held and ends at the left release.
+// - Right press: a fixed finger (source Emulated) at the pointer; it never follows the pointer
+//   and ends at the right release. So "hold the right button, use the left" gives two fingers.
+// - Parking: a button released while Shift is held does not lift its finger: it stays listed,
+//   Stationary, where it was, as a parked finger (source Emulated).
+// - Taking a parked finger back: a press (left or right) made with Shift held within
+//   kParkPixels of a parked finger takes the nearest one instead of starting a new touch: it
+//   keeps its id and shows no new Began. Taken by the left button it goes to the pointer and
+//   follows it (source Pointer); taken by the right it stays put. Its release lifts it, or
+//   parks it again with Shift held.
+// - Parked fingers end (Ended, where they are) when the window loses focus (Focus false) and
+//   when the application pauses. Switching the emulation off ends every finger of the mouse
+//   (Ended, where it is) at the start of the next frame; from then on the mouse makes no touch.
+// - Every finger gets its id like any touch (lowest free id), and the frame rules of Input.h
+//   hold (a press and release within one frame is Began, then Ended in the next frame).
+// - The mouse buttons and the pointer report the physical mouse all the while; the mouse's
+//   fingers never drive them.
+// - Recordings need nothing of their own: the rules run on the recorded mouse and key events.
 //
 // Primary pointer on touch screens: the first real touch that begins while the left button is
 // up drives button 0 and the pointer position (down at its start, following it, up at its end
@@ -51,6 +61,8 @@ class InputModule : public WorldModule {
   static constexpr float kTapSeconds = 0.5f;
   static constexpr float kTapPixels = 50.0f;
   static constexpr int kMouseButtons = 3;
+  // How near a Shift press must be to a parked finger to take it back (pixels, inclusive).
+  static constexpr float kParkPixels = 32.0f;
 
   explicit InputModule(World& world);
   int ModuleOrder() const override { return 0; }
@@ -73,7 +85,8 @@ class InputModule : public WorldModule {
   void StopRecording();
   bool recording() const { return recorder_.isOpen(); }
 
-  void SetTwoFingerEmulation(bool on) { emulateTwoFingers_ = on; }
+  // Switching it off ends the mouse's fingers at the start of the next frame.
+  void SetTwoFingerEmulation(bool on);
   bool twoFingerEmulation() const { return emulateTwoFingers_; }
   bool paused() const { return paused_; }
 
@@ -101,7 +114,8 @@ class InputModule : public WorldModule {
     int64_t source = 0;
     Touch touch;
     Vector2 previous{0, 0};
-    bool began = false;  // began this frame
+    bool parked = false;  // a mouse finger no button holds (Shift at its release)
+    bool began = false;   // began this frame
     bool ended = false;  // Ended/Canceled this frame, leaves the list next frame
     bool pendingEnd = false;
     TouchPhase pendingPhase = TouchPhase::Ended;
@@ -112,9 +126,16 @@ class InputModule : public WorldModule {
   void BeginState();
   void FinishState();
   TouchSlot* LiveTouch(int64_t source);
-  void TouchDown(int64_t source, Vector2 p);
+  void TouchDown(int64_t source, Vector2 p, TouchSource kind = TouchSource::Screen);
   void TouchMove(int64_t source, Vector2 p);
   void TouchEnd(int64_t source, Vector2 p, TouchPhase phase, bool usePosition);
+  // The two-finger emulation (see the top of this file).
+  bool ShiftHeld() const;
+  void MouseFingerDown(int button);
+  void MouseFingerUp(int button);
+  TouchSlot* NearestParked(Vector2 p);
+  void EndParkedFingers();
+  void EndMouseFingers();
   static void Press(Button& b);
   static void Release(Button& b);
   static void BeginButton(Button& b);
@@ -124,6 +145,7 @@ class InputModule : public WorldModule {
   InputQueue queue_;
   InputRecorder recorder_;
   bool emulateTwoFingers_ = true;
+  bool endMouseFingers_ = false;  // the emulation was switched off: end its fingers next frame
   bool paused_ = false;
   bool touchSupported_ = false;
 
@@ -133,6 +155,11 @@ class InputModule : public WorldModule {
   std::array<Button, kKeyCodeCount> keys_{};
   Vector2 mousePosition_{0, 0};
   std::optional<int64_t> pointerTouch_;  // the real touch driving button 0, if any
+  // Sources of the mouse's fingers: the one the left / right button holds now, if any; every
+  // mouse finger (held or parked) gets a fresh source from nextMouseSource_.
+  std::optional<int64_t> leftFinger_;
+  std::optional<int64_t> rightFinger_;
+  int64_t nextMouseSource_;
   bool pointerIsTouch_ = false;          // button 0 last went down for a touch
   bool hasTilt_ = false;
   Vector3 tilt_{0, 0, -1};

@@ -21,6 +21,8 @@ const std::array<std::string, kKeyCodeCount>& Names() {
     n[int(KeyCode::DownArrow)] = "DownArrow";
     for (int i = 0; i < 26; ++i) n[int(KeyCode::A) + i] = std::string(1, char('A' + i));
     for (int i = 0; i < 10; ++i) n[int(KeyCode::Alpha0) + i] = "Alpha" + std::to_string(i);
+    n[int(KeyCode::LeftShift)] = "LeftShift";
+    n[int(KeyCode::RightShift)] = "RightShift";
     return n;
   }();
   return names;

@@ -1,6 +1,7 @@
-// The keyboard keys the games read (back/escape, arrows for desktop tilt, confirm keys and
-// letters for debug shortcuts). The SDL pump maps platform keys onto these; recordings and
-// scripts name them with KeyCodeName ("Escape", "LeftArrow", "A", "Alpha0").
+// The keyboard keys the games read (back/escape, arrows for desktop tilt, confirm keys,
+// letters for debug shortcuts and the shift keys of the desktop's two-finger mouse). The SDL
+// pump maps platform keys onto these; recordings and scripts name them with KeyCodeName
+// ("Escape", "LeftArrow", "A", "Alpha0", "LeftShift"), so new keys go at the end.
 #pragma once
 
 #include <optional>
@@ -22,6 +23,8 @@ enum class KeyCode {
   DownArrow,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  LeftShift,
+  RightShift,
   Count
 };
 

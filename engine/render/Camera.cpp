@@ -90,6 +90,28 @@ Matrix4 Camera::worldToCameraMatrix() const {
   return glm::translate(rInv, -t.position());
 }
 
+void Camera::SetRenderOffset(const Vector3& localPosition, const Quaternion& localRotation) {
+  *hasRenderOffset_ = true;
+  *renderOffsetPosition_ = localPosition;
+  *renderOffsetRotation_ = localRotation;
+}
+
+Vector3 Camera::renderPosition() const {
+  const Transform& t = transform();
+  return *hasRenderOffset_ ? t.position() + t.rotation() * *renderOffsetPosition_ : t.position();
+}
+
+Quaternion Camera::renderRotation() const {
+  const Transform& t = transform();
+  return *hasRenderOffset_ ? t.rotation() * *renderOffsetRotation_ : t.rotation();
+}
+
+Matrix4 Camera::renderWorldToCameraMatrix() const {
+  if (!*hasRenderOffset_) return worldToCameraMatrix();
+  Matrix4 rInv = glm::mat4_cast(glm::conjugate(renderRotation()));
+  return glm::translate(rInv, -renderPosition());
+}
+
 Matrix4 Camera::projectionMatrix() const {
   float n = std::max(nearClipPlane, 1e-5f);
   float f = std::max(farClipPlane, n + 1e-4f);

@@ -6,6 +6,10 @@
 // Viewport points are 0..1 across the camera's own rect.
 // Camera::main() is the first enabled camera on an active object tagged "MainCamera" (lowest
 // depth first); allCameras() lists every enabled camera of the current world by depth.
+// A render offset (a local position and rotation applied after the transform, e.g. a camera
+// shake) moves only what is drawn: the GL view and the draw list's culling and sorting use
+// renderViewProjectionMatrix() and the render pose; worldToCameraMatrix, the ray and point
+// conversions and CalculateFrustumPlanes(camera) keep the transform, so touch targets stay put.
 // Before and after drawing, the renderer calls onPreRender/onPostRender and the
 // OnPreRender/OnPostRender of every CameraHook component on the camera's object (the place to
 // switch fog off for one camera, for instance).
@@ -70,6 +74,16 @@ class Camera : public Component {
   Matrix4 projectionMatrix() const;  // GL clip space, z in -1..1
   Matrix4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
 
+  // The render offset, in the camera's local frame (see the top of this file).
+  void SetRenderOffset(const Vector3& localPosition, const Quaternion& localRotation);
+  void ClearRenderOffset() { *hasRenderOffset_ = false; }
+  bool hasRenderOffset() const { return *hasRenderOffset_; }
+  // The pose and matrices drawing uses: the transform's, moved by the render offset.
+  Vector3 renderPosition() const;
+  Quaternion renderRotation() const;
+  Matrix4 renderWorldToCameraMatrix() const;
+  Matrix4 renderViewProjectionMatrix() const { return projectionMatrix() * renderWorldToCameraMatrix(); }
+
   Vector3 WorldToScreenPoint(const Vector3& world) const;
   Vector3 WorldToViewportPoint(const Vector3& world) const;
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
@@ -90,6 +104,11 @@ class Camera : public Component {
   ~Camera() override;
 
   static void Fields(FieldTable<Camera>& t);
+
+ private:
+  Transient<bool> hasRenderOffset_;
+  Transient<Vector3> renderOffsetPosition_;
+  Transient<Quaternion> renderOffsetRotation_;
 };
 
 // Components on a camera's object that want to hear about its drawing derive from this too.

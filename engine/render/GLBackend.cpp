@@ -298,8 +298,8 @@ class GLBackend final : public RenderBackend {
     }
     if (items.empty()) return;
 
-    viewProj_ = camera.viewProjectionMatrix();
-    cameraPos_ = camera.transform().position();
+    viewProj_ = camera.renderViewProjectionMatrix();
+    cameraPos_ = camera.renderPosition();
     lighting_ = &lighting;
 
     GroupOpaque(items);

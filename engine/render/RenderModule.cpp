@@ -69,16 +69,16 @@ void RenderModule::Animate(World& world, float dt) {
 
 const std::vector<DrawItem>& RenderModule::BuildDrawList(World& world, const Camera& camera) {
   items_.clear();
-  const Transform& ct = camera.transform();
+  // What is drawn follows the camera's render offset (a shake); rays and touches do not.
   RenderView view;
   view.camera = &camera;
-  view.position = ct.position();
-  Quaternion rot = ct.rotation();
+  view.position = camera.renderPosition();
+  Quaternion rot = camera.renderRotation();
   view.forward = rot * Vec3::forward;
   view.up = rot * Vec3::up;
   view.right = rot * Vec3::right;
   view.orthographic = camera.orthographic;
-  auto planes = GeometryUtility::CalculateFrustumPlanes(camera);
+  auto planes = GeometryUtility::CalculateFrustumPlanes(camera.renderViewProjectionMatrix());
   for (Renderer* r : Renderer::All()) {
     GameObject& go = r->gameObject();
     if (&go.world() != &world) continue;

@@ -61,6 +61,7 @@ void Canvas::Fields(FieldTable<Canvas>& t) {
   t.Add("referenceResolution", &Canvas::referenceResolution);
   t.Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   t.Add("scaleFactor", &Canvas::scaleFactor);
+  t.Add("multiTouch", &Canvas::multiTouch);
 }
 
 TF_REGISTER_COMPONENT(Canvas);

@@ -8,6 +8,9 @@
 // Canvases draw in ascending sortingOrder (ties: the one enabled first draws first); the
 // highest is on top for pointer hits. A canvas under another canvas is laid out and drawn as
 // an ordinary element of the outer one.
+// multiTouch: every finger presses its own element (controls for two players on one screen);
+// off, only the primary pointer presses (menus). A nested canvas follows its root. The rules
+// are at the top of EventSystem.h.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -30,6 +33,7 @@ class Canvas : public Component {
   Vector2 referenceResolution{800, 600};
   float matchWidthOrHeight = 0;  // 0 width .. 1 height
   float scaleFactor = 1;         // ConstantPixelSize
+  bool multiTouch = false;
 
   // Pixels per canvas unit for a screen of that size (never below a tiny positive value).
   float ScaleFactorFor(int screenWidth, int screenHeight) const;

@@ -18,6 +18,19 @@ TF_REGISTER_COMPONENT(EventSystem);
 
 bool EventSystem::IsPointerOverGameObject() { return UI::Raycast(UI::pointerPosition()) != nullptr; }
 
+bool EventSystem::IsTouchOverGameObject(int fingerId) {
+  GuiModule* m = GuiModule::Current();
+  if (!m) return false;
+  if (m->canvases().HeldBy(fingerId)) return true;
+  if (fingerId == -1) {
+    Vector3 p = Input::mousePosition();
+    return UI::Raycast({p.x, p.y}) != nullptr;
+  }
+  for (const Touch& t : Input::touches())
+    if (t.fingerId == fingerId) return UI::Raycast(t.position) != nullptr;
+  return false;
+}
+
 Vector2 UI::pointerPosition() {
   if (GuiModule* m = GuiModule::Current()) return m->canvases().pointerPosition();
   Vector3 p = Input::mousePosition();

@@ -8,10 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
 namespace tf::test {
+
+// "x,y" rounded to whole pixels.
+inline std::string Xy(Vector2 p) {
+  auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+  return n(p.x) + "," + n(p.y);
+}
 
 class InputFixture : public ::testing::Test {
  protected:
@@ -40,6 +47,17 @@ class InputFixture : public ::testing::Test {
     for (const Touch& t : Input::touches()) {
       if (!s.empty()) s += ' ';
       s += std::to_string(t.fingerId) + ":" + names[static_cast<int>(t.phase)];
+    }
+    return s;
+  }
+
+  // "id+source@x,y" for every listed touch (source S, P or E), e.g. "0P@150,100 1E@60,60".
+  static std::string Where() {
+    static const char sources[] = {'S', 'P', 'E'};
+    std::string s;
+    for (const Touch& t : Input::touches()) {
+      if (!s.empty()) s += ' ';
+      s += std::to_string(t.fingerId) + sources[static_cast<int>(t.source)] + "@" + Xy(t.position);
     }
     return s;
   }

@@ -49,29 +49,36 @@ TEST_F(PointerTest, RightButtonDropsAFixedFingerAndLeftBecomesASecondMovingFinge
   EXPECT_EQ(Input::mousePosition(), Vector3(240, 260, 0));
 }
 
-TEST_F(PointerTest, ALeftPressMadeBeforeTheRightJoinsAsTheLowerFingerWhenTheRightGoesDown) {
+TEST_F(PointerTest, ALeftPressIsATouchAtOnceAndKeepsTheLowerIdWhenTheRightGoesDown) {
   script.MouseDown(1, 0, {50, 50});
   script.MouseDown(2, 1, {60, 60});
   script.Pointer(3, {70, 70});
   script.MouseUp(4, 0, {70, 70});
   script.MouseUp(6, 1, {70, 70});
-  Frame();
-  EXPECT_EQ(Input::touchCount(), 0);  // alone, a left press is a plain mouse press
-  EXPECT_TRUE(Input::GetMouseButtonDown(0));
-  Frame();
-  EXPECT_EQ(Summary(), "0:Began 1:Began");
-  EXPECT_EQ(ById(0)->position, Vector2(60, 60));
-  EXPECT_EQ(ById(1)->position, Vector2(60, 60));
-  Frame();
-  EXPECT_EQ(Summary(), "0:Moved 1:Stationary");
-  EXPECT_EQ(ById(0)->position, Vector2(70, 70));
-  Frame();
-  EXPECT_EQ(Summary(), "0:Ended 1:Stationary");
-  EXPECT_TRUE(Input::GetMouseButtonUp(0));
-  Frame();
-  EXPECT_EQ(Summary(), "1:Stationary");
-  Frame();
-  EXPECT_EQ(Summary(), "1:Ended");
+  struct Row {
+    const char* phases;
+    const char* where;
+  };
+  const Row rows[] = {
+      {"0:Began", "0P@50,50"},                         // 1: alone, a left press is a touch
+      {"0:Moved 1:Began", "0P@60,60 1E@60,60"},        // 2: the drag read as touch 0 goes on
+      {"0:Moved 1:Stationary", "0P@70,70 1E@60,60"},   // 3
+      {"0:Ended 1:Stationary", "0P@70,70 1E@60,60"},   // 4
+      {"1:Stationary", "1E@60,60"},                    // 5
+      {"1:Ended", "1E@60,60"},                         // 6
+      {"", ""},                                        // 7
+  };
+  for (const Row& r : rows) {
+    const int f = Frame();
+    EXPECT_EQ(Summary(), r.phases) << "frame " << f;
+    EXPECT_EQ(Where(), r.where) << "frame " << f;
+    if (f == 1) {
+      EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    }
+    if (f == 4) {
+      EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    }
+  }
 }
 
 // Screens that read only the pointer (menus, end screens) must work with a finger.

@@ -79,7 +79,7 @@ TEST_F(SdlPumpTest, MouseIsFlippedAndSynthesizedEventsAreIgnored) {
   Frame();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_FALSE(Input::GetMouseButton(1));
-  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(Where(), "0P@10,900") << "only the left button's own touch, no finger from the fakes";
   EXPECT_EQ(Input::mousePosition(), Vector3(10, 900, 0));
 }
 
@@ -97,7 +97,8 @@ TEST_F(SdlPumpTest, BackButtonIsEscapeAndKeyRepeatsAreDropped) {
 
   const std::pair<SDL_Keycode, KeyCode> keys[] = {
       {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RETURN, KeyCode::Return},
-      {SDLK_q, KeyCode::Q},           {SDLK_7, KeyCode::Alpha7},       {SDLK_F1, KeyCode::None}};
+      {SDLK_q, KeyCode::Q},           {SDLK_7, KeyCode::Alpha7},       {SDLK_F1, KeyCode::None},
+      {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_RSHIFT, KeyCode::RightShift}};
   for (auto [sdl, key] : keys) EXPECT_EQ(KeyFromSdl(sdl), key) << sdl;
 }
 

@@ -111,17 +111,19 @@ TEST_F(SumduelTouchTest, TouchesOffTheButtonsOrOutsidePlayDoNothing) {
   EXPECT_EQ(view->bottomPlayerScore, 0) << "no answers once the round is over";
 }
 
-// On a desktop the right mouse button puts a finger down where the pointer is, and a left press
-// while it is held a second one; a plain left click is no touch.
+// On a desktop a left click is a touch, the right mouse button puts a finger down where the
+// pointer is, and a left press while it is held is a second one.
 TEST_F(SumduelTouchTest, TheMousePlaysThroughTheTwoFingerEmulation) {
-  const Vector2 right = ScreenOf(AnswerButton(false, true));
-  script->Click(script->NextFrame(), 0, right);
+  script->Click(script->NextFrame(), 0, ScreenOf(AnswerButton(false, true)));
   Frames(2);
-  EXPECT_EQ(view->bottomPlayerEquation, 1) << "a left click alone does not answer";
+  EXPECT_EQ(view->bottomPlayerScore, 1) << "a left click answers";
+  EXPECT_EQ(view->bottomPlayerEquation, 2);
+  ASSERT_TRUE(FramesUntil([&] { return BothIdle(); }));
 
+  const Vector2 right = ScreenOf(AnswerButton(false, true));
   script->Click(script->NextFrame(), 1, right);
   Frames(2);
-  EXPECT_EQ(view->bottomPlayerScore, 1);
+  EXPECT_EQ(view->bottomPlayerScore, 2);
   ASSERT_TRUE(FramesUntil([&] { return BothIdle(); }));
 
   // Right button held on the bottom player's button, then a left press on the top player's.
@@ -135,7 +137,7 @@ TEST_F(SumduelTouchTest, TheMousePlaysThroughTheTwoFingerEmulation) {
   script->MouseUp(script->NextFrame(), 0, top);
   script->MouseUp(script->NextFrame(), 1, top);
   Frames(2);
-  EXPECT_EQ(view->bottomPlayerScore, 2);
+  EXPECT_EQ(view->bottomPlayerScore, 3);
   EXPECT_EQ(view->topPlayerScore, 1);
 }
 
