@@ -57,6 +57,9 @@ class NavMeshAgent final : public Component {
 
   // The surface point aimed at (the agent's position while it has none).
   Vector3 destination() const;
+  // A destination is set and a path to it is held: all the way, or to the nearest point the
+  // agent can reach when it cannot get there. Arriving keeps the path (remainingDistance 0);
+  // Warp clears it.
   bool hasPath() const;
   // Along the path's corners to the end of the path; 0 without a path.
   float remainingDistance() const;
