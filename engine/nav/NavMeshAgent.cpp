@@ -36,6 +36,7 @@ struct AgentNav {
   bool hasDestination = false;
   bool replan = false;
   bool limitedPlan = false;  // the last plan stopped short for lack of search room, not of surface
+  dtPolyRef unreachable = 0;  // the destination polygon the last plan could not reach
   bool loggedOff = false;    // this stretch off the surface has been logged
   bool loggedDestination = false;
   uint64_t version = 0;
@@ -135,6 +136,7 @@ void NavMeshAgent::Place(const Vector3& world, bool keepDestination) {
   n.hasPath = false;
   n.replan = false;
   n.limitedPlan = false;
+  n.unreachable = 0;
   if (s) {
     n.version = s->version;
     n.generation = s->generation;
@@ -223,6 +225,8 @@ bool NavMeshAgent::SetDestination(const Vector3& point) {
 
   dtVcopy(n.destination, found);
   n.hasDestination = true;
+  // Still on a polygon the last plan could not reach: no new plan reaches it either.
+  if (n.hasPath && !n.replan && ref == n.unreachable) return true;
   if (n.hasPath && !n.replan && !n.limitedPlan) {
     // Chasing: slide the corridor's end to the new point; plan anew only when it cannot get there.
     if (n.corridor.moveTargetPosition(found, s.query.get(), &s.filter) &&
@@ -238,6 +242,7 @@ bool NavMeshAgent::Plan() {
   n.replan = false;
   n.hasPath = false;
   n.limitedPlan = false;
+  n.unreachable = 0;
   if (!m || !n.onSurface || !n.hasDestination) return false;
   detail::NavMeshState& s = m->surface().state();
   dtPolyRef endRef = 0;
@@ -257,6 +262,7 @@ bool NavMeshAgent::Plan() {
     // Unreachable (or out of search room): walk to the nearest point of the last polygon.
     s.query->closestPointOnPoly(s.pathScratch[static_cast<size_t>(count - 1)], end, target, nullptr);
     n.limitedPlan = dtStatusDetail(status, DT_OUT_OF_NODES) || count == detail::kMaxPathPolys;
+    if (!n.limitedPlan) n.unreachable = endRef;
   }
   n.corridor.setCorridor(target, s.pathScratch.data(), count);
   n.hasPath = true;
@@ -305,10 +311,9 @@ void NavMeshAgent::Step(float dt) {
       const float before[3] = {n.pos[0], n.pos[1], n.pos[2]};
       n.corridor.movePosition(next, s.query.get(), &s.filter);
       dtVcopy(n.pos, n.corridor.getPos());
-      if (dtVdist2DSqr(before, n.pos) > 1e-12f) {
-        heading = {n.pos[0] - before[0], 0, n.pos[2] - before[2]};
-        moved = true;
-      }
+      if (dtVdist2DSqr(before, n.pos) <= 1e-12f) break;  // held by the surface's edge: no spinning
+      heading = {n.pos[0] - before[0], 0, n.pos[2] - before[2]};
+      moved = true;
     }
     if (last && budget > 0) {
       arrived = true;

@@ -263,7 +263,8 @@ bool NavSurface::SetCells(const std::vector<NavCell>& added, const std::vector<N
   auto remove = CheckCells(removed, "SetCells");
   if (!remove) return false;
   NavMeshState& s = *state_;
-  if (!s.mesh) {
+  if (!s.mesh || s.cellCount == 0) {
+    // Nothing to keep: a whole build, which also centres the local frame on the new cells.
     std::set<std::pair<int, int>> gone;
     for (IntCell c : *remove) gone.insert({c.x, c.z});
     std::vector<NavCell> cells;

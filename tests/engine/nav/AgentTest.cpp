@@ -62,9 +62,15 @@ TEST_F(AgentTest, DistanceAfterTwoSecondsIsSpeedTimesScaledTime) {
       {4, 0, false, 0},  {0, 1, false, 0},    {-3, 1, false, 0},   {3, 1, true, 0},
   };
   // Also on the colony's map near x = 20000, where a float holds only steps of 1/512 unit: a
-  // slow agent stepping in world floats would lose a few percent each frame there.
+  // slow agent stepping in world floats would lose a few percent each frame there. That map is
+  // laid cell by cell onto an empty surface.
   for (int x0 : {0, 19900}) {
-    ASSERT_TRUE(surface().Build(Corridor(80, x0)));
+    if (x0 == 0) {
+      ASSERT_TRUE(surface().Build(Corridor(80, x0)));
+    } else {
+      ASSERT_TRUE(surface().Build({}));
+      ASSERT_TRUE(surface().SetCells(Corridor(80, x0), {}));
+    }
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "at " << x0 << " speed " << c.speed << " scale " << c.scale << " stopped "
                                       << c.stopped);
