@@ -118,6 +118,7 @@ void TP_SmartMaze::BuildScene() {
   std::vector<GameObject*> fragmentObjects;
   for (int id = 0; id <= lastFragmentID; ++id) {
     GameObject* go = world.CreateObject("Fragment" + std::to_string(id), &root);
+    go->SetLayer(gameObject().layer());
     go->transform().SetLocalPosition(Vec3::zero);
     go->SetActive(false);
     fragmentsGO.emplace_back(go);

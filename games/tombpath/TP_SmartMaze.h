@@ -1,10 +1,11 @@
 // The scene component on Tombpath's maze template. The view attaches a fresh copy of the
 // template and calls GenerateMaze once: the generator (TP_MazeCore, whose fields and operations
 // this component carries) works out the maze, then this component builds it under its own
-// object: one inactive child "Fragment" + id per fragment, and in it every piece copied from
-// its template to local (x, 0, z) of its cell, with the elevators', traps' and statue's fields
-// set while the fragment is still inactive (so their creation and start run at the first show,
-// with the fields in place). The view then reads fragmentsGO, the totals and the entrance.
+// object: one inactive child "Fragment" + id per fragment (on the maze's layer), and in it
+// every piece copied from its template to local (x, 0, z) of its cell, with the elevators',
+// traps' and statue's fields set while the fragment is still inactive (so their creation and
+// start run at the first show, with the fields in place). The view then reads fragmentsGO, the
+// totals and the entrance.
 //
 // Rules beyond the plain generation:
 // - A depth or floor count outside what the game asks for (0 to 506, 1 to 3 floors), a template

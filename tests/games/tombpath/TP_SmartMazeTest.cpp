@@ -145,6 +145,7 @@ TEST_F(TombpathMazeSceneTest, TheBuilderPutsEveryPieceOfTheListAtItsCellInItsFra
     EXPECT_EQ(f->transform().parent(), &maze->transform());
     EXPECT_EQ(f->transform().localPosition(), Vec3::zero);
     EXPECT_FALSE(f->activeSelf()) << "fragments are built hidden";
+    EXPECT_EQ(f->layer(), kTombpathLayer);
     if (maze->GetFragmentFloor(id) == -1) {
       EXPECT_TRUE(f->transform().children().empty()) << "merged away";
     }
