@@ -2,7 +2,9 @@
 // z -100..99): building the whole 200 x 200 window, building a map the size of the shipped
 // colony (about 1,600 cells, a disc with rubble holes), rebuilding after one cell changed, and
 // 30 agents re-aimed every frame on that map (mean frame, and the slowest of 600 frames as
-// max_frame_ms). Targets: 100 ms, 10 ms, 2 ms, and 0.3 ms mean / 2 ms slowest.
+// max_frame_ms, wall clock, and max_frame_cpu_ms, this thread's CPU time, which a busy machine
+// preempting the run does not inflate). Targets: 100 ms, 10 ms, 2 ms, and 0.3 ms mean / 2 ms
+// slowest.
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -15,12 +17,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCentreX = 20000;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 std::vector<tf::NavCell> Window() {
   std::vector<tf::NavCell> cells;
@@ -98,9 +107,10 @@ void BM_Nav30Agents(benchmark::State& state) {
     agents.push_back(a);
   }
   int frame = 0;
-  double slowest = 0;
+  double slowest = 0, slowestCpu = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    const double startCpu = ThreadCpuMs();
     const float t = static_cast<float>(frame) * kFrame;
     for (int i = 0; i < 30; ++i) {
       tf::Vector3 goal;
@@ -116,8 +126,10 @@ void BM_Nav30Agents(benchmark::State& state) {
     world.Step(kFrame);
     ++frame;
     slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    slowestCpu = std::max(slowestCpu, ThreadCpuMs() - startCpu);
   }
   state.counters["max_frame_ms"] = slowest;
+  state.counters["max_frame_cpu_ms"] = slowestCpu;
   state.counters["frames"] = frame;
   state.counters["on_surface"] = static_cast<double>(
       std::count_if(agents.begin(), agents.end(), [](tf::NavMeshAgent* a) { return a->isOnSurface(); }));
