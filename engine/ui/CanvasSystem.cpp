@@ -217,7 +217,7 @@ void CanvasSystem::ProcessSinglePointer() {
       // The mouse's finger id is that of the left button's own touch when it has one.
       int finger = -1;
       for (const Touch& t : Input::touches())
-        if (t.source == TouchSource::Pointer && t.phase == TouchPhase::Began) finger = t.fingerId;
+        if (t.source == TouchSource::Pointer) finger = t.fingerId;
       Press(mouse, finger);
     } else if (mouseHeld_ && mouseMoved) {
       Drag(mouse);
