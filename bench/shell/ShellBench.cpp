@@ -2,6 +2,21 @@
 // and the "Main" scene to the first frame the menu is shown, and one frame of the menu.
 // Consent is stored as given beforehand: with the consent popup up the controller skips its
 // update passes, and a menu frame would time a menu that does not run.
+//   BM_LaunchToFirstMenuFrame  warm: from the second iteration on, generated textures and
+//                              synthesized sounds are found in the asset registry
+//   BM_LaunchCold              the same launch with the asset registry cleared (Assets::Clear)
+//                              before each iteration, outside the timing: every launch paints
+//                              and synthesizes what it uses, as a fresh process does
+//   BM_LoadTileMarkers         a scene of bare objects (a name and a position), as Droidcolony's
+//                              tile markers are: the per-object cost of such objects at load
+// Both launch benchmarks report `objects` (World::ObjectCount() after the first menu frame) and
+// one counter per root object with its subtree's object count (templates are roots too), the
+// figures tests/support/LaunchBudget.h budgets.
+// Run them as the launch budget is measured: a release build, on one core, five repetitions,
+// quoting the median:
+//   cmake --preset release && cmake --build build/release -j8 --target tf_shell_bench
+//   taskset -c 3 build/release/bench/shell/tf_shell_bench --benchmark_filter='Launch|TileMarkers'
+//       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true   (one command line)
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +24,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
+#include "engine/scene/Asset.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
 #include "shell/controller/MainController.h"
@@ -17,8 +34,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fmt/format.h>
+
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -56,9 +77,31 @@ tf::Animation* MenuAnimation(const tf::MainController& c) {
   return root ? root->GetComponent<tf::Animation>() : nullptr;
 }
 
-void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
+int SubtreeCount(const tf::GameObject& g) {
+  int n = 1;
+  for (const tf::Transform* c : g.transform().children()) n += SubtreeCount(c->gameObject());
+  return n;
+}
+
+// `objects` and one counter per root object (a repeated name gets "#2", "#3" ...).
+void CountObjects(benchmark::State& state, const tf::World& world) {
+  state.counters["objects"] = static_cast<double>(world.ObjectCount());
+  std::map<std::string, int> seen;
+  for (const tf::GameObject* root : world.RootObjects()) {
+    std::string name = root->name();
+    if (int before = seen[name]++) name += "#" + std::to_string(before + 1);
+    state.counters[name] = SubtreeCount(*root);
+  }
+}
+
+void Launch(benchmark::State& state, bool cold) {
   Prepare();
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      tf::Assets::Clear();
+      state.ResumeTiming();
+    }
     auto world = std::make_unique<tf::World>();
     tf::AddRegisteredModules(*world, tf::ModuleContext{});
     tf::MainController* c = LaunchToMenu(*world);
@@ -68,11 +111,45 @@ void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(c);
     state.PauseTiming();
+    CountObjects(state, *world);
     world.reset();
     state.ResumeTiming();
   }
 }
+
+void BM_LaunchToFirstMenuFrame(benchmark::State& state) { Launch(state, false); }
 BENCHMARK(BM_LaunchToFirstMenuFrame)->Unit(benchmark::kMillisecond);
+
+void BM_LaunchCold(benchmark::State& state) { Launch(state, true); }
+BENCHMARK(BM_LaunchCold)->Unit(benchmark::kMillisecond);
+
+// Arg: the number of markers, laid out one object a line under one root, as a generator writes
+// them. Reports per_marker, the launch budget's marker cost.
+void BM_LoadTileMarkers(benchmark::State& state) {
+  tf::Log::SetEchoToStderr(false);
+  const int count = static_cast<int>(state.range(0));
+  std::string text = "{\"format\": 1, \"objects\": [{\"name\": \"Tiles\", \"children\": [\n";
+  const int side = 50;
+  for (int i = 0; i < count; ++i)
+    text += fmt::format("  {{\"name\": \"T{}_{}\", \"position\": [{}, 0, {}]}}{}\n", i % side, i / side,
+                        19975 + i % side, -25 + i / side, i + 1 < count ? "," : "");
+  text += "]}]}\n";
+  for (auto _ : state) {
+    auto world = std::make_unique<tf::World>();
+    std::vector<tf::SceneIssue> errors;
+    auto parsed = tf::SceneLoader::ParseText(".", "markers.json", text, errors);
+    tf::SceneLoadResult result = parsed ? tf::SceneLoader::Build(*world, *parsed) : tf::SceneLoadResult{};
+    if (!result.ok || world->ObjectCount() != static_cast<size_t>(count) + 1) state.SkipWithError("build failed");
+    state.PauseTiming();  // tearing the world down is not part of a load
+    result = {};
+    world.reset();
+    state.ResumeTiming();
+  }
+  // Seconds of load per marker (printed as e.g. "6.1u": 6.1 microseconds).
+  state.counters["per_marker"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LoadTileMarkers)->Arg(2500)->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrame(benchmark::State& state) {
   Prepare();
