@@ -4,8 +4,11 @@ namespace tf {
 
 bool InputTouchWrapper::IsEmulatingTouch() {
   if (Input::touchSupported()) return false;
+  // The left button's touch stands in as touch 0 only while it is touch 0: once it went down
+  // beside another finger it keeps its own id to its end, so whoever follows that id sees it
+  // end instead of losing it to a fresh touch 0.
   for (const Touch& t : Input::touches())
-    if (t.source != TouchSource::Pointer) return false;
+    if (t.source != TouchSource::Pointer || t.fingerId != 0) return false;
   return true;
 }
 

@@ -80,7 +80,7 @@ TEST_F(MouseTouchTest, WithARightFingerTheWrapperReportsTheListAndTheLeftDragKee
             {"0E@100,100", "0:Ended", "0:Ended@100,100"},
             {"", "", "~0:Canceled@0,0"},
         });
-  Check("the right released first: the left touch alone is the desktop table again",
+  Check("the right released first: the left touch keeps its id 1 to its end",
         [](InputScript& s, int f) {
           s.MouseDown(f, 1, {100, 100}).MouseDown(f + 1, 0, {200, 200}).MouseUp(f + 2, 1, {200, 200});
           s.Pointer(f + 4, {210, 200}).MouseUp(f + 5, 0, {210, 200});
@@ -89,9 +89,10 @@ TEST_F(MouseTouchTest, WithARightFingerTheWrapperReportsTheListAndTheLeftDragKee
             {"0E@100,100", "0:Began", "0:Began@100,100"},
             {"0E@100,100 1P@200,200", "0:Stationary 1:Began", "0:Stationary@100,100 1:Began@200,200"},
             {"0E@100,100 1P@200,200", "0:Ended 1:Stationary", "0:Ended@100,100 1:Stationary@200,200"},
-            {"1P@200,200", "1:Stationary", "~0:Moved@200,200"},
-            {"1P@210,200", "1:Moved", "~0:Moved@210,200"},
-            {"1P@210,200", "1:Ended", "~0:Ended@0,0"},
+            {"1P@200,200", "1:Stationary", "1:Stationary@200,200"},
+            {"1P@210,200", "1:Moved", "1:Moved@210,200"},
+            {"1P@210,200", "1:Ended", "1:Ended@210,200"},
+            {"", "", "~0:Canceled@0,0"},
         });
   Check("left press, then the right: the left touch keeps id 0",
         [](InputScript& s, int f) {
