@@ -7,6 +7,11 @@
 // Paths may name template objects; tags match any object of the scene, inactive ones too.
 // States are answered by a query the module owning the component type registers (the
 // animation module registers "Animator"); a type without a query is reported.
+// Record checks: a module registers a check for one record type (the UI module checks every
+// UiCall: a registered component and method, a target that carries the component); every
+// value of that type in every built scene is checked, inside lists and records too, and a
+// fault is reported with the given id at the file and line of the record's JSON object (found
+// by its text fields), the holding object's path and the field path ("Button.onClick.calls[0]").
 // Scene issues name files relative to assets/scenes, checks issues relative to assets/.
 #pragma once
 
@@ -20,6 +25,7 @@
 namespace tf {
 
 class Component;
+class FieldTableBase;
 
 // True when the component has a state of that name.
 using StateQuery = std::function<bool(const Component& component, std::string_view state)>;
@@ -28,6 +34,11 @@ using StateQuery = std::function<bool(const Component& component, std::string_vi
 // initializer: static const bool registered = RegisterStateQuery("Animator", ...);
 bool RegisterStateQuery(const std::string& componentType, StateQuery query);
 const StateQuery* FindStateQuery(std::string_view componentType);
+
+// Returns a message for a fault of the record at `record` (a pointer to the record type), or
+// an empty text when it is fine. Registered in a static initializer, like state queries.
+using RecordCheck = std::function<std::string(const void* record)>;
+bool RegisterRecordCheck(const FieldTableBase& recordTable, SceneError id, RecordCheck check);
 
 std::vector<SceneIssue> CheckAllScenes(const std::string& assetRoot);
 

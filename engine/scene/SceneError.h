@@ -25,6 +25,8 @@ enum class SceneError {
   BadLayer,              // a layer number outside 0-31 or an unknown layer name
   LookupFailed,          // a path, tag, asset or state listed in assets/checks that is missing
   BuildException,        // code threw while the scene was built (a field setter, an asset loader, a constructor)
+  UnknownUiHandler,      // a UI call (a button's onClick ...) names a component and method no code registered, or a
+                         // target without that component
 };
 
 const char* SceneErrorName(SceneError id);
