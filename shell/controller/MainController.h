@@ -77,7 +77,7 @@ class MainController : public Component {
   Ref<AudioSource> purchaseSoundSource;
   Ref<Animator> transitionEffectAnimator;
   std::vector<Ref<Image>> transitionEffectColored;
-  Ref<GameObject> GDPR;  // the consent popup's root; while active the update passes are skipped
+  Ref<GameObject> GDPR;  // the consent popup's root; while it is open the update passes are skipped
   // --- set by the code (gamesInformation's lists are scene data)
   Ref<GameCenterWrapper> gameCenterWrapper;
   GamesInformation gamesInformation;
@@ -143,6 +143,10 @@ class MainController : public Component {
   // ("MainController" "Quicksum_Shop_Close" ...), each acting only while its game is current;
   // one table row per forwarder, in MainControllerForwarders.cpp.
 
+  // The consent popup is up and waiting for the player (not while it waits for the region
+  // answer, when it is not shown): the update passes are skipped.
+  bool IsConsentOpen() const;
+
   // The shared coin counter the per-game state machine tells about play (may be null).
   GameCoinCounter* CoinCounter() const;
 
@@ -159,7 +163,6 @@ class MainController : public Component {
  private:
   enum class DuelScene { Unloaded, Loading, Loaded, Unloading };
 
-  bool IsConsentOpen() const;
   void LaunchGameView(GameBaseView& view);
   std::vector<GameBaseView*> GameViewsInSaveOrder() const;
   void PassPauseToRealTimeViews(bool paused);

@@ -392,7 +392,7 @@ void MainMenuView::internalUpdate() {
 }
 
 void MainMenuView::internalOnGUI() {
-  if (MainController* c = controller(); c && c->GDPR.Get() && c->GDPR->activeInHierarchy()) return;
+  if (MainController* c = controller(); c && c->IsConsentOpen()) return;
   const Camera* camera = mainCamera.Get();
   if (!camera) return;
   if (LabelViewSkinned* one = subtitleOne.Get()) one->OnGUI(*camera, kOnePlayerCaption);
