@@ -1,7 +1,9 @@
 // The shell's start-up and steady cost, headless: from an empty world through the first scene
 // and the "Main" scene to the first frame the menu is shown, and one frame of the menu.
 // Consent is stored as given beforehand: with the consent popup up the controller skips its
-// update passes, and a menu frame would time a menu that does not run.
+// update passes, and a menu frame would time a menu that does not run. Beside that launch, the
+// launch of a first-time player whose consent endpoint is configured and silent, to the first
+// frame the menu is interactive (its question waits on a worker thread).
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,11 +11,16 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
+#include "engine/platform/App.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
+#include "services/ConsentRegion.h"
+#include "services/GDPR.h"
+#include "services/ServiceSettings.h"
 #include "shell/controller/MainController.h"
 #include "shell/views/BaseView.h"
 #include "shell/menu/MainMenuView.h"
+#include "tests/engine/platform/LocalHttpServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,15 +31,16 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Runs frames until the menu is up; returns the controller (null when it never came).
-tf::MainController* LaunchToMenu(tf::World& world) {
+// Runs frames until the menu is up (and, when asked, interactive: no consent popup holding
+// its passes); returns the controller (null when it never came).
+tf::MainController* LaunchToMenu(tf::World& world, bool interactive = false) {
   auto* input = world.GetModule<tf::InputModule>();
   world.GetModule<tf::SceneManager>()->LoadScene("Start");
   for (int i = 0; i < 10; ++i) {
     input->StepFrame(kFrame);
     tf::GameObject* tagged = world.FindWithTag("MainController");
     auto* c = tagged ? tagged->GetComponent<tf::MainController>() : nullptr;
-    if (c && c->mainMenuView && c->mainMenuView->IsEnabled()) return c;
+    if (c && c->mainMenuView && c->mainMenuView->IsEnabled() && !(interactive && c->IsConsentOpen())) return c;
   }
   return nullptr;
 }
@@ -73,6 +81,38 @@ void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LaunchToFirstMenuFrame)->Unit(benchmark::kMillisecond);
+
+// A first launch (no consent stored) against a consent endpoint that takes the connection and
+// never answers.
+void BM_LaunchToFirstInteractiveMenuFrame_SilentConsentEndpoint(benchmark::State& state) {
+  tf::test::LocalHttpServer server;
+  server.Hang("/consent", "");
+  Prepare();
+  tf::PlayerPrefs::DeleteAll();
+  tf::App::SetSetting(tf::ServiceSettings::kConsentUrl, server.Url("/consent"));
+  tf::HttpOptions options = tf::DefaultConsentQueryOptions();
+  options.allowPlainHttp = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tf::GDPR::ResetForTesting();
+    tf::GDPR::SetQueryOptionsForTesting(options);
+    state.ResumeTiming();
+    auto world = std::make_unique<tf::World>();
+    tf::AddRegisteredModules(*world, tf::ModuleContext{});
+    tf::MainController* c = LaunchToMenu(*world, true);
+    if (!c) {
+      state.SkipWithError("the menu never came up interactive");
+      break;
+    }
+    benchmark::DoNotOptimize(c);
+    state.PauseTiming();
+    world.reset();  // the popup stops its question
+    state.ResumeTiming();
+  }
+  tf::GDPR::ResetForTesting();
+  tf::App::SetSetting(tf::ServiceSettings::kConsentUrl, "");
+}
+BENCHMARK(BM_LaunchToFirstInteractiveMenuFrame_SilentConsentEndpoint)->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrame(benchmark::State& state) {
   Prepare();
