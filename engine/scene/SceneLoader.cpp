@@ -1,3 +1,6 @@
+// [SECTION] issues
+// [SECTION] parsing files and includes
+// [SECTION] building (objects, components, templates and repeats, references)
 #include "engine/scene/SceneLoader.h"
 
 #include "engine/core/Log.h"

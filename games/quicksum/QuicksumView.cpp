@@ -1,3 +1,11 @@
+// After the UI methods and scene fields:
+// [SECTION] rules
+// [SECTION] hooks
+// [SECTION] helpers
+// [SECTION] tiles
+// [SECTION] states
+// [SECTION] answers
+// [SECTION] shop
 #include "games/quicksum/QuicksumView.h"
 
 #include "engine/anim/Animation.h"
@@ -128,7 +136,7 @@ void QuicksumView::Fields(FieldTable<QuicksumView>& t) {
   t.Add("notEnoughCoinsSound", &QuicksumView::notEnoughCoinsSound);
 }
 
-// --- rules
+// [SECTION] rules
 
 float QuicksumView::GetRequiredLevelScore(int lvl) { return QS_RaceRules::RequiredLevelScore(lvl); }
 
@@ -172,7 +180,7 @@ void QuicksumView::SaveData() {
   GameBaseView::SaveData();
 }
 
-// --- hooks
+// [SECTION] hooks
 
 void QuicksumView::internalInit() {
   tiles.clear();
@@ -239,7 +247,7 @@ void QuicksumView::internalUpdateState() {
   }
 }
 
-// --- helpers
+// [SECTION] helpers
 
 GameObject* QuicksumView::SelectedRunner() const {
   if (selectedRunnerID < 0 || selectedRunnerID >= static_cast<int>(runners.size())) return nullptr;
@@ -284,7 +292,7 @@ void QuicksumView::SetEveryTileEmptyButLast() {
       t->SetTileType(i + 1 == tiles.size() ? QS_TrackTile::Type::Start : QS_TrackTile::Type::Empty);
 }
 
-// --- tiles
+// [SECTION] tiles
 
 void QuicksumView::UpdateTiles() {
   Transform* cam = CameraTransform();
@@ -377,7 +385,7 @@ void QuicksumView::UpdateTiles() {
   }
 }
 
-// --- states
+// [SECTION] states
 
 void QuicksumView::EnterIntro() {
   SetOn(clockGUI, true);
@@ -539,7 +547,7 @@ void QuicksumView::UpdateEndGame() {
     cam->SetLocalPosition(glm::mix(cam->localPosition(), endGameCameraStopPosition, std::clamp(0.75f * dt, 0.0f, 1.0f)));
 }
 
-// --- answers
+// [SECTION] answers
 
 void QuicksumView::OnAnswer(int side) {
   QS_TrackTile* tile = activeTile.Get();
@@ -564,7 +572,7 @@ void QuicksumView::JudgeAnswer(bool isRight) {
     if (MainController* c = mainController.Get()) c->GiveCoins(r.coins);
 }
 
-// --- shop
+// [SECTION] shop
 
 void QuicksumView::EnterShop() {
   shopRunnerID = selectedRunnerID;

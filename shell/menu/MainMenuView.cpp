@@ -1,3 +1,9 @@
+// [SECTION] Class-level questions (the page switch, the gold-rush title)
+// [SECTION] Readers of the games
+// [SECTION] Clips
+// [SECTION] Hooks
+// [SECTION] Displays
+// [SECTION] Taps
 #include "shell/menu/MainMenuView.h"
 
 #include "engine/anim/Animation.h"
@@ -195,8 +201,7 @@ void MainMenuView::Fields(FieldTable<MainMenuView>& t) {
 
 TF_REGISTER_COMPONENT(MainMenuView);
 
-// ---------------------------------------------------------------------------------------------
-// Class-level questions
+// [SECTION] Class-level questions
 
 bool MainMenuView::IsGameModeSwitchEnabled() {
   for (const char* name : kTwoPlayerTutorials)
@@ -216,9 +221,9 @@ std::string MainMenuView::GoldRushTitle() {
   return title;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Readers of the games. A built game's view that shows something here implements its
-// interface of MenuReads.h; until then the reader answers "none" and the display stays hidden.
+// [SECTION] Readers of the games
+// A built game's view that shows something here implements its interface of MenuReads.h;
+// until then the reader answers "none" and the display stays hidden.
 
 template <typename Reads>
 Reads* MainMenuView::ReadsOf(MenuState s) const {
@@ -274,8 +279,7 @@ int MainMenuView::LevelOf(MenuState s) const {
   return view ? view->Level() : GameBaseView::kMinLevel;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Clips
+// [SECTION] Clips
 
 Animation* MainMenuView::MenuAnimation() const {
   GameObject* root = mainMenu.Get();
@@ -294,8 +298,7 @@ void MainMenuView::PlayFromStart(const char* clip) {
   anim->Play(clip);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Hooks
+// [SECTION] Hooks
 
 void MainMenuView::internalInit() {
   ApplySoundTexture();
@@ -399,8 +402,7 @@ void MainMenuView::internalOnGUI() {
   if (LabelViewSkinned* two = subtitleTwo.Get()) two->OnGUI(*camera, kTwoPlayerCaption);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Displays
+// [SECTION] Displays
 
 void MainMenuView::ComputeRevealFlags() {
   auto cleared = [](const char* name) { return !GameBaseView::IsTutorialEnabled(name); };
@@ -593,8 +595,7 @@ void MainMenuView::ApplySoundTexture() {
   SetTexture(soundButton.Get(), ApplicationSettings::IsSoundsEnabled() ? soundOnTexture : soundOffTexture);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Taps
+// [SECTION] Taps
 
 bool MainMenuView::Hit(const Collider* collider, const Ray& ray) const {
   return collider && collider->gameObject().activeInHierarchy() && collider->bounds().IntersectRay(ray);
