@@ -20,12 +20,16 @@
 #include "shell/controller/MainController.h"
 #include "shell/views/BaseView.h"
 #include "shell/menu/MainMenuView.h"
-#include "tests/engine/platform/LocalHttpServer.h"
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -82,14 +86,39 @@ void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToFirstMenuFrame)->Unit(benchmark::kMillisecond);
 
+// A loopback endpoint that takes every connection and never answers: a listening socket whose
+// connections wait in the kernel's queue, so no thread of the benchmark runs beside the game's.
+struct SilentEndpoint {
+  SilentEndpoint() {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 1024) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
+      return;
+    port = ntohs(addr.sin_port);
+  }
+  ~SilentEndpoint() {
+    if (fd >= 0) close(fd);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/consent"; }
+  int fd = -1;
+  int port = 0;
+};
+
 // A first launch (no consent stored) against a consent endpoint that takes the connection and
 // never answers.
 void BM_LaunchToFirstInteractiveMenuFrame_SilentConsentEndpoint(benchmark::State& state) {
-  tf::test::LocalHttpServer server;
-  server.Hang("/consent", "");
+  SilentEndpoint endpoint;
+  if (endpoint.port == 0) {
+    state.SkipWithError("no loopback socket");
+    return;
+  }
   Prepare();
   tf::PlayerPrefs::DeleteAll();
-  tf::App::SetSetting(tf::ServiceSettings::kConsentUrl, server.Url("/consent"));
+  tf::App::SetSetting(tf::ServiceSettings::kConsentUrl, endpoint.Url());
   tf::HttpOptions options = tf::DefaultConsentQueryOptions();
   options.allowPlainHttp = true;
   for (auto _ : state) {
