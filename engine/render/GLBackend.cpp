@@ -3,6 +3,10 @@
 // as one instanced call (model matrices in a per-camera instance buffer).
 // GPU objects remember the context they were made in: after the backend (and its context) is
 // gone, assets still holding them re-upload in the next context instead of using stale names.
+// Index: GPU objects (GLTexture, GLMesh) -> shader sources and Program (Compile, Link) ->
+// GLBackend: frame and cameras (BeginFrame ...), the GUI pass (DrawGui), read-back
+// (ReadPixels), programs and textures (ProgramFor, BindTexture), mesh upload (PrepareMesh),
+// batching and instanced draws (SameBatch, GroupOpaque, DrawBatch) -> MakeGLBackend.
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"

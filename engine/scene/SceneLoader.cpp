@@ -1,6 +1,10 @@
+// [SECTION] issues
+// [SECTION] parsing files and includes
+// [SECTION] building (objects, components, templates and repeats, references)
 #include "engine/scene/SceneLoader.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentPath.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneValues.h"
 
@@ -37,6 +41,7 @@ const char* SceneErrorName(SceneError id) {
     case SceneError::BadLayer: return "BadLayer";
     case SceneError::LookupFailed: return "LookupFailed";
     case SceneError::BuildException: return "BuildException";
+    case SceneError::UnknownUiHandler: return "UnknownUiHandler";
   }
   return "?";
 }
@@ -272,20 +277,13 @@ const FieldTable<SceneSettings>& SceneSettingsTable() {
 
 namespace {
 
+// "Type" or "Type#N" (ComponentPath.h).
 bool SplitOrdinal(const std::string& spec, std::string& type, int& ordinal) {
-  size_t hash = spec.find('#');
-  type = spec.substr(0, hash);
-  ordinal = 1;
-  if (hash == std::string::npos) return !type.empty();
-  std::string_view digits(spec.c_str() + hash + 1, spec.size() - hash - 1);
-  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), ordinal);
-  return !type.empty() && r.ec == std::errc() && r.ptr == digits.data() + digits.size() && ordinal >= 1;
-}
-
-// The name a scene file uses for a live component: its registered name, else its TypeName.
-std::string ComponentName(const Component& c) {
-  if (const ComponentTypeInfo* info = ComponentRegistry::FindFor(c)) return info->name;
-  return c.TypeName();
+  std::optional<ComponentSpec> parsed = ParseComponentSpec(spec);
+  if (!parsed) return false;
+  type = std::move(parsed->type);
+  ordinal = parsed->ordinal;
+  return true;
 }
 
 class Builder {
@@ -860,14 +858,7 @@ class Builder {
         i.message = std::move(message);
         errors_.push_back(std::move(i));
       };
-      std::string objectPath = p.path;
-      std::string spec;
-      size_t colon = p.path.rfind(':');
-      size_t slash = p.path.rfind('/');
-      if (colon != std::string::npos && (slash == std::string::npos || colon > slash)) {
-        objectPath = p.path.substr(0, colon);
-        spec = p.path.substr(colon + 1);
-      }
+      auto [objectPath, spec] = SplitComponentPath(p.path);
       GameObject* g = FindObject(objectPath);
       if (!g) {
         fail(SceneError::DanglingReference, "no object at \"@" + objectPath + "\"");
@@ -881,17 +872,11 @@ class Builder {
           fail(SceneError::WrongValueType, "a component reference is \"@Path:Type\" or \"@Path:Type#2\"");
           continue;
         }
-        target = nullptr;
-        int seen = 0;
-        for (auto& c : g->components())
-          if (ComponentName(*c) == type && ++seen == ordinal) {
-            target = c.get();
-            break;
-          }
+        target = FindSceneComponent(*g, ComponentSpec{type, ordinal});
         // A base type named by the field itself ("@X:Collider" into Ref<Collider> when X has
         // a BoxCollider) takes the nth component the field accepts.
         if (!target && p.type->kind == FieldKind::ComponentRef && type == p.type->refTarget) {
-          seen = 0;
+          int seen = 0;
           for (auto& c : g->components())
             if (p.type->acceptsRef(c.get()) && ++seen == ordinal) {
               target = c.get();

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/ComponentPath.h"
 #include "engine/scene/ComponentRegistry.h"
 
 #include <fmt/format.h>
@@ -345,18 +346,10 @@ Json ReferenceJson(const Object* target) {
   if (auto* g = dynamic_cast<const GameObject*>(target)) return Json(fmt::format("@{}", g->transform().Path()));
   auto* c = dynamic_cast<const Component*>(target);
   if (!c) return Json(nullptr);
-  // Scene files name components by their registered name (the loader matches the same way).
-  auto nameOf = [](const Component& x) -> std::string {
-    const ComponentTypeInfo* info = ComponentRegistry::FindFor(x);
-    return info ? info->name : std::string(x.TypeName());
-  };
+  // Scene files name components as the loader reads them (ComponentPath.h).
   const GameObject& owner = c->gameObject();
-  std::string name = nameOf(*c);
-  int ordinal = 0;
-  for (auto& other : owner.components()) {
-    if (nameOf(*other) == name) ++ordinal;
-    if (other.get() == c) break;
-  }
+  const std::string name = SceneComponentName(*c);
+  const int ordinal = SceneComponentOrdinal(*c);
   if (ordinal > 1) return Json(fmt::format("@{}:{}#{}", owner.transform().Path(), name, ordinal));
   return Json(fmt::format("@{}:{}", owner.transform().Path(), name));
 }

@@ -1,3 +1,9 @@
+// [SECTION] Fields
+// [SECTION] Hooks
+// [SECTION] Round step and answers
+// [SECTION] Equations and boards
+// [SECTION] Per-frame effects
+// [SECTION] End screen
 #include "games/sumduel/SumduelView.h"
 
 #include "engine/anim/Animator.h"
@@ -66,8 +72,7 @@ void PlaySource(const Ref<AudioSource>& source) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Fields
+// [SECTION] Fields
 
 SumduelView::SumduelView() : GameBaseView("Sumduel", "SD") {}
 
@@ -146,8 +151,7 @@ void SumduelView::Fields(FieldTable<SumduelView>& t) {
 
 TF_REGISTER_COMPONENT(SumduelView);
 
-// ---------------------------------------------------------------------------------------------
-// Hooks
+// [SECTION] Hooks
 
 void SumduelView::internalInit() {
   GameBaseView::internalInit();
@@ -255,8 +259,7 @@ void SumduelView::onGameQuit() {
   PlayOnBoards(kRollOutState);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Round step and answers
+// [SECTION] Round step and answers
 
 SD_DuelRules::Phase SumduelView::CurrentPhase() const {
   switch (state) {
@@ -373,8 +376,7 @@ void SumduelView::ColorButtons(bool topPlayer, const Color& color) {
       if (auto m = renderer->material()) m->SetColor(color);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Equations and boards
+// [SECTION] Equations and boards
 
 const SD_Equation& SumduelView::GetEquation(int n) {
   const size_t wanted = static_cast<size_t>(std::max(n, 1));
@@ -426,8 +428,7 @@ void SumduelView::ShowIncomingEquation(bool topPlayer) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Per-frame effects
+// [SECTION] Per-frame effects
 
 void SumduelView::UpdateEffects() {
   const float dt = Time::deltaTime();
@@ -489,8 +490,7 @@ void SumduelView::PlayOnClock(const char* stateName) {
     if (Animator* a = o->GetComponent<Animator>(); a && a->isActiveAndEnabled()) a->Play(stateName, 0);
 }
 
-// ---------------------------------------------------------------------------------------------
-// End screen
+// [SECTION] End screen
 
 void SumduelView::ShowEndScreen() {
   // One pair of copies serves every round of the run; only the colour offset changes.

@@ -75,6 +75,24 @@ TEST_F(AppRunTest, UnknownFirstSceneIsARunTimeFailure) {
   EXPECT_NE(r.output.find("scene 'NoSuchScene' did not load"), std::string::npos) << r.output;
 }
 
+// A button whose call reaches no handler can never do its job (a consent popup that cannot be
+// dismissed): the scene check names each such call with its file, line, object and field.
+TEST_F(AppRunTest, SceneCheckReportsEveryUiCallThatReachesNoHandler) {
+  RunResult r = RunApp("--check-scenes --assets " TF_SOURCE_DIR "/tests/fixtures/scenes/bad");
+  EXPECT_EQ(r.code, 1) << r.output;
+  const char* expected[] = {
+      "Buttons.json:16: UnknownUiHandler: Panel/Accept: Button.onClick.calls[0]: no code registers the UI method "
+      "GDPR.OnAcept",
+      "Buttons.json:29: UnknownUiHandler: Panel/Close: Button.onClick.calls[0]: no code registers the UI method "
+      "MainController.Quicksum_Shop_Clsoe",
+      "Buttons.json:36: UnknownUiHandler: Panel/Agree: Toggle.onValueChanged.calls[0]: the UI call's target "
+      "\"@Panel\" has no GDPR component",
+      "checks/buttons.json:2: BadFormat",  // "#x" is no ordinal, not the first Button
+      "scene check: 4 issues",
+  };
+  for (const char* line : expected) EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+}
+
 TEST_F(AppRunTest, BadCommandLineShowsUsageAndExitsWithTwo) {
   RunResult r = RunApp("--headless --frames ten");
   EXPECT_EQ(r.code, 2);

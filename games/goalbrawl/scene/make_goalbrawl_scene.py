@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes Goalbrawl's scene data: the stadium seen from above (assets/scenes/main/goalbrawl.json),
+"""Sections ("# ---... name"): measures, textures, materials, objects, clips, then main().
+
+Writes Goalbrawl's scene data: the stadium seen from above (assets/scenes/main/goalbrawl.json),
 its materials (assets/materials/gb_*.json), texture recipes (assets/textures/gb_*.json) and the
 clips whose keys are laid out from the same numbers (assets/clips/gb_*.json).
 

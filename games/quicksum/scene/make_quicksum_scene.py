@@ -2,7 +2,10 @@
 """Writes Quicksum's scene, clips, animator, materials, sounds and scene check.
 
 Run it from anywhere: python3 games/quicksum/scene/make_quicksum_scene.py
-Everything is built from primitives; the layout is tuned for a 540x960 portrait window."""
+Everything is built from primitives; the layout is tuned for a 540x960 portrait window.
+
+Sections ("# --- name"): materials, sounds, runner clips, scene helpers, the track and runners,
+sounds (sources), race GUI, shop GUI."""
 import math
 import os
 import sys

@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Writes the shared overlays' scene file (assets/scenes/main/shared_gui.json) and their assets:
 materials, texture recipes, clips, animator graphs, the badge skin, the countdown sound and the
-scene checks. Run it from anywhere: python3 shell/views/scene/make_overlays.py"""
+scene checks. Run it from anywhere: python3 shell/views/scene/make_overlays.py
+
+Sections ("# ---... name"): materials, textures, scene helpers, clips, animators, the overlays
+(intro countdown, winner cups, the end screens' shared buttons, two-player and one-player end
+screens, score bar and coin counter), then the writes and the scene checks."""
 import os
 import sys
 

@@ -87,6 +87,20 @@ TEST_F(TwoPlayerEndTest, TheWinningPointLandsAfterTheScreenSettles) {
   EXPECT_EQ(Reads(screen->top.digits), "4");
 }
 
+// Read frame by frame, the winning side's board goes from 8 to 9 once: the point does not
+// show between the intro and idle (the graph's "IntroComplete") and drop back again.
+TEST_F(TwoPlayerEndTest, TheWinningPointLandsOnceAndNeverDropsBack) {
+  EndDuel(4, 9, false, true);
+  ASSERT_GE(FramesUntil([&] { return EndStateName(screen->endGameAnimator.Get()) == "intro"; }), 0);
+  std::vector<std::string> readings;
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    const std::string shown = Reads(screen->bottom.digits);
+    if (readings.empty() || readings.back() != shown) readings.push_back(shown);
+  }
+  EXPECT_EQ(readings, (std::vector<std::string>{"8", "9"}));
+}
+
 TEST_F(TwoPlayerEndTest, AWinnerWithNoPointsShowsZeroAndTwoDigitScoresReadInOrder) {
   EndDuel(0, 12, true, false);
   Frames(1);
