@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #endif
@@ -27,6 +31,21 @@ void KeepGlDriversLoaded() {
 }
 
 }  // namespace
+
+WindowRect FitWindowInto(int width, int height, const WindowRect& usable, const WindowFrame& frame) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  const int roomW = std::max(1, usable.width - frame.left - frame.right);
+  const int roomH = std::max(1, usable.height - frame.top - frame.bottom);
+  const double scale = std::min({1.0, double(roomW) / width, double(roomH) / height});
+  WindowRect r;
+  // Rounded down, so a scaled window never ends up a point larger than the room.
+  r.width = std::clamp(static_cast<int>(std::floor(width * scale)), 1, roomW);
+  r.height = std::clamp(static_cast<int>(std::floor(height * scale)), 1, roomH);
+  r.x = usable.x + frame.left + (roomW - r.width) / 2;
+  r.y = usable.y + frame.top + (roomH - r.height) / 2;
+  return r;
+}
 
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -69,6 +88,23 @@ Window::~Window() {
 void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
 void Window::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+void Window::FitToDisplay(int width, int height) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool realDisplay = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+  SDL_Rect area{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (!realDisplay || display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) {
+    Resize(width, height);
+    return;
+  }
+  WindowFrame frame;
+  // Not known before the window manager has framed the window; then none is assumed.
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+  const WindowRect r = FitWindowInto(width, height, WindowRect{area.x, area.y, area.w, area.h}, frame);
+  SDL_SetWindowSize(window_, r.width, r.height);
+  SDL_SetWindowPosition(window_, r.x, r.y);
+}
 
 int Window::drawableWidth() const {
   int w = 0, h = 0;
