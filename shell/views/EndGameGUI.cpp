@@ -149,7 +149,7 @@ void EndGameGUI::Update() {
     OnReplayClick();
     return;
   }
-  if (Input::GetKeyDown(KeyCode::Escape) || (aimed && Hit(menuButton.Get(), ray))) {
+  if ((aimed && Hit(menuButton.Get(), ray)) || Input::TakeKeyDown(KeyCode::Escape)) {
     OnMenuClick();
     return;
   }
