@@ -149,7 +149,7 @@ TEST_F(MixerTest, UnknownParametersAndGroupsAreReported) {
   EXPECT_FALSE(mixer.SetFloat("SoundVolume", NAN));
   EXPECT_EQ(mixer.FindGroup("Master/Nope"), -1);
   EXPECT_EQ(mixer.FindGroup("Master"), 0);
-  EXPECT_EQ(mixer.GroupPaths(), (std::vector<std::string>{"Master", "Master/Sound", "Master/Music"}));
+  EXPECT_EQ(mixer.GroupPaths(), (std::vector<std::string>{"Master", "Master/Sound", "Master/Sound/Music"}));
   // A voice given a group index that does not exist plays through the root.
   VoiceDesc d;
   d.clip = ConstantClip(10, 0.5f);
