@@ -329,8 +329,9 @@ int RunFrames(World& world, InputModule& input, SdlEventPump* pump, Window* wind
               const AppOptions& options) {
   int exitCode = 0;
   const bool replaying = !options.replayPath.empty();
-  // A replay takes its recorded frame times (1/60 s where it has none); in a window it is
-  // paced to them, except on the offscreen driver, where nobody watches.
+  // A replay takes its recorded frame times (1/60 s where it has none), never the wall clock's;
+  // in a window it still shows 60 frames a second, except on the offscreen driver, where
+  // nobody watches and it runs as fast as it draws.
   const bool paced = window && !(replaying && OffscreenDriver());
   const auto frameTime = std::chrono::duration<double>(1.0 / 60.0);
   auto last = std::chrono::steady_clock::now();
