@@ -16,11 +16,13 @@ namespace {
 
 // Sanitizer builds only: Mesa's libraries are unloaded when the last context goes, and
 // LeakSanitizer then reports the driver's own allocations from "<unknown module>", which no
-// suppression can name. Pinning them loaded keeps the leak check about our own code.
+// suppression can name; and the GL loader and dispatch libraries SDL unloads with its last GL
+// window leave thread-local storage behind that the leak check's walk over the threads trips
+// on. Pinning them loaded keeps the leak check about our own code.
 void KeepGlDriversLoaded() {
 #if defined(__SANITIZE_ADDRESS__)
   static const bool kept = [] {
-    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+    for (const char* lib : {"libEGL.so.1", "libGLdispatch.so.0", "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
                             "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
                             "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
       dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
