@@ -190,7 +190,10 @@ void RenderModule::FlushGui() {
   gui_.Clear();
 }
 
-void RenderModule::FrameEnd(World&) { FlushGui(); }
+void RenderModule::FrameEnd(World&) {
+  FlushGui();
+  backend_->EndFrame();
+}
 
 bool RenderModule::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   return backend_->ReadPixels(rgba, width, height);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FontFiles.h"
 #include "engine/scene/Asset.h"
+#include "engine/ui/LabelFit.h"
 
 #include <nlohmann/json.hpp>
 #include <stb/stb_truetype.h>
@@ -282,9 +283,11 @@ const std::vector<unsigned char>& FontFile(bool bold) {
 
 void PaintText(Canvas& cv, const json& s) {
   if (!s.contains("text") || !s["text"].is_string()) throw RecipeError("a text needs 'text'");
-  std::vector<uint32_t> cps = DecodeUtf8(s["text"].get<std::string>());
+  const std::string text = s["text"].get<std::string>();
   Vector2 centre = ReadVec2(s, "center");
   float capHeight = ReadFloat(s, "height", 0, true);
+  const float maxWidth = s.contains("maxWidth") ? ReadFloat(s, "maxWidth", 0, true) : 0.0f;
+  const float minHeight = s.contains("minHeight") ? ReadFloat(s, "minHeight", 0, true) : capHeight;
   bool bold = s.value("bold", true);
   Color color = ShapeColor(s);
   const auto& ttf = FontFile(bold);
@@ -292,38 +295,54 @@ void PaintText(Canvas& cv, const json& s) {
   if (ttf.empty() || !stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
     throw RecipeError("the text font cannot be read");
   int bx0, by0, bx1, by1;
-  float cap = stbtt_GetCodepointBox(&font, 'H', &bx0, &by0, &bx1, &by1) ? static_cast<float>(by1) : 1400.0f;
-  float scale = capHeight / std::max(1.0f, cap);
-  // Width from the advances and kerning, then glyphs left to right on one baseline.
-  float width = 0;
-  for (size_t i = 0; i < cps.size(); ++i) {
-    int adv, lsb;
-    stbtt_GetCodepointHMetrics(&font, static_cast<int>(cps[i]), &adv, &lsb);
-    width += static_cast<float>(adv) * scale;
-    if (i + 1 < cps.size())
-      width += static_cast<float>(stbtt_GetCodepointKernAdvance(&font, static_cast<int>(cps[i]), static_cast<int>(cps[i + 1]))) * scale;
-  }
-  float penX = centre.x - width * 0.5f;
-  float baseline = centre.y + capHeight * 0.5f;
-  for (size_t i = 0; i < cps.size(); ++i) {
-    int cp = static_cast<int>(cps[i]);
-    float shiftX = penX - std::floor(penX), shiftY = baseline - std::floor(baseline);
-    int gw = 0, gh = 0, xoff = 0, yoff = 0;
-    unsigned char* bitmap =
-        stbtt_GetCodepointBitmapSubpixel(&font, scale, scale, shiftX, shiftY, cp, &gw, &gh, &xoff, &yoff);
-    if (bitmap) {
-      int ox = static_cast<int>(std::floor(penX)) + xoff, oy = static_cast<int>(std::floor(baseline)) + yoff;
-      for (int y = 0; y < gh; ++y)
-        for (int x = 0; x < gw; ++x) {
-          unsigned char v = bitmap[y * gw + x];
-          if (v) cv.Blend(ox + x, oy + y, color, static_cast<float>(v) / 255.0f);
-        }
-      stbtt_FreeBitmap(bitmap, nullptr);
+  const float cap = stbtt_GetCodepointBox(&font, 'H', &bx0, &by0, &bx1, &by1) ? static_cast<float>(by1) : 1400.0f;
+  // Width from the advances and kerning of one line at a cap height.
+  auto lineWidth = [&font, cap](std::string_view line, float height) {
+    std::vector<uint32_t> cps = DecodeUtf8(std::string(line));
+    const float scale = height / std::max(1.0f, cap);
+    float width = 0;
+    for (size_t i = 0; i < cps.size(); ++i) {
+      int adv, lsb;
+      stbtt_GetCodepointHMetrics(&font, static_cast<int>(cps[i]), &adv, &lsb);
+      width += static_cast<float>(adv) * scale;
+      if (i + 1 < cps.size())
+        width += static_cast<float>(
+                     stbtt_GetCodepointKernAdvance(&font, static_cast<int>(cps[i]), static_cast<int>(cps[i + 1]))) *
+                 scale;
     }
-    int adv, lsb;
-    stbtt_GetCodepointHMetrics(&font, cp, &adv, &lsb);
-    penX += static_cast<float>(adv) * scale;
-    if (i + 1 < cps.size()) penX += static_cast<float>(stbtt_GetCodepointKernAdvance(&font, cp, static_cast<int>(cps[i + 1]))) * scale;
+    return width;
+  };
+  // A text with a maxWidth keeps to it: smaller, and at minHeight on lines between words.
+  const FittedLabel fit = FitLabel(text, capHeight, minHeight, maxWidth, lineWidth);
+  capHeight = fit.size;
+  const float scale = capHeight / std::max(1.0f, cap);
+  const float lineStep = capHeight * 1.45f;
+  for (size_t li = 0; li < fit.lines.size(); ++li) {
+    std::vector<uint32_t> cps = DecodeUtf8(fit.lines[li]);
+    float penX = centre.x - lineWidth(fit.lines[li], capHeight) * 0.5f;
+    float baseline = centre.y + capHeight * 0.5f +
+                     (static_cast<float>(li) - static_cast<float>(fit.lines.size() - 1) * 0.5f) * lineStep;
+    for (size_t i = 0; i < cps.size(); ++i) {
+      int cp = static_cast<int>(cps[i]);
+      float shiftX = penX - std::floor(penX), shiftY = baseline - std::floor(baseline);
+      int gw = 0, gh = 0, xoff = 0, yoff = 0;
+      unsigned char* bitmap =
+          stbtt_GetCodepointBitmapSubpixel(&font, scale, scale, shiftX, shiftY, cp, &gw, &gh, &xoff, &yoff);
+      if (bitmap) {
+        int ox = static_cast<int>(std::floor(penX)) + xoff, oy = static_cast<int>(std::floor(baseline)) + yoff;
+        for (int y = 0; y < gh; ++y)
+          for (int x = 0; x < gw; ++x) {
+            unsigned char v = bitmap[y * gw + x];
+            if (v) cv.Blend(ox + x, oy + y, color, static_cast<float>(v) / 255.0f);
+          }
+        stbtt_FreeBitmap(bitmap, nullptr);
+      }
+      int adv, lsb;
+      stbtt_GetCodepointHMetrics(&font, cp, &adv, &lsb);
+      penX += static_cast<float>(adv) * scale;
+      if (i + 1 < cps.size())
+        penX += static_cast<float>(stbtt_GetCodepointKernAdvance(&font, cp, static_cast<int>(cps[i + 1]))) * scale;
+    }
   }
 }
 

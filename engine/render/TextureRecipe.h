@@ -12,12 +12,15 @@
 //       {"type": "line", "from": [x, y], "to": [x, y], "width": w, "color": c},
 //       {"type": "polygon", "points": [[x, y], ...], "color": c},
 //       {"type": "gradient", "rect": [x, y, w, h], "from": c, "to": c, "vertical": true},
-//       {"type": "text", "text": "?", "center": [x, y], "height": px, "bold": true, "color": c}
+//       {"type": "text", "text": "?", "center": [x, y], "height": px, "bold": true, "color": c,
+//        "maxWidth": px, "minHeight": px}
 //     ] }
 // Rules: shapes are painted in order, each blended over what is below by its alpha. Edges are
 // anti-aliased over one pixel. A ring's arc runs clockwise on screen from `from` to `to`
 // degrees (0 = pointing right); without them it is closed. Lines have round caps. A text's
-// height is the cap height of its glyphs in pixels and it is centred on `center`. Polygons
+// height is the cap height of its glyphs in pixels and it is centred on `center`; with a
+// maxWidth it keeps to that width (LabelFit: smaller down to minHeight, then on lines broken
+// between words, the block still centred). Polygons
 // fill by the even-odd rule. Sizes are clamped to 1..2048; a bad file or an unknown shape
 // type is logged and gives a magenta texture so the mistake shows.
 #pragma once

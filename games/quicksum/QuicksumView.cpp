@@ -604,7 +604,7 @@ void QuicksumView::UpdateShop() {
       img->color = i >= startingSpeed ? kStepOffColor : kStepOnColor;
   SetOn(shopGUIStartingSpeedUpgradeButton, startingSpeed < QS_RaceRules::kMaxStartingSpeed);
   SetText(shopGUIStartingSpeedUpgradeButtonLabel, std::to_string(GetStartingSpeedCost()));
-  if (Input::GetKeyDown(KeyCode::Escape)) OnShop_Close();
+  if (Input::TakeKeyDown(KeyCode::Escape)) OnShop_Close();
 }
 
 void QuicksumView::OnShop_Close() {

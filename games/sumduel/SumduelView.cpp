@@ -246,7 +246,21 @@ void SumduelView::internalEnterState(State newState) {
 
 void SumduelView::internalUpdateState() {
   UpdateEffects();
-  if (state == State::InGame) RoundStep();
+  if (state == State::InGame && !LeaveOnBackKey()) RoundStep();
+}
+
+// This duel has no quit button and a round runs until the scores differ, so the back key
+// leaves a round for the menu: the boards roll out as for a quit, the purse is stored as the
+// end screen stores it, and the round stands still while the transition plays.
+bool SumduelView::LeaveOnBackKey() {
+  MainController* c = controller();
+  if (!c) return false;
+  if (c->IsInTransition()) return true;
+  if (!Input::TakeKeyDown(KeyCode::Escape)) return false;
+  onGameQuit();
+  c->SaveData();
+  c->TransitionToState(MainController::State::MainMenu);
+  return true;
 }
 
 void SumduelView::internalLateUpdate() {

@@ -359,7 +359,7 @@ void MainMenuView::internalUpdate() {
     tile->OnUpdate(MainController::GetTimeSinceDailyGameSelection(false), kDailyGameWindowSeconds);
   UpdateOnePlayerDailyDisplay();
 
-  if (Input::GetKeyDown(KeyCode::Escape)) {
+  if (Input::TakeKeyDown(KeyCode::Escape)) {
     if (MainController* c = controller()) c->SaveData();
     gameObject().world().RequestQuit();
   }

@@ -232,6 +232,22 @@ TEST_F(RendererTest, TextMeshMeasuresWithoutGL) {
   EXPECT_FALSE(render->BuildDrawList(world, *camera).empty());
 }
 
+// A text mesh with a box shrinks a long line to fit it, and past its floor wraps at a space.
+TEST_F(RendererTest, TextMeshKeepsToItsBox) {
+  GameObject* go = world.CreateObject("Label");
+  auto* text = go->AddComponent<TextMesh>();
+  text->text = "ROUNDS WON";
+  text->characterSize = 1;
+  const Vector2 free = text->size();
+  text->maxWidth = free.x * 0.8f;
+  text->minCharacterSize = 0.7f;
+  EXPECT_NEAR(text->size().x, free.x * 0.8f, 0.02f);
+  EXPECT_NEAR(text->size().y, free.y * 0.8f, 0.02f) << "one line, smaller";
+  text->maxWidth = free.x * 0.5f;
+  EXPECT_LE(text->size().x, free.x * 0.5f);
+  EXPECT_NEAR(text->size().y, free.y * 0.7f * 2, 0.02f) << "two lines at the floor";
+}
+
 }  // namespace
 }  // namespace tf
 

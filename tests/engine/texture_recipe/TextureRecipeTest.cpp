@@ -70,6 +70,45 @@ TEST(TextureRecipe, TextIsCentredOnItsPoint) {
   }
 }
 
+// A text with a width to keep shrinks to it on one line, and at its floor goes on two lines,
+// both centred on the text's point.
+TEST(TextureRecipe, TextKeepsToItsWidth) {
+  auto columnsLit = [](const Texture& t) {
+    int lit = 0;
+    for (int x = 0; x < t.width(); ++x)
+      for (int y = 0; y < t.height(); ++y)
+        if (t.GetPixel(x, y).r > 0.5f) {
+          ++lit;
+          break;
+        }
+    return lit;
+  };
+  auto rowsLit = [](const Texture& t) {
+    int lit = 0;
+    for (int y = 0; y < t.height(); ++y)
+      for (int x = 0; x < t.width(); ++x)
+        if (t.GetPixel(x, y).r > 0.5f) {
+          ++lit;
+          break;
+        }
+    return lit;
+  };
+  auto paint = [](const std::string& fit) {
+    return TextureRecipe::FromJson(R"({"size": [400, 200], "background": "#000000", "shapes": [)"
+                                   R"({"type": "text", "text": "SUM DUEL", "center": [200, 100], "height": 40, )"
+                                   R"("color": "#ffffff")" + fit + "}]}",
+                                   "test");
+  };
+  auto free = paint("");
+  auto fitted = paint(R"(, "maxWidth": 200, "minHeight": 20)");
+  auto wrapped = paint(R"(, "maxWidth": 200, "minHeight": 34)");
+  ASSERT_GT(columnsLit(*free), 210);
+  EXPECT_LE(columnsLit(*fitted), 200);
+  EXPECT_LT(rowsLit(*fitted), rowsLit(*free)) << "one line, smaller";
+  EXPECT_LE(columnsLit(*wrapped), 200);
+  EXPECT_GT(rowsLit(*wrapped), rowsLit(*free) * 3 / 2) << "two lines";
+}
+
 TEST(TextureRecipe, GradientRunsFromTopToBottom) {
   auto t = Paint(R"({"type": "gradient", "rect": [0, 0, 40, 40], "from": "#ffffff", "to": "#000000"})");
   EXPECT_GT(t->GetPixel(5, 1).r, 0.9f);

@@ -200,12 +200,15 @@ TEST_F(QuicksumViewTest, ShopBuysSelectsAndRefuses) {
   EXPECT_EQ(view->startingSpeed, 1);
   EXPECT_EQ(Coins(), 300);
 
-  // The back key closes the shop.
+  // The back key closes the shop, and only the shop: the end screen shown again in the same
+  // frame does not take the press as its own way to the menu.
   InputScript script(world);
   script.KeyDown(script.NextFrame(), KeyCode::Escape);
   Frames(2);
   EXPECT_EQ(view->GetState(), GameBaseView::State::EndGame);
   EXPECT_FALSE(view->shopGUI->activeSelf());
+  EXPECT_FALSE(controller->IsInTransition()) << "one back press left the shop and the end screen";
+  EXPECT_EQ(controller->state, MainController::State::Quicksum);
   // Back from the shop the level result is not counted again.
   EXPECT_EQ(view->WinStreak(), -1);
 }

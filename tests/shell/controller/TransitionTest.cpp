@@ -213,19 +213,18 @@ TEST_F(DuelSceneTest, AMissingDuelSceneIsLoggedAndTheTransitionEndsInTheMenu) {
 namespace tf::shelltest {
 namespace {
 
-// The sound switch silences every sound of the run at once: each source of the Main scene but
-// the music plays through the gated "Sound" group, and the controller's object carries the gate.
-TEST_F(MainSceneLaunchTest, TheSoundSwitchSilencesEverySoundButTheMusic) {
+// The sound switch silences every sound of the run at once, the music included: each source
+// of the Main scene plays through the gated "Sound" group (the music's group lies below it),
+// and the controller's object carries the gate.
+TEST_F(MainSceneLaunchTest, TheSoundSwitchSilencesEverySound) {
   AudioMixer& mixer = AudioSystem::Of(world).mixer();
   auto sources = world.FindObjectsOfType<AudioSource>(true);
   ASSERT_FALSE(sources.empty());
   auto gainOf = [&](const AudioSource* s) { return mixer.GroupGain(mixer.FindGroup(s->outputGroup())); };
   ApplicationSettings::SetSoundsEnabled(false);
   Frames(1);
-  for (const AudioSource* s : sources) {
-    if (s->outputGroup() == "Music") continue;
+  for (const AudioSource* s : sources)
     EXPECT_EQ(gainOf(s), 0.0f) << s->transform().Path() << " is not silenced by the sound switch";
-  }
   ApplicationSettings::SetSoundsEnabled(true);
   Frames(1);
   for (const AudioSource* s : sources) EXPECT_GT(gainOf(s), 0.0f) << s->transform().Path();
