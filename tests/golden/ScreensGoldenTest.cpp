@@ -135,7 +135,7 @@ TEST_F(ScreensGolden, Goalbrawl) {
 
 TEST_F(ScreensGolden, Sumduel) {
   Open();
-  auto* view = dynamic_cast<SumduelView*>(controller->sumduelView.Get());
+  auto* view = dynamic_cast<SumduelView*>(controller->GetGameView(MainController::State::Sumduel));
   ASSERT_NE(view, nullptr);
   Go(State::Sumduel);
   Frames(40);
@@ -163,7 +163,7 @@ TEST_F(ScreensGolden, Sumduel) {
 // end screen with its leagues panel, then the shop.
 TEST_F(ScreensGolden, Quicksum) {
   Open([] { PlayerPrefs::SetInt("CoinsCollected", 2500); });
-  auto* view = dynamic_cast<QuicksumView*>(controller->quicksumView.Get());
+  auto* view = dynamic_cast<QuicksumView*>(controller->GetGameView(MainController::State::Quicksum));
   ASSERT_NE(view, nullptr);
   Go(State::Quicksum);
   Frames(10);
