@@ -28,6 +28,10 @@ void SK_Soldier::Init(const GameObject& modelTemplate, const std::shared_ptr<Tex
 }
 
 void SK_Soldier::Update() {
+  if (isBreaking) {
+    Break();
+    return;
+  }
   if (!isInited) return;
   Transform* enemy = enemyTower.Get();
   if (!enemy) return;
@@ -40,9 +44,15 @@ void SK_Soldier::Update() {
 }
 
 void SK_Soldier::OnTriggerEnter(Collider& other) {
-  if (!other.CompareTag("SK_Tower") || gameObject().isDestroyed()) return;
-  Transform* parent = transform().parent();
-  if (parent) SK_Effects::AttachEachAt(*parent, destroyFXTemplate, transform().position());
+  // The break waits for this frame's update: destroyed inside the physics step, the soldier
+  // would be gone before the tower's own handler of the same contact ran.
+  if (other.CompareTag("SK_Tower")) isBreaking = true;
+}
+
+void SK_Soldier::Break() {
+  if (gameObject().isDestroyed()) return;
+  if (Transform* parent = transform().parent())
+    SK_Effects::AttachEachAt(*parent, destroyFXTemplate, transform().position());
   gameObject().world().Destroy(&gameObject());
 }
 

@@ -8,8 +8,9 @@
 // - Each frame once initialised it moves toward the enemy tower's position by at most
 //   kSpeed x frame time (straight, height included) and faces (enemy x, own y, enemy z).
 // - A collider tagged "SK_Tower" entering its trigger (any tower, its own too) breaks it: a
-//   copy of each destroy effect at its position under its parent, then it is destroyed. Other
-//   soldiers and spears are ignored.
+//   copy of each destroy effect at its position under its parent, then it is destroyed. The
+//   break runs in the frame's update after the physics step, so the tower's handler of the
+//   same contact always runs first. Other soldiers and spears are ignored.
 // - A soldier whose enemy tower is gone stands where it is.
 #pragma once
 
@@ -41,6 +42,7 @@ class SK_Soldier : public Component {
   Ref<GameObject> sparkFX;
   Ref<Transform> enemyTower;
   bool isInited = false;
+  bool isBreaking = false;  // touched a tower: breaks in this frame's update
 
   void Init(const GameObject& modelTemplate, const std::shared_ptr<Texture>& modelTexture, Transform& enemy);
 
@@ -48,6 +50,9 @@ class SK_Soldier : public Component {
   void OnTriggerEnter(Collider& other) override;
 
   static void Fields(FieldTable<SK_Soldier>& t);
+
+ private:
+  void Break();
 };
 
 }  // namespace tf

@@ -327,8 +327,8 @@ void SK_Tower::ShowBars() {
 // ---------------------------------------------------------------- hits
 
 void SK_Tower::OnTriggerEnter(Collider& other) {
+  // A soldier may already have broken itself in its own handler this step: it still arrived.
   GameObject& arriving = other.gameObject();
-  if (arriving.isDestroyed()) return;
   const bool shielded = IsShielded();
   MainController* controller = nullptr;
   if (SpearkeepView* view = View()) controller = view->controller();
