@@ -178,6 +178,7 @@ def materials():
     mat("sk_health_frame", "Unlit/Color", "#0b0b0b")
     mat("sk_forcefield", "Transparent/Unlit", [0.55, 0.9, 1, 0.5], "sk_shield", scale=[6, 3])
     mat("sk_tile_glow", "Additive", [1, 1, 1, 1], "sk_glow")
+    mat("sk_tile_rim", "Transparent/Unlit", [1, 1, 1, 0.7], "sk_plate")
     mat("sk_soldier", "Unlit/Texture", [1, 1, 1, 1], "sk_soldier_blue")
     mat("sk_soldier_dark", "Unlit/Texture", [0.5, 0.5, 0.5, 1], "sk_soldier_blue")
     mat("sk_wood", "Diffuse", "#8a5a2b")
@@ -268,7 +269,7 @@ def tower(n):
         "soldierDamageForcefield1AudioClip": ["sk_shield_hit_1", "sk_shield_hit_2"],
         "soldierDamageForcefield2AudioClip": ["sk_shield_hum"],
     }
-    smoke = dict(lifetime=(1.0, 1.5), speed=(0.3, 0.7), size=(0.5, 0.8), color_start=(0.8, 0.8, 0.8, 0.75),
+    smoke = dict(lifetime=(1.0, 1.5), speed=(0.3, 0.7), size=(0.55, 0.85), color_start=(0.6, 0.6, 0.62, 0.85),
                  color_end=(0.45, 0.45, 0.45, 0), material="sk_smoke", shape="Cone", radius=0.3, play=False, size_end=1.8)
     return obj("Player%dTower" % n, [0, 0, z], [0, 0 if n == 1 else 180, 0], tag="SK_Tower", components={
         "BoxCollider": {"isTrigger": True, "size": TRIGGER, "center": [0, TRIGGER[1] / 2, 0]},
@@ -500,6 +501,7 @@ def forcefield():
 
 def spawn_tile_model():
     return obj("SK_SpawnTileModel", children=[obj("SpawnTIle", children=[
+        flat("Rim", 0, 0.015, 0, 1.32, 1.32, "sk_tile_rim"),
         flat("Plate", 0, 0.02, 0, 1.1, 1.1, "SoldierPlayer"),
         flat("SpawnTIleCenterGlow", 0, 0.05, 0, 1.7, 1.7, "sk_tile_glow"),
     ])])

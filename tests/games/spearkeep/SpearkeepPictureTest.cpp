@@ -4,9 +4,6 @@
 // GL context can be made. The checks pin that each picture is drawn, is not flat, and shows
 // each side's colour where it belongs.
 #include "tests/games/spearkeep/SpearkeepTestSupport.h"
-#include "engine/render/Material.h"
-#include <cstdio>
-#include "engine/render/ParticleSystem.h"
 
 namespace tf::sktest {
 namespace {
@@ -43,12 +40,19 @@ TEST_F(SpearkeepPictureTest, PlayWithShieldsSoldiersAndSpears) {
   One().health = 0.42f;
   Two().health = 0.2f;
   Frames(30);
-  EXPECT_GT(DrawPicture("spearkeep_play.png"), 16);
-  for (SK_Tower* t : {&One(), &Two()}) {
-    std::printf("ff %d %f shield %d\n", t->forcefieldModel->activeSelf(), t->forcefieldTime, t->IsShielded());
-    for (Renderer* r : t->gameObject().GetComponentsInChildren<Renderer>())
-      std::printf("  %s %s\n", r->transform().Path().c_str(), r->sharedMaterial() ? r->sharedMaterial()->name.c_str() : "-");
-  }
+  Frames(1);
+  const test::Picture picture = TakePicture("spearkeep_play.png");
+  ASSERT_TRUE(picture.read) << picture.path;
+  EXPECT_GT(picture.GridColours(), 16);
+  // Each side's buttons and field in its own colour: blue below, amber above.
+  auto bluish = [](const Color& c) { return c.b > c.r + 0.2f; };
+  auto amber = [](const Color& c) { return c.r > c.b + 0.3f; };
+  const Vector2 bottomAttack = ButtonPoint(1, "Attack");
+  const Vector2 topAttack = ButtonPoint(2, "Attack");
+  EXPECT_TRUE(bluish(picture.At(static_cast<int>(bottomAttack.x) - 60, 960 - static_cast<int>(bottomAttack.y))));
+  EXPECT_TRUE(amber(picture.At(static_cast<int>(topAttack.x) + 60, 960 - static_cast<int>(topAttack.y))));
+  EXPECT_TRUE(bluish(picture.At(30, 960 - 300)));
+  EXPECT_TRUE(amber(picture.At(30, 960 - 760)));
 }
 
 TEST_F(SpearkeepPictureTest, EndScreen) {
