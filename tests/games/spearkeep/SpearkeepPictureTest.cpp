@@ -36,7 +36,9 @@ TEST_F(SpearkeepPictureTest, PlayWithShieldsSoldiersAndSpears) {
   Frames(20);
   view->Player2StartDefend();
   Two().OnShootCannon(One().transform());
-  Frames(12);
+  Frames(40);
+  view->Player1StartDefend();
+  Frames(2);
   One().health = 0.42f;
   Two().health = 0.2f;
   Frames(30);
