@@ -12,6 +12,7 @@
 #include "shell/views/TwoPlayerWinnerGUI.h"
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -184,17 +185,21 @@ TEST_F(SpearkeepViewTest, ButtonsReachTheDuelOnlyThroughItsOwnState) {
 
   PlayerPrefs::SetInt("ShowTutorial_Spearkeep", 0);
   ASSERT_NO_FATAL_FAILURE(EnterGame());
+  MainController& c = *controller;
   struct Case {
-    void (MainController::*forwarder)();
+    std::function<void()> forwarder;
     SK_Tower* tower;
     bool defending;
   };
-  for (Case c : {Case{&MainController::Spearkeep_Player1StartDefend, &One(), true},
-                 Case{&MainController::Spearkeep_Player1StopDefend, &One(), false},
-                 Case{&MainController::Spearkeep_Player2StartDefend, &Two(), true},
-                 Case{&MainController::Spearkeep_Player2StopDefend, &Two(), false}}) {
-    (controller->*c.forwarder)();
-    EXPECT_EQ(c.tower->isDefending, c.defending) << c.tower->name();
+  const Case cases[] = {
+      {[&c] { c.Spearkeep_Player1StartDefend(); }, &One(), true},
+      {[&c] { c.Spearkeep_Player1StopDefend(); }, &One(), false},
+      {[&c] { c.Spearkeep_Player2StartDefend(); }, &Two(), true},
+      {[&c] { c.Spearkeep_Player2StopDefend(); }, &Two(), false},
+  };
+  for (const Case& k : cases) {
+    k.forwarder();
+    EXPECT_EQ(k.tower->isDefending, k.defending) << k.tower->name();
   }
   controller->Spearkeep_Player1Attack();
   controller->Spearkeep_Player2Attack();
