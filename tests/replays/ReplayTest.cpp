@@ -139,5 +139,22 @@ TEST_F(ReplayTest, QuicksumRaceFromTheOnePlayerPageRunsOutOfTimeAndPaysItsRightA
   EXPECT_EQ(ValueOf(r, "QS_StartingSpeed"), "0");
 }
 
+TEST_F(ReplayTest, SpearkeepTutorialAndTwoRoundsWonByTheBottomPlayerPayEveryHit) {
+  VisitResult r = Play("spearkeep_duel.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // The four steps were played to the end (a step missed would leave the flag set).
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Spearkeep"), "0");
+  // Two rounds reached the end screen: its replay ran the second, its menu button left.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Spearkeep"), "2");
+  // Two coins (round(2.5 x 1) on this Saturday) for each of the 23 hits on the top keep: the
+  // tutorial's soldier and spear, and the soldiers of both rounds that got there before it fell.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "46");
+  // The duel keeps no level: its stored level and streak stay as they start.
+  EXPECT_EQ(ValueOf(r, "SK_Level"), "1");
+  EXPECT_EQ(ValueOf(r, "SK_WinStreak"), "0");
+}
+
 }  // namespace
 }  // namespace tf::test

@@ -50,15 +50,16 @@ TEST_F(MainSceneLaunchTest, CallbacksAreRegisteredByTheirTypeNames) {
 }
 
 TEST_F(MainSceneLaunchTest, OnlyBuiltGamesArePlayableAndAPlaceholderIsNeverEntered) {
-  for (State s : {State::Goalbrawl, State::Sumduel, State::Quicksum}) EXPECT_TRUE(controller->IsPlayable(s));
-  for (State s : {State::Spearkeep, State::Tilehop, State::MainMenu}) EXPECT_FALSE(controller->IsPlayable(s));
-  EXPECT_EQ(controller->PlayableGames({"Goalbrawl", "Spearkeep", "NoSuchGame", "Sumduel"}),
+  for (State s : {State::Goalbrawl, State::Sumduel, State::Quicksum, State::Spearkeep})
+    EXPECT_TRUE(controller->IsPlayable(s));
+  for (State s : {State::Henrun, State::Tilehop, State::MainMenu}) EXPECT_FALSE(controller->IsPlayable(s));
+  EXPECT_EQ(controller->PlayableGames({"Goalbrawl", "Henrun", "NoSuchGame", "Sumduel"}),
             (std::vector<std::string>{"Goalbrawl", "NoSuchGame", "Sumduel"}));
 
   Log::Clear();
-  controller->TransitionToState(State::Spearkeep);
+  controller->TransitionToState(State::Henrun);
   EXPECT_FALSE(controller->IsInTransition());
-  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "TransitionToState(Spearkeep) refused: that game is not built"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "TransitionToState(Henrun) refused: that game is not built"));
   Frames(5);
   EXPECT_EQ(controller->state, State::MainMenu);
 }
