@@ -10,6 +10,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEvent.h"
 #include "games/shared/SK_SpawnTile.h"
 #include "games/spearkeep/SK_Soldier.h"
 #include "games/spearkeep/SK_Spear.h"
@@ -40,6 +41,11 @@ class SpearkeepSceneTest : public test::GameSceneWorld {
     view = dynamic_cast<SpearkeepView*>(controller->GetGameView(ControllerState::Spearkeep));
     ASSERT_NE(view, nullptr) << "the controller's spearkeepView is not Spearkeep's own view";
     ASSERT_FALSE(view->IsFailed()) << view->failureReason();
+  }
+
+  // A button press as the panels send it: the controller's forwarder called by name.
+  void Forward(const char* forwarder) {
+    ASSERT_TRUE(UiMethods::Call(controller->gameObject(), "MainController", forwarder, {})) << forwarder;
   }
 
   SK_Tower& One() const { return *view->player1Tower; }

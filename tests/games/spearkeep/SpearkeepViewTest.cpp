@@ -178,31 +178,30 @@ TEST_F(SpearkeepViewTest, TheTugLeansTowardTheSideAhead) {
 TEST_F(SpearkeepViewTest, ButtonsReachTheDuelOnlyThroughItsOwnState) {
   ASSERT_NO_FATAL_FAILURE(StartPlay());
   ASSERT_NO_FATAL_FAILURE(LeaveToMenu());
-  controller->Spearkeep_Player1Attack();
-  controller->Spearkeep_Player2StartDefend();
+  Forward("Spearkeep_Player1Attack");
+  Forward("Spearkeep_Player2StartDefend");
   EXPECT_TRUE(Soldiers().empty());
   EXPECT_FALSE(Two().isDefending);
 
   PlayerPrefs::SetInt("ShowTutorial_Spearkeep", 0);
   ASSERT_NO_FATAL_FAILURE(EnterGame());
-  MainController& c = *controller;
   struct Case {
     std::function<void()> forwarder;
     SK_Tower* tower;
     bool defending;
   };
   const Case cases[] = {
-      {[&c] { c.Spearkeep_Player1StartDefend(); }, &One(), true},
-      {[&c] { c.Spearkeep_Player1StopDefend(); }, &One(), false},
-      {[&c] { c.Spearkeep_Player2StartDefend(); }, &Two(), true},
-      {[&c] { c.Spearkeep_Player2StopDefend(); }, &Two(), false},
+      {[this] { Forward("Spearkeep_Player1StartDefend"); }, &One(), true},
+      {[this] { Forward("Spearkeep_Player1StopDefend"); }, &One(), false},
+      {[this] { Forward("Spearkeep_Player2StartDefend"); }, &Two(), true},
+      {[this] { Forward("Spearkeep_Player2StopDefend"); }, &Two(), false},
   };
   for (const Case& k : cases) {
     k.forwarder();
     EXPECT_EQ(k.tower->isDefending, k.defending) << k.tower->name();
   }
-  controller->Spearkeep_Player1Attack();
-  controller->Spearkeep_Player2Attack();
+  Forward("Spearkeep_Player1Attack");
+  Forward("Spearkeep_Player2Attack");
   ASSERT_EQ(Soldiers().size(), 2u);
   EXPECT_EQ(Soldiers()[0]->enemyTower.Get(), &Two().transform());
   EXPECT_EQ(Soldiers()[1]->enemyTower.Get(), &One().transform());
