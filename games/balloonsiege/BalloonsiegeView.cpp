@@ -28,7 +28,10 @@
 #include "toolkit/FingerManager.h"
 #include "toolkit/SharedFunctions.h"
 
+#include <algorithm>
 #include <limits>
+#include <stdexcept>
+#include <string>
 #include <optional>
 
 namespace tf {
@@ -80,6 +83,22 @@ BalloonsiegeView* BalloonsiegeView::Of(const MainController* controller) {
 
 void BalloonsiegeView::internalInit() {
   GameBaseView::internalInit();
+  // Without these there is no game to play: the launch marks the view failed, so no tile and no
+  // next-game choice leads into a broken field.
+  auto require = [](bool present, const char* field) {
+    if (!present) throw std::runtime_error(std::string("missing scene field '") + field + "'");
+  };
+  auto complete = [](const std::vector<Ref<BS_CastleTower>>& castle) {
+    return !castle.empty() && std::all_of(castle.begin(), castle.end(), [](const Ref<BS_CastleTower>& t) { return bool(t); });
+  };
+  require(bool(ballSpawner), "ballSpawner");
+  require(bool(fingerManager), "fingerManager");
+  require(bool(background), "background");
+  require(bool(castleRed), "castleRed");
+  require(bool(castleBlue), "castleBlue");
+  require(complete(redTower), "redTower");
+  require(complete(blueTower), "blueTower");
+  require(bool(gameTutorialView), "gameTutorialView");
   SetObjectActive(ballSpawner.Get(), false);
   SetObjectActive(fingerManager.Get(), false);
   if (GameInGameBaseView* inGame = gameInGameView.Get()) inGame->Init(this);

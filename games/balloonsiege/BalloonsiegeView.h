@@ -20,8 +20,10 @@
 //   tower or less), so one comes in the first frame they are enabled again.
 // - The cup on the end screen is Goalbrawl's cup material, set as this view's scene data
 //   (a game does not reach into another game's view).
-// - Missing scene parts are skipped, so a broken scene shows a broken field rather than stopping
-//   the run.
+// - Init throws naming the field when the spawner, the finger slots, the field, a castle, a
+//   tower slot or the tutorial is missing (the launch then marks the game failed and the run goes
+//   on without it); the other scene parts (sounds, decorations, particles) are skipped when
+//   missing.
 #pragma once
 
 #include "engine/core/Math.h"
