@@ -113,12 +113,13 @@ void BalloonsiegeView::internalShowView() {
   settings.fogEnabled = false;
   Screen::SetOrientation(ScreenOrientation::Portrait);
 
-  SetBackgroundVolume(0);
-  if (AudioSource* loop = backgroundSoundSource.Get()) loop->Play();
+  // The field first: the ambience plays from it.
   if (GameObject* field = background.Get()) {
     field->SetActive(true);
     if (auto* animation = field->GetComponent<Animation>()) animation->Play();
   }
+  SetBackgroundVolume(0);
+  if (AudioSource* loop = backgroundSoundSource.Get()) loop->Play();
 
   totalRedScore = 0;
   totalBlueScore = 0;

@@ -45,6 +45,7 @@ TEST_F(BalloonsiegeFlowTest, ARoundToTheCupsAndEndScreenAReplayThatKeepsTheWinsA
   EXPECT_EQ(Standing(view->redTower), "11111");
   EXPECT_TRUE(Overlays().twoPlayerIntro->IsActive());
   EXPECT_FALSE(view->fingerManager->gameObject().activeSelf()) << "no fingers before play";
+  EXPECT_TRUE(view->backgroundSoundSource->isPlaying()) << "the ambience plays from the field";
   ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::InGame; }, 60 * 10)) << "the countdown never ended";
   EXPECT_TRUE(view->fingerManager->gameObject().activeInHierarchy());
   EXPECT_TRUE(view->appQuitButton->activeSelf());
