@@ -164,7 +164,8 @@ def field_half(y0, team, team_deep, player):
             shapes.append(rect(inner_l, py(1.6 + k * 1.1), inner_r - inner_l, 1.1 * PPU, GRASS_DARK))
     # the team's ground in front of the castle: a worn path in the team colour
     front = VIEW_HALF_L - TOWER_Z + TOWER_D / 2  # the towers' front, from the edge
-    shapes.append(rect(inner_l, py(front + 0.6), inner_r - inner_l, 0.6 * PPU, team + "b0"))
+    # the player's name on a band in the deep team colour (white on it reads at 6:1)
+    shapes.append(rect(inner_l, py(front + 0.6), inner_r - inner_l, 0.6 * PPU, team_deep))
     shapes.append(text(player, W / 2, py(front + 0.3), 18, "#ffffff"))
     # the castle's back wall and its battlements
     back_top = py(VIEW_HALF_L - BACK_Z + BACK_D / 2)
@@ -719,7 +720,7 @@ def checks():
     }
 
 
-SKIN = {"label": {"font": "DejaVuSans-Bold", "fontSize": 13, "fontStyle": "Bold", "textColor": "#ffffff",
+SKIN = {"label": {"font": "DejaVuSans-Bold", "fontSize": 12, "fontStyle": "Bold", "textColor": "#ffffff",
                   "alignment": "MiddleCenter", "wordWrap": True}}
 
 
