@@ -17,6 +17,7 @@
 #include "games/balloonsiege/BS_CastleTower.h"
 #include "games/balloonsiege/BS_LargeBalloon.h"
 #include "games/balloonsiege/BS_Resource.h"
+#include "games/balloonsiege/BS_SiegeRules.h"
 #include "games/balloonsiege/BalloonsiegeTutorialView.h"
 #include "shell/controller/MainController.h"
 #include "shell/views/GameInGameBaseView.h"

@@ -29,7 +29,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
-#include "games/balloonsiege/BS_SiegeRules.h"
 #include "shell/views/GameBaseView.h"
 
 #include <cstdint>
