@@ -270,7 +270,9 @@ def scale_curves(node, keys, interp="smooth"):
     return scenegen.axis_curves(node, "localScale", keys, interp)
 
 
-TUTORIAL_LENGTH = 4.0
+# The first overlay shows for 4 s; the bomb warning a little longer, as it comes in play.
+TUTORIAL1_LENGTH = 4.0
+TUTORIAL2_LENGTH = 5.5
 
 
 def clips():
@@ -307,16 +309,18 @@ def clips():
         curve("BombShockwave", "MeshRenderer", "material._Color.a", [key(0, 1.0), key(0.5, 0.8), key(0.7, 0.0)]),
         curve("BombShockwaveOffsetU", "Transform", "localPosition.x", [key(0, 0.0)], const)]}
     # The tutorials: the finger (or the crossed bomb) pulses; each holds its last pose.
-    pulse = []
-    t = 0.0
-    while t < TUTORIAL_LENGTH:
-        pulse += [key(t, 1.0), key(t + 0.35, 0.78), key(t + 0.7, 1.0)]
-        t += 1.0
-    pulse = sorted(set(pulse))
-    out["bb_tutorial1"] = {"name": "tutorial1", "length": TUTORIAL_LENGTH, "wrapMode": "clampForever",
-                           "curves": scale_curves("Finger", pulse, "linear")}
-    out["bb_tutorial2"] = {"name": "tutorial2", "length": TUTORIAL_LENGTH, "wrapMode": "clampForever",
-                           "curves": scale_curves("NoBomb", pulse, "linear")}
+    def pulse(length):
+        keys = []
+        t = 0.0
+        while t + 0.7 <= length:
+            keys += [key(t, 1.0), key(t + 0.35, 0.78), key(t + 0.7, 1.0)]
+            t += 1.0
+        return sorted(set(keys))
+
+    out["bb_tutorial1"] = {"name": "tutorial1", "length": TUTORIAL1_LENGTH, "wrapMode": "clampForever",
+                           "curves": scale_curves("Finger", pulse(TUTORIAL1_LENGTH), "linear")}
+    out["bb_tutorial2"] = {"name": "tutorial2", "length": TUTORIAL2_LENGTH, "wrapMode": "clampForever",
+                           "curves": scale_curves("NoBomb", pulse(TUTORIAL2_LENGTH), "linear")}
     return out
 
 
@@ -355,8 +359,8 @@ def play():
         ],
         "ballSpawnPoint": [ref("Play", "Spawn%d" % i) for i in range(len(SPAWN_POINTS))],
         "maxBalls": 9,
-        "initialBallAppearTime": 0.45,
-        "finalBallAppearTime": 0.8,
+        "initialBallAppearTime": 0.35,
+        "finalBallAppearTime": 0.7,
         "initialToFinalTime": 40,
     }
     # Fingers and spawner are shown and hidden together, so they share their object.
