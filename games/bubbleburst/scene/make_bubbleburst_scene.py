@@ -47,6 +47,7 @@ PIECE_Y = 0.5        # pieces move at this height; their splashes and the shockw
 FLOOR_Y = -0.05      # the floor's picture, just under the splashes
 BLOB_R = 0.4         # the blob's collider before it grows by a quarter when the blob is made
 BOMB_R = 0.5
+EYE = 0.3            # an eye flash's size, a part of the bomb's body
 LABEL_Y = 1.6
 
 # Colours
@@ -301,8 +302,9 @@ def clips():
     out["bb_bomb_explode"] = {"name": "explode", "length": 0.4, "wrapMode": "clampForever", "curves":
                               nodes([key(0, -0.01), key(0.4, 0.0)]) +
                               scale_curves("", [key(0, 1.0), key(0.4, 1.9)])}
+    # The eye flash blinks about its own size (EYE).
     out["bb_eye_blink"] = {"name": "blink", "length": 0.9, "wrapMode": "loop", "curves":
-                           scale_curves("", [key(0, 1.0), key(0.45, 0.35), key(0.9, 1.0)])}
+                           scale_curves("", [key(0, EYE), key(0.45, EYE * 0.35), key(0.9, EYE)])}
     out["bb_shock_idle"] = {"name": "idle", "length": 0.7, "wrapMode": "clampForever", "curves": [
         curve("BombShockwave", "Transform", "localScale.x", [key(0, 1.0), key(0.7, 44.0)], "smooth"),
         curve("BombShockwave", "Transform", "localScale.z", [key(0, 1.0), key(0.7, 44.0)], "smooth"),
@@ -560,7 +562,7 @@ def templates():
         flat("BombBody", 0, 0, 0, g, g, "bb_bomb", children=[
             obj("EyeFlashNode1", [-0.17, 0.03, 0.04]), obj("EyeFlashNode2", [0.17, 0.03, 0.04]),
             flat("BombStripe", 0, 0.01, 0, 1.08, 1.08, "BombSpawn")])])
-    eye = flat("BB_BombEye", 0, 0, 0, 0.2, 0.2, "bb_eye", extra={
+    eye = flat("BB_BombEye", 0, 0, 0, EYE, EYE, "bb_eye", extra={
         "Animation": {"clip": "bb_eye_blink", "clips": ["bb_eye_blink"], "playAutomatically": True}})
     shockwave = obj("BB_BombShockwave", [0, 0, 0], components={
         "BB_BombShockwave": {"modelTemplate": "@BB_ShockwaveModel"},
