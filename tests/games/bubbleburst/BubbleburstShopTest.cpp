@@ -1,6 +1,6 @@
 // The colour shop on the real "Main" scene, pressed through the controller's forwarders as its
 // buttons do: price tags, purchases and refusals, the gold label, the back key, the badge and
-// what the main menu reads of the colours.
+// what the view answers the main menu about the colours.
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -149,7 +149,7 @@ TEST_F(BubbleburstShopTest, CloseAndTheBackKeyReturnToTheEndScreenKeepingTheLeve
   EXPECT_EQ(controller->coinsCollected, 500);
 }
 
-TEST_F(BubbleburstShopTest, TheBadgeIsTheSmallestOfNineLockedColoursAndGoldAndTheMenuFollows) {
+TEST_F(BubbleburstShopTest, TheBadgeIsTheSmallestOfNineLockedColoursAndGoldAndTheColourReadsFollowPurchases) {
   const struct {
     std::vector<int> bought;
     int coins;
