@@ -14,6 +14,7 @@
 namespace tf {
 
 class World;
+struct WorldTagList;
 
 class GameObject final : public Object {
  public:
@@ -118,6 +119,8 @@ class GameObject final : public Object {
   bool destroyed_ = false;
   int scene_ = 0;
   size_t worldIndex_ = 0;
+  WorldTagList* tagList_ = nullptr;  // the World's list for tag_
+  size_t tagSlot_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };
