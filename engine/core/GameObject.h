@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,9 @@ class GameObject final : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Moves whenever a component is added to or removed from this object (never 0), so a
+  // component can keep a lookup of its siblings until it changes.
+  uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Searches of the current world; active, live objects only. A name with "/" is a path from a
   // root object.
@@ -123,6 +127,7 @@ class GameObject final : public Object {
   size_t tagSlot_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsVersion_ = 1;
 };
 
 template <typename T>

@@ -215,6 +215,7 @@ void World::AttachComponent(GameObject* object, std::unique_ptr<Component> c) {
   raw->owner_ = object;
   raw->sequence_ = nextSequence_++;
   object->components_.push_back(std::move(c));
+  ++object->componentsVersion_;
   if (batchDepth_ > 0) {
     batch_.push_back(object);
     return;
@@ -291,6 +292,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
         c->owner_ = copies[i];
         c->sequence_ = nextSequence_++;
         copies[i]->components_.push_back(std::move(c));
+        ++copies[i]->componentsVersion_;
       }
   } catch (...) {
     Object::SetRemap(nullptr);
@@ -429,6 +431,7 @@ void World::FlushDestroyed() {
       for (size_t k = 0; k < list.size(); ++k)
         if (list[k].get() == c) {
           list.erase(list.begin() + static_cast<long>(k));
+          ++o->componentsVersion_;
           break;
         }
     }
