@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
@@ -311,8 +312,8 @@ int RunFrames(World& world, InputModule& input, SdlEventPump* pump, Window* wind
               const AppOptions& options) {
   int exitCode = 0;
   const bool replaying = !options.replayPath.empty();
-  const auto frameTime = std::chrono::duration<double>(1.0 / 60.0);
-  auto last = std::chrono::steady_clock::now();
+  FramePacer pacer(1.0 / 60.0);
+  auto seconds = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
   bool wasPaused = input.paused();
   while (true) {
     if (replaying && options.frames == 0 && input.queue().empty()) break;
@@ -320,14 +321,12 @@ int RunFrames(World& world, InputModule& input, SdlEventPump* pump, Window* wind
     float delta = 1.0f / 60.0f;
     if (window) {
       pump->Pump();
-      auto now = std::chrono::steady_clock::now();
-      if (now - last < frameTime) {
-        std::this_thread::sleep_until(last + frameTime);
-        now = std::chrono::steady_clock::now();
+      double now = seconds();
+      if (double due = pacer.DueAt(now); due > now) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+        now = seconds();
       }
-      // A hitch (or a stretch in the background) counts as one long frame, not many.
-      delta = std::clamp(float(std::chrono::duration<double>(now - last).count()), 0.0f, 0.1f);
-      last = now;
+      delta = pacer.BeginFrame(now);
     }
     int screenW = Screen::width(), screenH = Screen::height();
     input.StepFrame(delta);
