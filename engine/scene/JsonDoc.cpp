@@ -24,10 +24,7 @@ class JsonParser {
       SkipSpace();
       if (pos_ < s_.size()) Fail("unexpected text after the end of the document");
       doc_.root = std::move(v);
-      doc_.lines_.reserve(order_.size());
-      size_t next = 0;
-      Record(doc_.root, next);
-      std::sort(doc_.lines_.begin(), doc_.lines_.end());
+      doc_.order_ = std::move(order_);
       return true;
     } catch (const Failure& f) {
       error.line = f.line;
@@ -42,15 +39,6 @@ class JsonParser {
     std::string message;
   };
   static constexpr int kMaxDepth = 256;
-
-  void Record(const Json& node, size_t& next) {
-    doc_.lines_.emplace_back(&node, order_[next++]);
-    if (node.is_object()) {
-      for (auto it = node.begin(); it != node.end(); ++it) Record(it.value(), next);
-    } else if (node.is_array()) {
-      for (const Json& e : node) Record(e, next);
-    }
-  }
 
   [[noreturn]] void Fail(const std::string& message) { throw Failure{line_, message}; }
 
@@ -121,8 +109,9 @@ class JsonParser {
   Json ObjectValue(int depth) {
     ++pos_;  // {
     // Members are gathered first and moved in once: an ordered_map that grows copies its
-    // members (their keys are const), which would deep-copy every subtree.
-    std::vector<std::pair<std::string, Json>> members;
+    // members (their keys are const), which would deep-copy every subtree. They gather on one
+    // stack shared by every level, so a member list costs no allocation of its own.
+    const size_t first = members_.size();
     SkipSpace();
     if (Peek() == '}') {
       ++pos_;
@@ -133,12 +122,12 @@ class JsonParser {
       if (Peek() != '"') Fail(std::string("expected a quoted key") + Found());
       int keyLine = line_;
       std::string key = String();
-      for (auto& m : members)
-        if (m.first == key) throw Failure{keyLine, "duplicate key \"" + key + "\""};
+      for (size_t m = first; m < members_.size(); ++m)
+        if (members_[m].first == key) throw Failure{keyLine, "duplicate key \"" + key + "\""};
       Expect(':', "':' after the key");
       order_.push_back(keyLine);
       Json v = Value(depth + 1);
-      members.emplace_back(std::move(key), std::move(v));
+      members_.emplace_back(std::move(key), std::move(v));
       SkipSpace();
       char c = Peek();
       if (c == ',') {
@@ -153,8 +142,10 @@ class JsonParser {
     }
     Json obj = Json::object();
     auto& map = obj.get_ref<Json::object_t&>();
-    map.reserve(members.size());
-    for (auto& m : members) map.emplace_back(std::move(m.first), std::move(m.second));
+    map.reserve(members_.size() - first);
+    for (size_t m = first; m < members_.size(); ++m)
+      map.emplace_back(std::move(members_[m].first), std::move(members_[m].second));
+    members_.resize(first);
     return obj;
   }
 
@@ -166,10 +157,12 @@ class JsonParser {
       ++pos_;
       return arr;
     }
+    // Elements gather on a shared stack and move into an array of the right size at the end.
+    const size_t first = elements_.size();
     while (true) {
       SkipSpace();
       order_.push_back(line_);
-      arr.push_back(Value(depth + 1));
+      elements_.push_back(Value(depth + 1));
       SkipSpace();
       char c = Peek();
       if (c == ',') {
@@ -182,6 +175,10 @@ class JsonParser {
       }
       Fail(std::string("expected ',' or ']'") + Found());
     }
+    auto& list = arr.get_ref<Json::array_t&>();
+    list.reserve(elements_.size() - first);
+    for (size_t e = first; e < elements_.size(); ++e) list.push_back(std::move(elements_[e]));
+    elements_.resize(first);
     return arr;
   }
 
@@ -230,7 +227,16 @@ class JsonParser {
       }
       if (static_cast<unsigned char>(c) < 0x20) Fail("control character inside a string");
       if (c != '\\') {
+        // Copy the plain run up to the next quote, escape or control character at once.
+        size_t end = pos_;
+        while (end < s_.size()) {
+          char d = s_[end];
+          if (d == '"' || d == '\\' || static_cast<unsigned char>(d) < 0x20) break;
+          ++end;
+        }
         out += c;
+        out.append(s_.data() + pos_, end - pos_);
+        pos_ = end;
         continue;
       }
       if (pos_ >= s_.size()) Fail("string is not closed");
@@ -308,11 +314,36 @@ class JsonParser {
   std::string_view s_;
   JsonDoc& doc_;
   std::vector<int> order_;
+  std::vector<std::pair<std::string, Json>> members_;  // the objects being read, innermost last
+  std::vector<Json> elements_;                         // the arrays being read, innermost last
   size_t pos_ = 0;
   int line_ = 1;
 };
 
+namespace {
+
+void Record(const Json& node, const std::vector<int>& order, size_t& next,
+            std::vector<std::pair<const Json*, int>>& out) {
+  if (next >= order.size()) return;
+  out.emplace_back(&node, order[next++]);
+  if (node.is_object()) {
+    for (auto it = node.begin(); it != node.end(); ++it) Record(it.value(), order, next, out);
+  } else if (node.is_array()) {
+    for (const Json& e : node) Record(e, order, next, out);
+  }
+}
+
+}  // namespace
+
+void JsonDoc::IndexLines() const {
+  lines_.reserve(order_.size());
+  size_t next = 0;
+  Record(root, order_, next, lines_);
+  std::sort(lines_.begin(), lines_.end());
+}
+
 int JsonDoc::LineOf(const Json& node) const {
+  if (lines_.empty() && !order_.empty()) IndexLines();
   auto it = std::lower_bound(lines_.begin(), lines_.end(), &node,
                              [](const std::pair<const Json*, int>& e, const Json* p) { return e.first < p; });
   return it != lines_.end() && it->first == &node ? it->second : 0;

@@ -2,7 +2,9 @@
 // file:line. Accepts standard JSON plus // and /* */ comments; duplicate keys in an object are
 // an error. Member order is kept (ordered_json). The scene loader and the checks read these.
 // Line of a value: for an object member, the line of its key; for an array element, the line
-// where the element starts. Nodes must not be copied for LineOf to work: it is keyed by address.
+// where the element starts. Nodes must not be copied or the tree changed for LineOf to work: it
+// is keyed by address. The table behind it is made on the first LineOf (only messages need
+// lines, and most loads write none).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -38,7 +40,9 @@ class JsonDoc {
 
  private:
   friend class JsonParser;
-  std::vector<std::pair<const Json*, int>> lines_;  // sorted by address
+  void IndexLines() const;
+  std::vector<int> order_;  // the line of every value in pre-order (a value, then its members)
+  mutable std::vector<std::pair<const Json*, int>> lines_;  // sorted by address, made on demand
 };
 
 }  // namespace tf

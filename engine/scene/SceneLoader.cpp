@@ -289,9 +289,10 @@ std::string ComponentName(const Component& c) {
 class Builder {
  public:
   Builder(World& world, const ParsedScene& scene)
-      : world_(world), scene_(scene), reader_(errors_, [this](void* address, const ValueType& type,
-                                                              const std::string& path, const SceneIssue& where) {
-          OnReference(address, type, path, where);
+      : world_(world), scene_(scene),
+        reader_(errors_, [this](void* address, const ValueType& type, std::string path, const Json& at,
+                                const ValueSite& site, const std::string& fieldPath) {
+          OnReference(address, type, std::move(path), at, site, fieldPath);
         }) {}
 
   SceneLoadResult Run(const SceneLoadOptions& options) {
@@ -356,8 +357,8 @@ class Builder {
     i.id = SceneError::BuildException;
     i.file = currentDoc_ ? currentDoc_->file : std::string();
     i.line = currentDoc_ && currentNode_ ? currentDoc_->LineOf(*currentNode_) : 0;
-    i.objectPath = currentPath_;
-    i.field = currentField_;
+    i.objectPath = savedPath_;
+    i.field = savedField_;
     i.message = "threw while building the scene: " + what;
     errors_.push_back(std::move(i));
   }
@@ -372,20 +373,35 @@ class Builder {
     std::vector<Remap> remaps;           // innermost last
     std::vector<std::string> templates;  // templates being expanded, for cycles
   };
+  // A reference read, resolved once the whole scene is built. Where it was written is kept as
+  // pointers and the two names a message needs; the line is looked up only for a message.
   struct PendingRef {
     void* address;
     const ValueType* type;
     std::string path;
-    SceneIssue where;
+    const JsonDoc* doc;
+    const Json* at;
+    std::string objectPath;
+    std::string field;
     bool dead = false;
+    size_t previousSameKey = kNoRef;  // the earlier reference read into the same field, if tracked
   };
+  static constexpr size_t kNoRef = ~size_t{0};
   enum class Mode { Plain, Override };
 
-  void Where(const Ctx& ctx, const Json& at, const std::string& path, std::string field) {
+  // Where the build is, kept as pointers into strings the caller holds; SaveWhere copies them
+  // while the caller is still there, as an exception passes on its way out.
+  void Where(const Ctx& ctx, const Json& at, const std::string& path, std::string_view field) {
     currentDoc_ = ctx.doc;
     currentNode_ = &at;
-    currentPath_ = path;
-    currentField_ = std::move(field);
+    currentPath_ = &path;
+    currentField_ = field;
+  }
+  void SaveWhere() {
+    if (whereSaved_) return;
+    whereSaved_ = true;
+    savedPath_ = currentPath_ ? *currentPath_ : std::string();
+    savedField_ = std::string(currentField_);
   }
 
   void Error(SceneError id, const Ctx& ctx, const Json& at, const std::string& objectPath, std::string message,
@@ -514,10 +530,11 @@ class Builder {
       Error(SceneError::WrongValueType, ctx, node, parentPath, "an object entry is a JSON object");
       return;
     }
-    auto rep = node.find("repeat");
-    if (rep == node.end()) {
-      if (node.contains("step"))
-        Error(SceneError::UnknownField, ctx, node["step"], parentPath, "\"step\" is only used with \"repeat\"");
+    const Special special = Scan(node);
+    const Json* rep = special.repeat;
+    if (!rep) {
+      if (special.step)
+        Error(SceneError::UnknownField, ctx, *special.step, parentPath, "\"step\" is only used with \"repeat\"");
       GameObject* g = BuildObject(node, ctx, parent, parentPath, Vector3(0));
       if (g && out) out->push_back(g);
       return;
@@ -527,7 +544,7 @@ class Builder {
       return;
     }
     Vector3 step(0);
-    if (auto s = node.find("step"); s != node.end()) {
+    if (const Json* s = special.step) {
       std::string message;
       if (!ParseVector(*s, &step.x, 3, message)) {
         Error(SceneError::WrongValueType, ctx, *s, parentPath, message, "step");
@@ -548,12 +565,13 @@ class Builder {
                           const Vector3& offset) {
     const Json* body = nullptr;  // the template's JSON for instances
     Ctx bodyCtx;
-    if (auto t = node.find("template"); t != node.end()) {
+    const Special special = Scan(node);
+    if (const Json* t = special.templateName) {
       if (!t->is_string()) {
         Error(SceneError::WrongValueType, ctx, *t, parentPath, "\"template\" names a template");
         return nullptr;
       }
-      std::string name = Subst(ctx, t->get<std::string>());
+      std::string name = Subst(ctx, t->get_ref<const std::string&>());
       auto found = scene_.templates.find(name);
       if (found == scene_.templates.end()) {
         Error(SceneError::UnknownTemplate, ctx, *t, parentPath, "no template named \"" + name + "\"");
@@ -576,13 +594,13 @@ class Builder {
 
     std::string name = "GameObject";
     const Json* nameNode = &node;
-    if (auto n = node.find("name"); n != node.end()) {
-      nameNode = &*n;
+    if (const Json* n = special.name) {
+      nameNode = n;
       if (!n->is_string()) {
         Error(SceneError::WrongValueType, ctx, *n, parentPath, "\"name\" is a string", "name");
         return nullptr;
       }
-      name = Subst(ctx, n->get<std::string>());
+      name = Subst(ctx, n->get_ref<const std::string&>());
     } else if (body) {
       name = Subst(bodyCtx, (*body)["name"].get<std::string>());
     }
@@ -598,14 +616,21 @@ class Builder {
     GameObject* g = world_.CreateObject(name, parent ? &parent->transform() : nullptr);
     created_.emplace_back(g);
     byPath_[path] = g;
+    // An instance writes the template's fields and then its own over them.
+    struct Track {
+      int& depth;
+      bool on;
+      ~Track() { depth -= on ? 1 : 0; }
+    } track{trackFields_, body != nullptr};
     if (body) {
+      ++trackFields_;
       bodyCtx.remaps.back().to = path;
       ApplyKeys(*body, bodyCtx, g, path, Mode::Plain);
     }
     ApplyKeys(node, ctx, g, path, Mode::Plain);
     if (offset != Vector3(0)) g->transform().SetLocalPosition(g->transform().localPosition() + offset);
 
-    if (auto o = node.find("overrides"); o != node.end()) {
+    if (const Json* o = special.overrides) {
       if (!body) {
         Error(SceneError::UnknownField, ctx, *o, path, "\"overrides\" is only used with \"template\"");
       } else if (!o->is_object()) {
@@ -631,55 +656,116 @@ class Builder {
   }
 
   void ApplyKeys(const Json& node, const Ctx& ctx, GameObject* g, const std::string& path, Mode mode) {
+    try {
+      for (auto it = node.begin(); it != node.end(); ++it) ApplyKey(it.key(), it.value(), ctx, g, path, mode);
+    } catch (...) {
+      SaveWhere();
+      throw;
+    }
+  }
+
+  enum class Key { Name, Template, Repeat, Step, Overrides, Tag, Layer, Active, Position, Rotation, Scale,
+                   Components, Children, Unknown };
+  // One look at the length and first letter instead of a chain of string compares.
+  static Key KeyOf(std::string_view k) {
+    switch (k.size()) {
+      case 3: return k == "tag" ? Key::Tag : Key::Unknown;
+      case 4: return k == "name" ? Key::Name : k == "step" ? Key::Step : Key::Unknown;
+      case 5: return k == "layer" ? Key::Layer : k == "scale" ? Key::Scale : Key::Unknown;
+      case 6: return k == "repeat" ? Key::Repeat : k == "active" ? Key::Active : Key::Unknown;
+      case 8:
+        return k == "template" ? Key::Template : k == "position" ? Key::Position : k == "rotation" ? Key::Rotation
+               : k == "children"                                                         ? Key::Children
+                                                                                         : Key::Unknown;
+      case 9: return k == "overrides" ? Key::Overrides : Key::Unknown;
+      case 10: return k == "components" ? Key::Components : Key::Unknown;
+      default: return Key::Unknown;
+    }
+  }
+
+  // The keys that shape an object entry rather than set it, found in one pass.
+  struct Special {
+    const Json* name = nullptr;
+    const Json* templateName = nullptr;
+    const Json* repeat = nullptr;
+    const Json* step = nullptr;
+    const Json* overrides = nullptr;
+  };
+  static Special Scan(const Json& node) {
+    Special out;
     for (auto it = node.begin(); it != node.end(); ++it) {
-      const std::string& k = it.key();
-      const Json& v = it.value();
-      Where(ctx, v, path, {});
-      if (mode == Mode::Plain && (k == "name" || k == "template" || k == "repeat" || k == "step" || k == "overrides"))
-        continue;
-      if (k == "tag") {
+      switch (KeyOf(it.key())) {
+        case Key::Name: out.name = &it.value(); break;
+        case Key::Template: out.templateName = &it.value(); break;
+        case Key::Repeat: out.repeat = &it.value(); break;
+        case Key::Step: out.step = &it.value(); break;
+        case Key::Overrides: out.overrides = &it.value(); break;
+        default: break;
+      }
+    }
+    return out;
+  }
+
+  void ApplyKey(const std::string& k, const Json& v, const Ctx& ctx, GameObject* g, const std::string& path,
+                Mode mode) {
+    Where(ctx, v, path, {});
+    const Key key = KeyOf(k);
+    switch (key) {
+      case Key::Name:
+      case Key::Template:
+      case Key::Repeat:
+      case Key::Step:
+      case Key::Overrides:
+        if (mode == Mode::Plain) return;
+        break;
+      case Key::Tag:
         if (!v.is_string() || v.get_ref<const std::string&>().empty())
           Error(SceneError::WrongValueType, ctx, v, path, "\"tag\" is a string", "tag");
         else
-          g->SetTag(Subst(ctx, v.get<std::string>()));
-      } else if (k == "layer") {
-        ApplyLayer(v, ctx, g, path);
-      } else if (k == "active") {
+          g->SetTag(Subst(ctx, v.get_ref<const std::string&>()));
+        return;
+      case Key::Layer: ApplyLayer(v, ctx, g, path); return;
+      case Key::Active:
         if (!v.is_boolean())
           Error(SceneError::WrongValueType, ctx, v, path, "\"active\" is true or false", "active");
         else
           g->SetActive(v.get<bool>());
-      } else if (k == "position" || k == "rotation" || k == "scale") {
+        return;
+      case Key::Position:
+      case Key::Rotation:
+      case Key::Scale: {
         Vector3 p(0);
         std::string message;
-        if (k == "scale" && v.is_number()) {
+        if (key == Key::Scale && v.is_number()) {
           p = Vector3(v.get<float>());
         } else if (!ParseVector(v, &p.x, 3, message)) {
-          Error(SceneError::WrongValueType, ctx, v, path, message + (k == "rotation" ? " (Euler degrees)" : ""), k);
-          continue;
+          Error(SceneError::WrongValueType, ctx, v, path, message + (key == Key::Rotation ? " (Euler degrees)" : ""),
+                k);
+          return;
         }
-        if (k == "position")
+        if (key == Key::Position)
           g->transform().SetLocalPosition(p);
-        else if (k == "rotation")
+        else if (key == Key::Rotation)
           g->transform().SetLocalRotation(Euler(p));
         else
           g->transform().SetLocalScale(p);
-      } else if (k == "components") {
-        BuildComponents(v, ctx, g, path);
-      } else if (k == "children") {
+        return;
+      }
+      case Key::Components: BuildComponents(v, ctx, g, path); return;
+      case Key::Children:
         if (!v.is_array()) {
           Error(SceneError::WrongValueType, ctx, v, path, "\"children\" is a list of objects", "children");
-          continue;
+          return;
         }
         for (const Json& child : v) BuildEntry(child, ctx, g, path, nullptr);
-      } else {
-        Error(SceneError::UnknownField, ctx, v, path,
-              "unknown object key \"" + k + "\"" +
-                  (mode == Mode::Override ? " (overrides change tag, layer, active, position, rotation, scale, "
-                                            "components, children)"
-                                          : ""));
-      }
+        return;
+      case Key::Unknown: break;
     }
+    Error(SceneError::UnknownField, ctx, v, path,
+          "unknown object key \"" + k + "\"" +
+              (mode == Mode::Override ? " (overrides change tag, layer, active, position, rotation, scale, "
+                                        "components, children)"
+                                      : ""));
   }
 
   void ApplyLayer(const Json& v, const Ctx& ctx, GameObject* g, const std::string& path) {
@@ -691,7 +777,7 @@ class Builder {
       }
       g->SetLayer(static_cast<int>(layer));
     } else if (v.is_string()) {
-      std::string name = Subst(ctx, v.get<std::string>());
+      std::string name = Subst(ctx, v.get_ref<const std::string&>());
       int layer = world_.NameToLayer(name);
       if (layer < 0) {
         Error(SceneError::BadLayer, ctx, v, path, "no layer named \"" + name + "\"", "layer");
@@ -745,6 +831,18 @@ class Builder {
       return;
     }
 
+    // "Type" beside "Type#1" (or a list beside "Type#2") writes one component twice.
+    bool repeats = false;
+    for (size_t i = 0; i < entries.size() && !repeats; ++i)
+      for (size_t j = i + 1; j < entries.size() && !repeats; ++j)
+        repeats = entries[i].type == entries[j].type && entries[i].ordinal == entries[j].ordinal;
+    trackFields_ += repeats ? 1 : 0;
+    struct Untrack {
+      int& depth;
+      bool on;
+      ~Untrack() { depth -= on ? 1 : 0; }
+    } untrack{trackFields_, repeats};
+
     for (const Entry& e : entries) {
       if (e.type == "Transform") {
         Error(SceneError::UnknownComponentType, ctx, *e.fields, path,
@@ -768,7 +866,12 @@ class Builder {
           break;
         }
       Where(ctx, *e.fields, path, e.type);
-      if (!c) c = g->AddComponentInstance(info->create());
+      try {
+        if (!c) c = g->AddComponentInstance(info->create());
+      } catch (...) {
+        SaveWhere();
+        throw;
+      }
       ReadComponentFields(*info, c, *e.fields, ctx, path, e.listForm);
     }
   }
@@ -795,20 +898,29 @@ class Builder {
               info.name + "." + k);
         continue;
       }
-      // A field written again (instance over template) drops the references read before,
-      // whose storage the new value may replace.
-      void* key = f->isProperty() ? nullptr : f->address(self);
+      // A field written again (instance over template, overrides) drops the references read
+      // before, whose storage the new value may replace. Only objects built from a template
+      // can be written twice, so only they keep track.
+      void* key = trackFields_ > 0 && !f->isProperty() ? f->address(self) : nullptr;
       if (key) {
         auto dead = pendingByKey_.find(key);
         if (dead != pendingByKey_.end()) {
-          for (size_t i : dead->second) pending_[i].dead = true;
+          for (size_t i = dead->second; i != kNoRef; i = pending_[i].previousSameKey) pending_[i].dead = true;
           pendingByKey_.erase(dead);
         }
       }
       currentKey_ = key;
       currentCtx_ = &ctx;
-      Where(ctx, it.value(), path, info.name + "." + k);
-      reader_.ReadField(*f, self, it.value(), site, info.name + "." + k);
+      std::string fieldPath;
+      fieldPath.reserve(info.name.size() + 1 + k.size());
+      fieldPath.append(info.name).append(1, '.').append(k);
+      Where(ctx, it.value(), path, fieldPath);
+      try {
+        reader_.ReadField(*f, self, it.value(), site, fieldPath);
+      } catch (...) {
+        SaveWhere();
+        throw;
+      }
       currentKey_ = nullptr;
       currentCtx_ = nullptr;
     }
@@ -816,7 +928,7 @@ class Builder {
 
   // [references]
 
-  std::string Remapped(const std::string& path) const {
+  std::string Remapped(std::string path) const {
     if (!currentCtx_) return path;
     const auto& remaps = currentCtx_->remaps;
     for (auto r = remaps.rbegin(); r != remaps.rend(); ++r) {
@@ -828,9 +940,15 @@ class Builder {
     return path;
   }
 
-  void OnReference(void* address, const ValueType& type, const std::string& path, const SceneIssue& where) {
-    if (currentKey_) pendingByKey_[currentKey_].push_back(pending_.size());
-    pending_.push_back(PendingRef{address, &type, Remapped(path), where});
+  void OnReference(void* address, const ValueType& type, std::string path, const Json& at, const ValueSite& site,
+                   const std::string& fieldPath) {
+    size_t previous = kNoRef;
+    if (currentKey_) {
+      auto [it, added] = pendingByKey_.try_emplace(currentKey_, pending_.size());
+      if (!added) previous = std::exchange(it->second, pending_.size());
+    }
+    pending_.push_back(PendingRef{address, &type, Remapped(std::move(path)), site.doc, &at, std::string(site.objectPath), fieldPath,
+                                  false, previous});
   }
 
   GameObject* FindObject(const std::string& path) const {
@@ -850,8 +968,12 @@ class Builder {
     for (PendingRef& p : pending_) {
       if (p.dead) continue;
       auto fail = [&](SceneError id, std::string message) {
-        SceneIssue i = p.where;
+        SceneIssue i;
         i.id = id;
+        i.file = p.doc ? p.doc->file : std::string();
+        i.line = p.doc ? p.doc->LineOf(*p.at) : 0;
+        i.objectPath = p.objectPath;
+        i.field = p.field;
         i.message = std::move(message);
         errors_.push_back(std::move(i));
       };
@@ -926,7 +1048,8 @@ class Builder {
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   std::vector<PendingRef> pending_;
-  std::unordered_map<void*, std::vector<size_t>> pendingByKey_;
+  std::unordered_map<void*, size_t> pendingByKey_;  // field address -> its latest reference
+  int trackFields_ = 0;  // > 0 while an object made from a template is built
   void* currentKey_ = nullptr;
   const Ctx* currentCtx_ = nullptr;
   std::map<int, std::string> previousLayerNames_;
@@ -935,8 +1058,11 @@ class Builder {
   // Where the build is, for an exception's report.
   const JsonDoc* currentDoc_ = nullptr;
   const Json* currentNode_ = nullptr;
-  std::string currentPath_;
-  std::string currentField_;
+  const std::string* currentPath_ = nullptr;
+  std::string_view currentField_;
+  bool whereSaved_ = false;
+  std::string savedPath_;
+  std::string savedField_;
 };
 
 }  // namespace

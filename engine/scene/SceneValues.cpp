@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -150,7 +151,7 @@ void ValueReader::Error(SceneError id, const Json& at, const ValueSite& site, co
   issue.id = id;
   issue.file = site.doc ? site.doc->file : std::string();
   issue.line = site.doc ? site.doc->LineOf(at) : 0;
-  issue.objectPath = site.objectPath;
+  issue.objectPath = std::string(site.objectPath);
   issue.field = field;
   issue.message = std::move(message);
   errors_.push_back(std::move(issue));
@@ -182,8 +183,11 @@ void ValueReader::ReadRecord(const FieldTableBase& table, void* object, const Js
           fmt::format("expected an object with the fields of {}, found {}", table.typeName(), JsonTypeName(obj)));
     return;
   }
+  std::string path;
   for (auto it = obj.begin(); it != obj.end(); ++it) {
-    std::string path = fieldPath.empty() ? it.key() : fieldPath + "." + it.key();
+    path.assign(fieldPath);
+    if (!fieldPath.empty()) path += '.';
+    path += it.key();
     const FieldInfo* f = table.FindField(it.key());
     if (!f) {
       Error(SceneError::UnknownField, it.value(), site, path,
@@ -279,14 +283,8 @@ void ValueReader::ReadValue(const ValueType& type, void* address, const Json& v,
               "references are written \"@Path/To/Object\" or \"@Path:Type\", found \"" + text + "\"");
         return;
       }
-      SceneIssue where;
-      where.id = SceneError::DanglingReference;
-      where.file = site.doc ? site.doc->file : std::string();
-      where.line = site.doc ? site.doc->LineOf(v) : 0;
-      where.objectPath = site.objectPath;
-      where.field = fieldPath;
       type.setRef(address, nullptr);
-      if (refs_) refs_(address, type, text.substr(1), where);
+      if (refs_) refs_(address, type, text.substr(1), v, site, fieldPath);
       return;
     }
     case FieldKind::Asset: {
@@ -312,8 +310,17 @@ void ValueReader::ReadValue(const ValueType& type, void* address, const Json& v,
       if (!v.is_array()) return wrong(type.typeName);
       type.resize(address, 0);  // elements start from their defaults
       type.resize(address, v.size());
-      for (size_t i = 0; i < v.size(); ++i)
-        ReadValue(*type.element, type.at(address, i), v[i], site, fmt::format("{}[{}]", fieldPath, i));
+      // "field[i]", rewritten in place for each element.
+      std::string elementPath = fieldPath;
+      elementPath += '[';
+      const size_t stem = elementPath.size();
+      for (size_t i = 0; i < v.size(); ++i) {
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+        elementPath.resize(stem);
+        elementPath.append(digits, end).append(1, ']');
+        ReadValue(*type.element, type.at(address, i), v[i], site, elementPath);
+      }
       return;
     }
   }

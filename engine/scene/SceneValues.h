@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tf {
@@ -27,7 +28,7 @@ namespace tf {
 // Where a value sits, for messages and for "{i}".
 struct ValueSite {
   const JsonDoc* doc = nullptr;
-  std::string objectPath;
+  std::string_view objectPath;  // the caller keeps the string
   const std::string* index = nullptr;  // repeat index for "{i}", null outside repeats
 };
 
@@ -36,9 +37,10 @@ std::string SubstituteIndex(const std::string& text, const std::string* index);
 class ValueReader {
  public:
   // Called for each reference value; the reader leaves the target null. `path` is the text
-  // after "@", already substituted.
-  using ReferenceSink = std::function<void(void* address, const ValueType& type, const std::string& path,
-                                           const SceneIssue& where)>;
+  // after "@", already substituted; `at`, `site` and `fieldPath` say where it was written, for
+  // a message should it not resolve.
+  using ReferenceSink = std::function<void(void* address, const ValueType& type, std::string path, const Json& at,
+                                           const ValueSite& site, const std::string& fieldPath)>;
 
   ValueReader(std::vector<SceneIssue>& errors, ReferenceSink refs) : errors_(errors), refs_(std::move(refs)) {}
 
