@@ -59,7 +59,7 @@ class Checker {
   }
 
  private:
-  void Issue(SceneError id, const JsonDoc& doc, const Json& at, std::string message, std::string objectPath = {}) {
+  void Issue(SceneError id, const JsonDoc& doc, const JsonNode& at, std::string message, std::string objectPath = {}) {
     SceneIssue i;
     i.id = id;
     i.file = doc.file;
@@ -85,14 +85,14 @@ class Checker {
       return;
     }
     if (doc->root.is_array()) {
-      for (const Json& e : doc->root) CheckEntry(*doc, e);
+      for (const JsonNode& e : doc->root) CheckEntry(*doc, e);
     } else {
       CheckEntry(*doc, doc->root);
     }
   }
 
-  static bool IsStringList(const Json& v) {
-    return v.is_array() && std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_string(); });
+  static bool IsStringList(const JsonNode& v) {
+    return v.is_array() && std::all_of(v.begin(), v.end(), [](const JsonNode& e) { return e.is_string(); });
   }
 
   GameObject* FindPath(const LoadedScene& s, const std::string& path) const {
@@ -100,12 +100,12 @@ class Checker {
     return nullptr;
   }
 
-  void CheckEntry(const JsonDoc& doc, const Json& e) {
+  void CheckEntry(const JsonDoc& doc, const JsonNode& e) {
     if (!e.is_object() || !e.contains("scene") || !e["scene"].is_string()) {
       Issue(SceneError::BadFormat, doc, e, "a checks entry is {\"scene\": \"Name\", ...}");
       return;
     }
-    const Json& sceneNode = e["scene"];
+    const JsonNode& sceneNode = e["scene"];
     std::string sceneName = sceneNode.get<std::string>();
     auto found = scenes_.find(sceneName);
     if (found == scenes_.end()) {
@@ -115,15 +115,15 @@ class Checker {
     const LoadedScene& s = *found->second;
     if (!s.result.ok) return;  // its own errors are reported already
     for (auto it = e.begin(); it != e.end(); ++it) {
-      const std::string& k = it.key();
-      const Json& v = it.value();
+      std::string_view k = it.key();
+      const JsonNode& v = it.value();
       if (k == "scene") continue;
       if (k == "paths") {
         if (!IsStringList(v)) {
           Issue(SceneError::WrongValueType, doc, v, "\"paths\" is a list of object paths");
           continue;
         }
-        for (const Json& p : v)
+        for (const JsonNode& p : v)
           if (!FindPath(s, p.get<std::string>()))
             Issue(SceneError::LookupFailed, doc, p, "scene " + sceneName + " has no object at \"" + p.get<std::string>() + "\"");
       } else if (k == "tags") {
@@ -131,7 +131,7 @@ class Checker {
           Issue(SceneError::WrongValueType, doc, v, "\"tags\" is a list of tags");
           continue;
         }
-        for (const Json& t : v) {
+        for (const JsonNode& t : v) {
           std::string tag = t.get<std::string>();
           bool any = std::any_of(s.result.objects.begin(), s.result.objects.end(),
                                  [&](const auto& o) { return o.second->tag() == tag; });
@@ -145,31 +145,31 @@ class Checker {
         for (auto a = v.begin(); a != v.end(); ++a) {
           std::type_index type = std::type_index(typeid(void));
           if (!Assets::FindType(a.key(), type)) {
-            Issue(SceneError::LookupFailed, doc, a.value(), "no asset type \"" + a.key() + "\" has a loader");
+            Issue(SceneError::LookupFailed, doc, a.value(), "no asset type \"" + std::string(a.key()) + "\" has a loader");
             continue;
           }
           if (!IsStringList(a.value())) {
             Issue(SceneError::WrongValueType, doc, a.value(), "a list of asset names");
             continue;
           }
-          for (const Json& n : a.value())
+          for (const JsonNode& n : a.value())
             if (!Assets::GetRaw(type, n.get<std::string>()))
-              Issue(SceneError::UnknownAsset, doc, n, "no " + a.key() + " asset named \"" + n.get<std::string>() + "\"");
+              Issue(SceneError::UnknownAsset, doc, n, "no " + std::string(a.key()) + " asset named \"" + n.get<std::string>() + "\"");
         }
       } else if (k == "states") {
         if (!v.is_object()) {
           Issue(SceneError::WrongValueType, doc, v, "\"states\" maps \"Path:Type\" to lists of state names");
           continue;
         }
-        for (auto a = v.begin(); a != v.end(); ++a) CheckStates(doc, s, sceneName, a.key(), a.value());
+        for (auto a = v.begin(); a != v.end(); ++a) CheckStates(doc, s, sceneName, std::string(a.key()), a.value());
       } else {
-        Issue(SceneError::UnknownField, doc, v, "unknown key \"" + k + "\" (scene, paths, tags, assets, states)");
+        Issue(SceneError::UnknownField, doc, v, "unknown key \"" + std::string(k) + "\" (scene, paths, tags, assets, states)");
       }
     }
   }
 
   void CheckStates(const JsonDoc& doc, const LoadedScene& s, const std::string& sceneName, const std::string& key,
-                   const Json& names) {
+                   const JsonNode& names) {
     size_t colon = key.rfind(':');
     if (colon == std::string::npos || !IsStringList(names)) {
       Issue(SceneError::BadFormat, doc, names, "states are listed as \"Path:Type\": [\"state\", ...]");
@@ -203,7 +203,7 @@ class Checker {
       Issue(SceneError::LookupFailed, doc, names, "no state query is registered for " + type, path);
       return;
     }
-    for (const Json& n : names)
+    for (const JsonNode& n : names)
       if (!(*query)(*target, n.get<std::string>()))
         Issue(SceneError::LookupFailed, doc, n, key + " has no state \"" + n.get<std::string>() + "\"", path);
   }

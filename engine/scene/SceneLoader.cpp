@@ -82,7 +82,7 @@ std::string NormalizeRelative(const std::string& file) {
   return std::filesystem::path(file).lexically_normal().generic_string();
 }
 
-SceneIssue MakeIssue(SceneError id, const JsonDoc* doc, const Json* at, std::string message,
+SceneIssue MakeIssue(SceneError id, const JsonDoc* doc, const JsonNode* at, std::string message,
                      std::string objectPath = {}, std::string field = {}) {
   SceneIssue i;
   i.id = id;
@@ -107,7 +107,7 @@ class SceneParser {
     scene_->file = rel;
     ReadFile(rel, text, nullptr, nullptr);
     if (errors_.size() != before) return nullptr;
-    const Json& top = scene_->docs.back()->root;
+    const JsonNode& top = scene_->docs.back()->root;
     if (top.contains("name") && top["name"].is_string())
       scene_->name = top["name"].get<std::string>();
     else
@@ -116,7 +116,7 @@ class SceneParser {
   }
 
  private:
-  void ReadFile(const std::string& rel, const std::string_view* givenText, const JsonDoc* fromDoc, const Json* fromNode) {
+  void ReadFile(const std::string& rel, const std::string_view* givenText, const JsonDoc* fromDoc, const JsonNode* fromNode) {
     std::string storage;
     std::string_view text;
     if (givenText) {
@@ -148,7 +148,7 @@ class SceneParser {
     stack_.push_back(rel);
     done_.insert(rel);
     if (auto it = doc->root.find("includes"); it != doc->root.end()) {
-      for (const Json& inc : *it) {
+      for (const JsonNode& inc : *it) {
         std::string target = NormalizeRelative(inc.get<std::string>());
         if (std::find(stack_.begin(), stack_.end(), target) != stack_.end()) {
           std::string chain;
@@ -163,8 +163,8 @@ class SceneParser {
     stack_.pop_back();
     // Templates are known scene-wide, whichever file holds them.
     if (auto it = doc->root.find("templates"); it != doc->root.end())
-      for (const Json& t : *it) {
-        const std::string& name = t["name"].get_ref<const std::string&>();
+      for (const JsonNode& t : *it) {
+        std::string name(t["name"].str());
         if (scene_->templates.count(name)) {
           errors_.push_back(MakeIssue(SceneError::DuplicatePath, doc.get(), &t, "a second template named \"" + name + "\"",
                                       name));
@@ -177,8 +177,8 @@ class SceneParser {
 
   bool CheckShape(const JsonDoc& doc) {
     size_t before = errors_.size();
-    const Json& r = doc.root;
-    auto bad = [&](SceneError id, const Json& at, std::string msg) {
+    const JsonNode& r = doc.root;
+    auto bad = [&](SceneError id, const JsonNode& at, std::string msg) {
       errors_.push_back(MakeIssue(id, &doc, &at, std::move(msg)));
     };
     if (!r.is_object()) {
@@ -191,8 +191,8 @@ class SceneParser {
     else if (!fmtIt->is_number_integer() || fmtIt->get<int64_t>() != 1)
       bad(SceneError::BadFormat, *fmtIt, "unsupported format (this build reads format 1)");
     for (auto it = r.begin(); it != r.end(); ++it) {
-      const std::string& k = it.key();
-      const Json& v = it.value();
+      std::string_view k = it.key();
+      const JsonNode& v = it.value();
       if (k == "format") continue;
       if (k == "name") {
         if (!v.is_string()) bad(SceneError::WrongValueType, v, "\"name\" is a string");
@@ -201,10 +201,10 @@ class SceneParser {
           bad(SceneError::WrongValueType, v, "\"includes\" is a list of file names");
           continue;
         }
-        for (const Json& e : v)
+        for (const JsonNode& e : v)
           if (!e.is_string()) bad(SceneError::WrongValueType, e, "an include is a file name string");
       } else if (k == "layers" || k == "settings") {
-        if (!v.is_object()) bad(SceneError::WrongValueType, v, "\"" + k + "\" is an object");
+        if (!v.is_object()) bad(SceneError::WrongValueType, v, "\"" + std::string(k) + "\" is an object");
       } else if (k == "objects") {
         if (!v.is_array()) bad(SceneError::WrongValueType, v, "\"objects\" is a list of objects");
       } else if (k == "templates") {
@@ -212,7 +212,7 @@ class SceneParser {
           bad(SceneError::WrongValueType, v, "\"templates\" is a list of objects");
           continue;
         }
-        for (const Json& t : v) {
+        for (const JsonNode& t : v) {
           if (!t.is_object()) {
             bad(SceneError::WrongValueType, t, "a template is an object");
           } else if (!t.contains("name") || !t["name"].is_string()) {
@@ -223,7 +223,7 @@ class SceneParser {
         }
       } else {
         bad(SceneError::UnknownField, v,
-            "unknown key \"" + k + "\" (format, name, includes, layers, settings, objects, templates)");
+            "unknown key \"" + std::string(k) + "\" (format, name, includes, layers, settings, objects, templates)");
       }
     }
     return errors_.size() == before;
@@ -270,12 +270,12 @@ const FieldTable<SceneSettings>& SceneSettingsTable() {
 
 namespace {
 
-bool SplitOrdinal(const std::string& spec, std::string& type, int& ordinal) {
+bool SplitOrdinal(std::string_view spec, std::string& type, int& ordinal) {
   size_t hash = spec.find('#');
   type = spec.substr(0, hash);
   ordinal = 1;
-  if (hash == std::string::npos) return !type.empty();
-  std::string_view digits(spec.c_str() + hash + 1, spec.size() - hash - 1);
+  if (hash == std::string_view::npos) return !type.empty();
+  std::string_view digits = spec.substr(hash + 1);
   auto r = std::from_chars(digits.data(), digits.data() + digits.size(), ordinal);
   return !type.empty() && r.ec == std::errc() && r.ptr == digits.data() + digits.size() && ordinal >= 1;
 }
@@ -290,7 +290,7 @@ class Builder {
  public:
   Builder(World& world, const ParsedScene& scene)
       : world_(world), scene_(scene),
-        reader_(errors_, [this](void* address, const ValueType& type, std::string path, const Json& at,
+        reader_(errors_, [this](void* address, const ValueType& type, std::string path, const JsonNode& at,
                                 const ValueSite& site, const std::string& fieldPath) {
           OnReference(address, type, std::move(path), at, site, fieldPath);
         }) {}
@@ -331,7 +331,7 @@ class Builder {
     for (const auto& doc : scene_.docs) {
       auto it = doc->root.find("templates");
       if (it == doc->root.end()) continue;
-      for (const Json& t : *it) {
+      for (const JsonNode& t : *it) {
         Ctx ctx;
         ctx.doc = doc.get();
         ctx.templates.push_back(t["name"].get<std::string>());
@@ -346,7 +346,7 @@ class Builder {
       if (it == doc->root.end()) continue;
       Ctx ctx;
       ctx.doc = doc.get();
-      for (const Json& o : *it) BuildEntry(o, ctx, nullptr, "", &roots_);
+      for (const JsonNode& o : *it) BuildEntry(o, ctx, nullptr, "", &roots_);
     }
     ResolveReferences();
   }
@@ -380,7 +380,7 @@ class Builder {
     const ValueType* type;
     std::string path;
     const JsonDoc* doc;
-    const Json* at;
+    const JsonNode* at;
     std::string objectPath;
     std::string field;
     bool dead = false;
@@ -391,7 +391,7 @@ class Builder {
 
   // Where the build is, kept as pointers into strings the caller holds; SaveWhere copies them
   // while the caller is still there, as an exception passes on its way out.
-  void Where(const Ctx& ctx, const Json& at, const std::string& path, std::string_view field) {
+  void Where(const Ctx& ctx, const JsonNode& at, const std::string& path, std::string_view field) {
     currentDoc_ = ctx.doc;
     currentNode_ = &at;
     currentPath_ = &path;
@@ -404,14 +404,14 @@ class Builder {
     savedField_ = std::string(currentField_);
   }
 
-  void Error(SceneError id, const Ctx& ctx, const Json& at, const std::string& objectPath, std::string message,
+  void Error(SceneError id, const Ctx& ctx, const JsonNode& at, const std::string& objectPath, std::string message,
              std::string field = {}) {
     errors_.push_back(MakeIssue(id, ctx.doc, &at, std::move(message), objectPath, std::move(field)));
   }
 
   ValueSite Site(const Ctx& ctx, const std::string& path) const { return ValueSite{ctx.doc, path, ctx.index}; }
 
-  std::string Subst(const Ctx& ctx, const std::string& s) const { return SubstituteIndex(s, ctx.index); }
+  std::string Subst(const Ctx& ctx, std::string_view s) const { return SubstituteIndex(s, ctx.index); }
 
   // [layers and settings]
 
@@ -421,7 +421,7 @@ class Builder {
       auto it = doc->root.find("layers");
       if (it == doc->root.end()) continue;
       for (auto l = it->begin(); l != it->end(); ++l) {
-        const std::string& key = l.key();
+        std::string key(l.key());
         int layer = -1;
         auto r = std::from_chars(key.data(), key.data() + key.size(), layer);
         if (r.ec != std::errc() || r.ptr != key.data() + key.size() || layer < 0 || layer > 31) {
@@ -429,11 +429,11 @@ class Builder {
                                       "layer keys are numbers 0-31, found \"" + key + "\""));
           continue;
         }
-        if (!l.value().is_string() || l.value().get_ref<const std::string&>().empty()) {
+        if (!l.value().is_string() || l.value().str().empty()) {
           errors_.push_back(MakeIssue(SceneError::WrongValueType, doc.get(), &l.value(), "a layer name is a string"));
           continue;
         }
-        const std::string& name = l.value().get_ref<const std::string&>();
+        std::string name(l.value().str());
         auto prev = seen.find(layer);
         if (prev != seen.end() && prev->second.first != name) {
           errors_.push_back(MakeIssue(SceneError::BadLayer, doc.get(), &l.value(),
@@ -456,7 +456,7 @@ class Builder {
       ValueSite site{doc.get(), "", nullptr};
       const FieldTable<SceneSettings>& table = SceneSettingsTable();
       for (auto f = it->begin(); f != it->end(); ++f) {
-        const std::string& key = f.key();
+        std::string key(f.key());
         if (key == "ignoreLayerCollisions") {
           ReadIgnoredLayerPairs(*doc, f.value(), result.ignoredLayerPairs);
           continue;
@@ -475,7 +475,7 @@ class Builder {
     }
   }
 
-  void ReadIgnoredLayerPairs(const JsonDoc& doc, const Json& v, std::vector<std::pair<int, int>>& out) {
+  void ReadIgnoredLayerPairs(const JsonDoc& doc, const JsonNode& v, std::vector<std::pair<int, int>>& out) {
     const std::string field = "settings.ignoreLayerCollisions";
     if (!v.is_array()) {
       errors_.push_back(MakeIssue(SceneError::WrongValueType, &doc, &v,
@@ -485,7 +485,7 @@ class Builder {
     std::vector<std::pair<int, int>> pairs;
     size_t before = errors_.size();
     for (size_t i = 0; i < v.size(); ++i) {
-      const Json& e = v[i];
+      const JsonNode& e = v[i];
       std::string at = fmt::format("{}[{}]", field, i);
       if (!e.is_array() || e.size() != 2) {
         errors_.push_back(MakeIssue(SceneError::WrongValueType, &doc, &e,
@@ -502,7 +502,7 @@ class Builder {
   }
 
   // A layer number or name as the world knows it now; -1 after reporting what is wrong.
-  int LayerOf(const JsonDoc& doc, const Json& v, const std::string& field) {
+  int LayerOf(const JsonDoc& doc, const JsonNode& v, const std::string& field) {
     if (v.is_number_integer()) {
       int64_t layer = v.get<int64_t>();
       if (layer >= 0 && layer <= 31) return static_cast<int>(layer);
@@ -524,14 +524,14 @@ class Builder {
 
   // [objects]
 
-  void BuildEntry(const Json& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
+  void BuildEntry(const JsonNode& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
                   std::vector<GameObject*>* out) {
     if (!node.is_object()) {
       Error(SceneError::WrongValueType, ctx, node, parentPath, "an object entry is a JSON object");
       return;
     }
     const Special special = Scan(node);
-    const Json* rep = special.repeat;
+    const JsonNode* rep = special.repeat;
     if (!rep) {
       if (special.step)
         Error(SceneError::UnknownField, ctx, *special.step, parentPath, "\"step\" is only used with \"repeat\"");
@@ -544,7 +544,7 @@ class Builder {
       return;
     }
     Vector3 step(0);
-    if (const Json* s = special.step) {
+    if (const JsonNode* s = special.step) {
       std::string message;
       if (!ParseVector(*s, &step.x, 3, message)) {
         Error(SceneError::WrongValueType, ctx, *s, parentPath, message, "step");
@@ -561,17 +561,17 @@ class Builder {
     }
   }
 
-  GameObject* BuildObject(const Json& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
+  GameObject* BuildObject(const JsonNode& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
                           const Vector3& offset) {
-    const Json* body = nullptr;  // the template's JSON for instances
+    const JsonNode* body = nullptr;  // the template's JSON for instances
     Ctx bodyCtx;
     const Special special = Scan(node);
-    if (const Json* t = special.templateName) {
+    if (const JsonNode* t = special.templateName) {
       if (!t->is_string()) {
         Error(SceneError::WrongValueType, ctx, *t, parentPath, "\"template\" names a template");
         return nullptr;
       }
-      std::string name = Subst(ctx, t->get_ref<const std::string&>());
+      std::string name = Subst(ctx, t->str());
       auto found = scene_.templates.find(name);
       if (found == scene_.templates.end()) {
         Error(SceneError::UnknownTemplate, ctx, *t, parentPath, "no template named \"" + name + "\"");
@@ -593,14 +593,14 @@ class Builder {
     }
 
     std::string name = "GameObject";
-    const Json* nameNode = &node;
-    if (const Json* n = special.name) {
+    const JsonNode* nameNode = &node;
+    if (const JsonNode* n = special.name) {
       nameNode = n;
       if (!n->is_string()) {
         Error(SceneError::WrongValueType, ctx, *n, parentPath, "\"name\" is a string", "name");
         return nullptr;
       }
-      name = Subst(ctx, n->get_ref<const std::string&>());
+      name = Subst(ctx, n->str());
     } else if (body) {
       name = Subst(bodyCtx, (*body)["name"].get<std::string>());
     }
@@ -630,7 +630,7 @@ class Builder {
     ApplyKeys(node, ctx, g, path, Mode::Plain);
     if (offset != Vector3(0)) g->transform().SetLocalPosition(g->transform().localPosition() + offset);
 
-    if (const Json* o = special.overrides) {
+    if (const JsonNode* o = special.overrides) {
       if (!body) {
         Error(SceneError::UnknownField, ctx, *o, path, "\"overrides\" is only used with \"template\"");
       } else if (!o->is_object()) {
@@ -641,7 +641,7 @@ class Builder {
           auto found = byPath_.find(target);
           if (found == byPath_.end()) {
             Error(SceneError::DanglingReference, ctx, it.value(), path,
-                  "override target \"" + it.key() + "\" is not inside the instance");
+                  "override target \"" + std::string(it.key()) + "\" is not inside the instance");
             continue;
           }
           if (!it.value().is_object()) {
@@ -655,7 +655,7 @@ class Builder {
     return g;
   }
 
-  void ApplyKeys(const Json& node, const Ctx& ctx, GameObject* g, const std::string& path, Mode mode) {
+  void ApplyKeys(const JsonNode& node, const Ctx& ctx, GameObject* g, const std::string& path, Mode mode) {
     try {
       for (auto it = node.begin(); it != node.end(); ++it) ApplyKey(it.key(), it.value(), ctx, g, path, mode);
     } catch (...) {
@@ -685,13 +685,13 @@ class Builder {
 
   // The keys that shape an object entry rather than set it, found in one pass.
   struct Special {
-    const Json* name = nullptr;
-    const Json* templateName = nullptr;
-    const Json* repeat = nullptr;
-    const Json* step = nullptr;
-    const Json* overrides = nullptr;
+    const JsonNode* name = nullptr;
+    const JsonNode* templateName = nullptr;
+    const JsonNode* repeat = nullptr;
+    const JsonNode* step = nullptr;
+    const JsonNode* overrides = nullptr;
   };
-  static Special Scan(const Json& node) {
+  static Special Scan(const JsonNode& node) {
     Special out;
     for (auto it = node.begin(); it != node.end(); ++it) {
       switch (KeyOf(it.key())) {
@@ -706,7 +706,7 @@ class Builder {
     return out;
   }
 
-  void ApplyKey(const std::string& k, const Json& v, const Ctx& ctx, GameObject* g, const std::string& path,
+  void ApplyKey(std::string_view k, const JsonNode& v, const Ctx& ctx, GameObject* g, const std::string& path,
                 Mode mode) {
     Where(ctx, v, path, {});
     const Key key = KeyOf(k);
@@ -719,10 +719,10 @@ class Builder {
         if (mode == Mode::Plain) return;
         break;
       case Key::Tag:
-        if (!v.is_string() || v.get_ref<const std::string&>().empty())
+        if (!v.is_string() || v.str().empty())
           Error(SceneError::WrongValueType, ctx, v, path, "\"tag\" is a string", "tag");
         else
-          g->SetTag(Subst(ctx, v.get_ref<const std::string&>()));
+          g->SetTag(Subst(ctx, v.str()));
         return;
       case Key::Layer: ApplyLayer(v, ctx, g, path); return;
       case Key::Active:
@@ -740,7 +740,7 @@ class Builder {
           p = Vector3(v.get<float>());
         } else if (!ParseVector(v, &p.x, 3, message)) {
           Error(SceneError::WrongValueType, ctx, v, path, message + (key == Key::Rotation ? " (Euler degrees)" : ""),
-                k);
+                std::string(k));
           return;
         }
         if (key == Key::Position)
@@ -757,18 +757,18 @@ class Builder {
           Error(SceneError::WrongValueType, ctx, v, path, "\"children\" is a list of objects", "children");
           return;
         }
-        for (const Json& child : v) BuildEntry(child, ctx, g, path, nullptr);
+        for (const JsonNode& child : v) BuildEntry(child, ctx, g, path, nullptr);
         return;
       case Key::Unknown: break;
     }
     Error(SceneError::UnknownField, ctx, v, path,
-          "unknown object key \"" + k + "\"" +
+          "unknown object key \"" + std::string(k) + "\"" +
               (mode == Mode::Override ? " (overrides change tag, layer, active, position, rotation, scale, "
                                         "components, children)"
                                       : ""));
   }
 
-  void ApplyLayer(const Json& v, const Ctx& ctx, GameObject* g, const std::string& path) {
+  void ApplyLayer(const JsonNode& v, const Ctx& ctx, GameObject* g, const std::string& path) {
     if (v.is_number_integer()) {
       int64_t layer = v.get<int64_t>();
       if (layer < 0 || layer > 31) {
@@ -777,7 +777,7 @@ class Builder {
       }
       g->SetLayer(static_cast<int>(layer));
     } else if (v.is_string()) {
-      std::string name = Subst(ctx, v.get_ref<const std::string&>());
+      std::string name = Subst(ctx, v.str());
       int layer = world_.NameToLayer(name);
       if (layer < 0) {
         Error(SceneError::BadLayer, ctx, v, path, "no layer named \"" + name + "\"", "layer");
@@ -791,14 +791,26 @@ class Builder {
 
   // [components]
 
-  void BuildComponents(const Json& v, const Ctx& ctx, GameObject* g, const std::string& path) {
-    struct Entry {
-      std::string type;
-      int ordinal;
-      const Json* fields;
-      bool listForm = false;
-    };
-    std::vector<Entry> entries;
+  // A scene names a few dozen types thousands of times; the registry is asked once for each.
+  const ComponentTypeInfo* FindType(const std::string& name) {
+    for (auto& [known, info] : typeCache_)
+      if (known == name) return info;
+    const ComponentTypeInfo* info = ComponentRegistry::Find(name);
+    typeCache_.emplace_back(name, info);
+    return info;
+  }
+
+  struct ComponentEntry {
+    std::string type;
+    int ordinal;
+    const JsonNode* fields;
+    bool listForm = false;
+  };
+
+  void BuildComponents(const JsonNode& v, const Ctx& ctx, GameObject* g, const std::string& path) {
+    using Entry = ComponentEntry;
+    std::vector<Entry>& entries = entries_;  // one list reused by every object (no call nests)
+    entries.clear();
     if (v.is_object()) {
       for (auto it = v.begin(); it != v.end(); ++it) {
         std::string type;
@@ -816,7 +828,7 @@ class Builder {
       }
     } else if (v.is_array()) {
       std::map<std::string, int> counts;
-      for (const Json& e : v) {
+      for (const JsonNode& e : v) {
         auto t = e.is_object() ? e.find("type") : e.end();
         if (!e.is_object() || t == e.end() || !t->is_string()) {
           Error(SceneError::WrongValueType, ctx, e, path, "a component in a list is {\"type\": \"Type\", fields...}");
@@ -849,7 +861,7 @@ class Builder {
               "the Transform is set with position, rotation and scale on the object");
         continue;
       }
-      const ComponentTypeInfo* info = ComponentRegistry::Find(e.type);
+      const ComponentTypeInfo* info = FindType(e.type);
       if (!info) {
         Error(SceneError::UnknownComponentType, ctx, *e.fields, path, "no component type \"" + e.type + "\"");
         continue;
@@ -876,13 +888,13 @@ class Builder {
     }
   }
 
-  void ReadComponentFields(const ComponentTypeInfo& info, Component* c, const Json& fields, const Ctx& ctx,
+  void ReadComponentFields(const ComponentTypeInfo& info, Component* c, const JsonNode& fields, const Ctx& ctx,
                            const std::string& path, bool listForm) {
     const FieldTableBase& table = info.fields();
     void* self = info.toObject(c);
     ValueSite site = Site(ctx, path);
     for (auto it = fields.begin(); it != fields.end(); ++it) {
-      const std::string& k = it.key();
+      std::string_view k = it.key();
       if (listForm && k == "type") continue;
       const FieldInfo* f = table.FindField(k);
       if (!f) {
@@ -894,8 +906,8 @@ class Builder {
             c->SetEnabled(it.value().get<bool>());
           continue;
         }
-        Error(SceneError::UnknownField, ctx, it.value(), path, info.name + " has no field \"" + k + "\"",
-              info.name + "." + k);
+        Error(SceneError::UnknownField, ctx, it.value(), path, info.name + " has no field \"" + std::string(k) + "\"",
+              info.name + "." + std::string(k));
         continue;
       }
       // A field written again (instance over template, overrides) drops the references read
@@ -940,7 +952,7 @@ class Builder {
     return path;
   }
 
-  void OnReference(void* address, const ValueType& type, std::string path, const Json& at, const ValueSite& site,
+  void OnReference(void* address, const ValueType& type, std::string path, const JsonNode& at, const ValueSite& site,
                    const std::string& fieldPath) {
     size_t previous = kNoRef;
     if (currentKey_) {
@@ -1049,6 +1061,8 @@ class Builder {
   std::vector<GameObject*> templates_;
   std::vector<PendingRef> pending_;
   std::unordered_map<void*, size_t> pendingByKey_;  // field address -> its latest reference
+  std::vector<std::pair<std::string, const ComponentTypeInfo*>> typeCache_;
+  std::vector<ComponentEntry> entries_;
   int trackFields_ = 0;  // > 0 while an object made from a template is built
   void* currentKey_ = nullptr;
   const Ctx* currentCtx_ = nullptr;
@@ -1057,7 +1071,7 @@ class Builder {
   std::vector<Ref<GameObject>> created_;
   // Where the build is, for an exception's report.
   const JsonDoc* currentDoc_ = nullptr;
-  const Json* currentNode_ = nullptr;
+  const JsonNode* currentNode_ = nullptr;
   const std::string* currentPath_ = nullptr;
   std::string_view currentField_;
   bool whereSaved_ = false;
