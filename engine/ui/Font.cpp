@@ -57,12 +57,15 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string nam
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string name) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     LogErrorF("font '{}': cannot open {}", name, path);
     return nullptr;
   }
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read: a character at a time costs more than the rest of loading a font.
+  std::vector<uint8_t> data(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) data.clear();
   return FromMemory(std::move(data), std::move(name));
 }
 
