@@ -9,9 +9,10 @@
 //   BM_ColdLaunchFreshProcess/headless:0/cache:C   in a window (540x960), drawing those frames
 //   BM_BareSdlGlStart                              the yardstick alone
 // cache:0 gives every run an empty XDG_CACHE_HOME (generated textures and sounds made from
-// their recipes); cache:1 one that a run before the timing filled. Counters: bare_ms (the
-// yardstick's time in the same iterations), ratio (launch / yardstick), frames (the frames the
-// game ran: the first that takes a tap).
+// their recipes); cache:1 one that a run before the timing filled. Counters: cpu_ms (the game
+// process's own CPU time, user and system), bare_ms (the yardstick's time in the same
+// iterations), ratio (launch / yardstick), frames (the frames the game ran: the first that
+// takes a tap).
 //
 // Run it on one core from a release build, five times, and quote the medians:
 //   cmake --preset release && cmake --build build/release -j8 --target tf_launch_bench
@@ -41,6 +42,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,8 +100,9 @@ void WriteConsent(const fs::path& dir) {
 }
 
 // Runs `argv` to its end with `env` added to this environment and its output discarded;
-// returns the wall time in seconds, or a negative number when it failed.
-double RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+// returns the wall time in seconds, or a negative number when it failed. `cpu` gets the
+// process's own CPU time (user and system), which other work on the core does not stretch.
+double RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env, double* cpu = nullptr) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -125,8 +128,12 @@ double RunProcess(const std::vector<std::string>& argv, const std::vector<std::s
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (cpu)
+    *cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
@@ -150,26 +157,29 @@ void BM_ColdLaunchFreshProcess(benchmark::State& state) {
     return;
   }
   // Manual time: only the launch counts; the yardstick and the folders are kept out of it.
-  double bareTotal = 0, launchTotal = 0;
+  double bareTotal = 0, launchTotal = 0, cpuTotal = 0;
   int iterations = 0, bareRuns = 0;
   for (auto _ : state) {
     std::unique_ptr<TempDir> emptyCache;
     if (!cached) emptyCache = std::make_unique<TempDir>("empty");
     const std::string cacheDir = cached ? warmCache.path.string() : emptyCache->path.string();
     const double bare = BareStart();
-    const double launch = RunProcess(argv, {"SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + cacheDir});
+    double cpu = 0;
+    const double launch = RunProcess(argv, {"SDL_AUDIODRIVER=dummy", "XDG_CACHE_HOME=" + cacheDir}, &cpu);
     if (launch < 0) {
       state.SkipWithError("the game exited with an error");
       break;
     }
     state.SetIterationTime(launch);
     launchTotal += launch;
+    cpuTotal += cpu;
     ++iterations;
     if (bare > 0) {
       bareTotal += bare;
       ++bareRuns;
     }
   }
+  if (iterations > 0) state.counters["cpu_ms"] = cpuTotal / iterations * 1000;
   if (bareRuns > 0) {
     state.counters["bare_ms"] = bareTotal / bareRuns * 1000;
     state.counters["ratio"] = (launchTotal / iterations) / (bareTotal / bareRuns);
