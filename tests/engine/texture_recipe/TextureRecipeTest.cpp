@@ -1,5 +1,6 @@
 #include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/render/TextureRecipe.h"
 #include "engine/scene/Asset.h"
 #include "engine/render/Texture.h"
@@ -112,6 +113,25 @@ TEST(TextureRecipe, TextureAssetsFallBackToRecipeFiles) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->width(), 160);
   EXPECT_EQ(TextureRecipe::Load("no_such_recipe"), nullptr);
+}
+
+// Nothing makes a recipe's pixels until something needs them: not loading, not time. With a
+// window (a Prefetch user) the workers make them ahead of the first read.
+TEST(TextureRecipe, PixelsAreMadeOnlyForAReaderOrAheadForAWindow) {
+  const std::string recipe = R"({"size": [64, 64], "shapes": [{"type": "circle", "center": [32, 32], "radius": 20}]})";
+  auto headless = TextureRecipe::FromJson(recipe, "headless");
+  Prefetch::WaitIdle();  // no user: returns at once, and nothing ran
+  EXPECT_FALSE(headless->pixelsReady());
+  EXPECT_EQ(headless->GetPixel(32, 32).a, 1.0f);  // a reader makes them
+  EXPECT_TRUE(headless->pixelsReady());
+
+  auto windowed = TextureRecipe::FromJson(recipe, "windowed");
+  {
+    Prefetch::User window;
+    Prefetch::WaitIdle();
+    EXPECT_TRUE(windowed->pixelsReady()) << "made by a worker before anything read it";
+  }
+  EXPECT_TRUE(windowed->pixels() == headless->pixels());
 }
 
 // Every shipped recipe, three ways: loaded with an empty cache (painted and written), loaded
