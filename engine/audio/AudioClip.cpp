@@ -27,13 +27,12 @@ AudioClip::AudioClip(std::string name, int channels, int64_t frames, SampleSourc
 void AudioClip::Make() const {
   Pending& p = *pending_;
   if (p.done) return;
-  std::call_once(p.once, [this, &p] {
-    std::vector<float> samples = p.make ? p.make() : std::vector<float>();
-    p.make = nullptr;
-    samples.resize(static_cast<size_t>(frames_ * channels_), 0.0f);
-    data_ = std::move(samples);
-    p.done = true;
-  });
+  std::vector<float> samples = p.make ? p.make() : std::vector<float>();
+  samples.resize(static_cast<size_t>(frames_ * channels_), 0.0f);
+  std::lock_guard lock(p.mutex);
+  if (p.done) return;  // made beside us and handed over first
+  data_ = std::move(samples);
+  p.done = true;
 }
 
 namespace {

@@ -2,8 +2,9 @@
 // immutable once made and shared by pointer, so the mixer thread can keep playing one that game
 // code has dropped. Made from 16-bit PCM WAV files or from synth recipes (AudioSynth.h).
 // A recipe clip knows its length at once and makes its samples when they are first wanted
-// (by a Prefetch worker, by Play with a real device, or by the mixer), once; headless runs,
-// whose null device only counts time, never make them.
+// (by a Prefetch worker, by Play with a real device, or by the mixer); headless runs, whose
+// null device only counts time, never make them. Nobody waits for a worker: should two threads
+// make them at once, the first to finish hands its samples over and the other drops its own.
 #pragma once
 
 #include <atomic>
@@ -60,8 +61,8 @@ class AudioClip {
 
  private:
   struct Pending {
-    std::once_flag once;
-    SampleSource make;
+    SampleSource make;  // may run on two threads at once: generators read only what they hold
+    std::mutex mutex;   // guards the hand-over into data_
     std::atomic<bool> done{false};
   };
   void Make() const;
@@ -69,7 +70,7 @@ class AudioClip {
   std::string name_;
   int channels_;
   int64_t frames_;
-  mutable std::vector<float> data_;  // written once, inside the pending guard, for deferred clips
+  mutable std::vector<float> data_;  // written once, under the pending mutex, for deferred clips
   std::unique_ptr<Pending> pending_;
 };
 

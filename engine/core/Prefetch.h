@@ -3,9 +3,10 @@
 // a real audio device: each holds a Prefetch::User), low-priority workers make them before the
 // frame or the sound that first needs them. Headless runs hold no User, so no worker starts
 // and nothing is made that only a window or a speaker would use.
-// Work items hold their assets weakly (a dropped asset is skipped) and go through the asset's
-// own once-only guard, so whoever needs a result first makes it and a queued item may find
-// nothing left to do. Work must not log (the log is the game thread's).
+// Workers run only in spare time (the idle scheduling class), so nothing waits for them: the
+// game thread makes what it needs itself when no worker has yet, and a queued item may find
+// nothing left to do. Items hold their assets weakly (a dropped asset is skipped). Work must
+// not log (the log is the game thread's).
 #pragma once
 
 #include <functional>

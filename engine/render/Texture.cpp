@@ -83,20 +83,21 @@ std::shared_ptr<Texture> Texture::Deferred(int width, int height, PixelSource ma
 }
 
 void Texture::Pending::Make() {
-  std::call_once(once, [this] {
-    std::vector<uint8_t> px = make ? make() : std::vector<uint8_t>();
-    make = nullptr;
-    if (px.size() != bytes) {
-      px.assign(bytes, 0);
-      for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 2] = px[i + 3] = 255;  // magenta
-    }
-    pixels = std::move(px);
-    done = true;
-  });
+  if (done) return;
+  std::vector<uint8_t> px = make ? make() : std::vector<uint8_t>();
+  if (px.size() != bytes) {
+    px.assign(bytes, 0);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 2] = px[i + 3] = 255;  // magenta
+  }
+  std::lock_guard lock(mutex);
+  if (done) return;  // made beside us and handed over first
+  pixels = std::move(px);
+  done = true;
 }
 
 void Texture::TakeDeferred() const {
   deferred_->Make();
+  std::lock_guard lock(deferred_->mutex);
   pixels_ = std::move(deferred_->pixels);
   taken_ = true;
 }

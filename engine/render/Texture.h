@@ -6,8 +6,10 @@
 // Assets::Get<Texture>(name) loads assets/textures/<name>.png, or one of the generated names
 // listed in TextureGen.h.
 // Deferred textures know their size at once and make their pixels when something first reads
-// them (the GL upload, a test, a screenshot), once, on whichever thread asks first; headless
-// runs never read them, so they never pay for them. Prefetch workers may make them early.
+// them (the GL upload, a test, a screenshot); headless runs never read them, so they never pay
+// for them. Prefetch workers may make them early. The game thread never waits for a worker
+// (which runs only in spare time): should both be making them at once, the first to finish
+// keeps its pixels and the other drops its own, which are the same.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -91,10 +93,10 @@ class Texture : public Asset {
 
  private:
   struct Pending {
-    std::once_flag once;
-    PixelSource make;
+    PixelSource make;  // may run on two threads at once: generators read only what they hold
     size_t bytes = 0;
-    std::vector<uint8_t> pixels;  // made once, then moved into the texture
+    std::mutex mutex;             // guards the hand-over of the pixels
+    std::vector<uint8_t> pixels;  // the first result, then moved into the texture
     std::atomic<bool> done{false};
     void Make();
   };
