@@ -98,7 +98,11 @@ void Texture::Pending::Make() {
 void Texture::TakeDeferred() const {
   deferred_->Make();
   std::lock_guard lock(deferred_->mutex);
-  pixels_ = std::move(deferred_->pixels);
+  // A copy of this texture (or a worker just finishing) may share the pending pixels.
+  if (deferred_.use_count() > 1)
+    pixels_ = deferred_->pixels;
+  else
+    pixels_ = std::move(deferred_->pixels);
   taken_ = true;
 }
 

@@ -344,6 +344,8 @@ AtlasGlyph FontAtlas::Rasterize(char32_t codepoint) {
     pending->info = &info;
     pending->scale = scale_;
     pending->size = pageSize_;
+    // Drawn on the game thread only: a page is never queued for the prefetch workers, since its
+    // list of glyphs grows as text is drawn.
     auto page = Texture::Deferred(pageSize_, pageSize_, [pending] { return pending->Draw(); },
                                   fmt::format("{}@{}#{}", font_.name, pixelSize_, pages_.size()));
     page->wrapMode = TextureWrap::Clamp;
