@@ -1,5 +1,6 @@
 // Store speed on the real disk: a flush of 120,000 changed keys and an Open that loads (and
-// checks) a store of 60 keys (about the game's own), 1,000, 10,000 and 120,000 keys. The file
+// checks) a store of 60 keys (about the game's own), 1,000, 10,000 and 120,000 keys, and of
+// 120,000 keys a tenth of them doubles (BM_Open120kKeys). The file
 // lives in TF_BENCH_DIR when set, else the system temp folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -24,10 +25,15 @@ std::filesystem::path BenchDir(const char* name) {
   return dir;
 }
 
-// Keys shaped like game data: a third each of ints, floats and strings.
-void Fill(tf::KeyValueStore& store, int round, int keys = kKeys) {
+// Keys shaped like game data: a third each of ints, floats and strings; with `doubles`, every
+// tenth key a double instead (an egg's age and warmth).
+void Fill(tf::KeyValueStore& store, int round, int keys = kKeys, bool doubles = false) {
   for (int i = 0; i < keys; ++i) {
     const std::string id = std::to_string(i);
+    if (doubles && i % 10 == 9) {
+      store.SetDouble("Age_" + id, static_cast<double>(round) + static_cast<double>(i) / 60.0);
+      continue;
+    }
     switch (i % 3) {
       case 0: store.SetInt("DC_Tile_" + id + "_-7", round * kKeys + i); break;
       case 1: store.SetFloat("Pos_" + id, static_cast<float>(round) + 0.25f * static_cast<float>(i)); break;
@@ -85,13 +91,13 @@ void BM_SaveOf20ChangedKeys(benchmark::State& state) {
 BENCHMARK(BM_SaveOf20ChangedKeys)->Unit(benchmark::kMicrosecond);
 
 // Opens a closed store of `keys` keys again and again; closing (freeing the keys) is not timed.
-void OpenRounds(benchmark::State& state, const char* name, int keys) {
+void OpenRounds(benchmark::State& state, const char* name, int keys, bool doubles = false) {
   tf::Log::SetEchoToStderr(false);
   const auto dir = BenchDir(name);
   const auto path = dir / "store.sqlite3";
   {
     tf::KeyValueStore store(path);
-    Fill(store, 0, keys);
+    Fill(store, 0, keys, doubles);
     store.Save();
   }
   tf::KeyValueStore store;
@@ -111,7 +117,8 @@ void BM_OpenKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenKeys)->Unit(benchmark::kMillisecond)->Arg(60)->Arg(1000)->Arg(10000)->Arg(kKeys);
 
-void BM_Open120kKeys(benchmark::State& state) { OpenRounds(state, "open", kKeys); }
+// A tenth of the keys are doubles.
+void BM_Open120kKeys(benchmark::State& state) { OpenRounds(state, "open", kKeys, true); }
 BENCHMARK(BM_Open120kKeys)->Unit(benchmark::kMillisecond);
 
 // A read during play: one lookup in a store of 120k keys.
