@@ -16,6 +16,7 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -139,6 +140,7 @@ struct FileCheck {
   enum class Verdict { Ok, Damaged, Unavailable } verdict = Verdict::Ok;
   std::string why;
   bool hasContent = false;
+  std::uint64_t size = 0;
   // Damaged by a cut: the whole pages before it (salvageBytes) may still hold rows.
   bool salvage = false;
   std::uint64_t salvageBytes = 0;
@@ -176,6 +178,7 @@ FileCheck CheckFile(const std::filesystem::path& path) {
   }
   if (got == 0) return out;  // an empty file is a valid empty database
   out.hasContent = true;
+  out.size = static_cast<std::uint64_t>(st.st_size);
   auto damaged = [&](std::string why, bool salvage) {
     out.verdict = FileCheck::Verdict::Damaged;
     out.why = std::move(why);
@@ -227,6 +230,47 @@ void CloseUnused(sqlite3* db) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_close_v2(db);
 }
+
+// SQLite's quick check of every page: rc when it could not run, else `problem` is empty for a
+// sound file or the first thing found wrong.
+struct PageCheck {
+  int rc = SQLITE_OK;
+  std::string problem;
+};
+
+PageCheck QuickCheck(sqlite3* db) {
+  PageCheck out;
+  Statement query;
+  if ((out.rc = Prepare(db, "PRAGMA quick_check(1)", query)) != SQLITE_OK) return out;
+  if ((out.rc = sqlite3_step(query.get())) != SQLITE_ROW) return out;
+  out.rc = SQLITE_OK;
+  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
+  if (!verdict || std::strcmp(verdict, "ok") != 0) {
+    out.problem = verdict ? verdict : "no answer";
+    std::replace(out.problem.begin(), out.problem.end(), '\n', ' ');
+    if (out.problem.size() > 160) out.problem = out.problem.substr(0, 160) + "...";
+  }
+  return out;
+}
+
+// The same on a connection of its own, so a large file is checked while the store loads it.
+PageCheck QuickCheckBeside(const std::filesystem::path& path, int busyTimeoutMs) {
+  sqlite3* db = nullptr;
+  const std::string uri = FileUri(path, "mode=ro");
+  PageCheck out;
+  out.rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (out.rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    out = QuickCheck(db);
+  }
+  CloseUnused(db);
+  return out;
+}
+
+// From this size on the check runs beside the load (about 30,000 keys); below it a second
+// connection costs more than it saves.
+constexpr std::uint64_t kCheckBesideBytes = 1 << 20;
 
 }  // namespace
 
@@ -461,7 +505,23 @@ KeyValueStore::AttachOutcome KeyValueStore::Attach(const std::filesystem::path& 
   bool hasTable = false;
   std::string why;
   int code = SQLITE_OK;
-  const AttachResult read = ReadFile(db, file.hasContent || WalHasFrames(path), false, hasTable, why, code);
+  const bool check = file.hasContent || WalHasFrames(path);
+  std::future<PageCheck> beside;
+  if (check && file.size >= kCheckBesideBytes) {
+    beside = std::async(std::launch::async, QuickCheckBeside, path, kBusyTimeoutMs);
+  }
+  AttachResult read = ReadFile(db, check && !beside.valid(), false, hasTable, why, code);
+  if (beside.valid()) {
+    const PageCheck pages = beside.get();
+    if (pages.rc != SQLITE_OK && read == AttachResult::Ok) {
+      why = fmt::format("could not be read (quick check: {})", sqlite3_errstr(pages.rc));
+      code = pages.rc;
+      read = IsDamage(pages.rc) ? AttachResult::Damaged : AttachResult::Unavailable;
+    } else if (!pages.problem.empty()) {
+      LogErrorF("Store: {} fails SQLite's quick check ({})", path.string(), pages.problem);
+      read = AttachResult::Damaged;  // what Load read is carried over
+    }
+  }
   if (read != AttachResult::Ok) {
     if (!why.empty()) LogErrorF("Store: {} {}", path.string(), why);
     CloseUnused(db);
@@ -524,18 +584,12 @@ KeyValueStore::AttachResult KeyValueStore::ReadFile(sqlite3* db, bool checkPages
   // connection that will write nothing that only lets the rows before the cut be saved.
   if (knownDamaged) sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
   if (checkPages && !knownDamaged) {
-    // Walks every page once (and leaves them in the cache for Load).
-    if ((rc = Prepare(db, "PRAGMA quick_check(1)", query)) != SQLITE_OK) return failed(rc, "quick check");
-    if ((rc = sqlite3_step(query.get())) != SQLITE_ROW) return failed(rc, "quick check");
-    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
-    if (!verdict || std::strcmp(verdict, "ok") != 0) {
-      std::string first = verdict ? verdict : "no answer";
-      std::replace(first.begin(), first.end(), '\n', ' ');
-      if (first.size() > 160) first = first.substr(0, 160) + "...";
-      LogErrorF("Store: {} fails SQLite's quick check ({})", sqlite3_db_filename(db, "main"), first);
+    const PageCheck check = QuickCheck(db);
+    if (check.rc != SQLITE_OK) return failed(check.rc, "quick check");
+    if (!check.problem.empty()) {
+      LogErrorF("Store: {} fails SQLite's quick check ({})", sqlite3_db_filename(db, "main"), check.problem);
       knownDamaged = true;
     }
-    query.reset();
   }
 
   // The schema: a "kv" table of ours, or nothing at all (a new file).

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cstdio>
 #include <filesystem>
@@ -129,6 +134,37 @@ TEST_F(AppRunTest, MalformedReplayNamesItsLineAndExitsWithTwo) {
   EXPECT_FALSE(fs::exists(dir / "save")) << "a bad replay must not start the game";
   RunResult missing = RunApp("--replay " + Path("nothing.txt") + " " + SaveDir());
   EXPECT_EQ(missing.code, 2) << missing.output;
+  fs::create_directory(dir / "folder");
+  RunResult folder = RunApp("--replay " + Path("folder") + " " + SaveDir());
+  EXPECT_EQ(folder.code, 2) << folder.output;
+  EXPECT_NE(folder.output.find("is a folder, not a recording"), std::string::npos) << folder.output;
+  EXPECT_FALSE(fs::exists(dir / "save")) << "a folder for a replay must not start the game";
+}
+
+// Reading the replay from a pipe nobody writes blocks the game thread before its first frame;
+// a quit signal must still end the run.
+TEST_F(AppRunTest, AQuitSignalEndsARunStuckInABlockingRead) {
+  const fs::path fifo = dir / "replay.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string saveDir = (dir / "save").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl(TF_APP_BIN, TF_APP_BIN, "--replay", fifo.c_str(), "--save-dir", saveDir.c_str(), nullptr);
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  int status = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > until) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the run did not end after SIGTERM";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
 }
 
 // In-process runs: a scene starter puts this probe into the run's world.
