@@ -25,6 +25,7 @@ enum class SceneError {
   BadLayer,              // a layer number outside 0-31 or an unknown layer name
   LookupFailed,          // a path, tag, asset or state listed in assets/checks that is missing
   BuildException,        // code threw while the scene was built (a field setter, an asset loader, a constructor)
+  TooManyObjects,        // the scene would build more objects than SceneLoadOptions::maxObjects
 };
 
 const char* SceneErrorName(SceneError id);

@@ -35,6 +35,7 @@ const char* SceneErrorName(SceneError id) {
     case SceneError::BadLayer: return "BadLayer";
     case SceneError::LookupFailed: return "LookupFailed";
     case SceneError::BuildException: return "BuildException";
+    case SceneError::TooManyObjects: return "TooManyObjects";
   }
   return "?";
 }
@@ -297,6 +298,7 @@ class Builder {
   SceneLoadResult Run(const SceneLoadOptions& options) {
     SceneLoadResult result;
     result.name = scene_.name;
+    maxObjects_ = options.maxObjects;
     world_.BeginActivationBatch();
     try {
       BuildAll(result);
@@ -391,6 +393,15 @@ class Builder {
   void Error(SceneError id, const Ctx& ctx, const Json& at, const std::string& objectPath, std::string message,
              std::string field = {}) {
     errors_.push_back(MakeIssue(id, ctx.doc, &at, std::move(message), objectPath, std::move(field)));
+  }
+
+  // Reported once, where the limit was reached; nothing more is built after it.
+  void TooMany(const Ctx& ctx, const Json& at, const std::string& objectPath) {
+    if (tooMany_) return;
+    tooMany_ = true;
+    Error(SceneError::TooManyObjects, ctx, at, objectPath,
+          fmt::format("the scene would build more than {} objects (templates, repeats and includes counted)",
+                      maxObjects_));
   }
 
   ValueSite Site(const Ctx& ctx, const std::string& path) const { return ValueSite{ctx.doc, path, ctx.index}; }
@@ -535,7 +546,12 @@ class Builder {
       }
     }
     int64_t n = rep->get<int64_t>();
-    for (int64_t i = 0; i < n; ++i) {
+    // Checked before building, so nested repeats are refused before they multiply.
+    if (tooMany_ || created_.size() + static_cast<size_t>(n) > maxObjects_) {
+      TooMany(ctx, *rep, parentPath);
+      return;
+    }
+    for (int64_t i = 0; i < n && !tooMany_; ++i) {
       std::string index = std::to_string(i);
       Ctx inner = ctx;
       inner.index = &index;
@@ -546,6 +562,10 @@ class Builder {
 
   GameObject* BuildObject(const Json& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
                           const Vector3& offset) {
+    if (tooMany_ || created_.size() >= maxObjects_) {
+      TooMany(ctx, node, parentPath);
+      return nullptr;
+    }
     const Json* body = nullptr;  // the template's JSON for instances
     Ctx bodyCtx;
     if (auto t = node.find("template"); t != node.end()) {
@@ -932,6 +952,8 @@ class Builder {
   std::map<int, std::string> previousLayerNames_;
   // Every object made, so a build that stops part way can take them all back.
   std::vector<Ref<GameObject>> created_;
+  size_t maxObjects_ = kMaxSceneObjects;
+  bool tooMany_ = false;
   // Where the build is, for an exception's report.
   const JsonDoc* currentDoc_ = nullptr;
   const Json* currentNode_ = nullptr;
