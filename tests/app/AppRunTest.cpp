@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/WallClock.h"
+#include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,46 @@ TEST_F(AppRunTest, AQuitSignalEndsARunStuckInABlockingRead) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+}
+
+// The game starts whatever it finds in the save folder: a damaged store goes aside unchanged,
+// an unusable one stays where it is.
+TEST_F(AppRunTest, TheGameStartsOnADamagedOrUnusableStore) {
+  const fs::path save = dir / "save";
+  const fs::path store = save / "store.sqlite3";
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& store);
+    bool movedAside;
+  };
+  const Case cases[] = {
+      {"cut inside its second page", [](const fs::path& p) { fs::resize_file(p, 5000); }, true},
+      {"a folder where its journal goes", [](const fs::path& p) { fs::create_directory(p.string() + "-wal"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(save);
+    {
+      KeyValueStore made(store);
+      made.SetInt("CoinsCollected", 250);
+      ASSERT_TRUE(made.SaveAndWait());
+    }
+    c.spoil(store);
+    const std::string before = ReadAll(store);
+    RunResult r = RunApp("--headless --frames 30 " + SaveDir());
+    EXPECT_EQ(r.code, 0) << r.output;
+    bool moved = false;
+    for (const auto& e : fs::directory_iterator(save)) {
+      const std::string name = e.path().filename().string();
+      if (name.find(".corrupt-") == std::string::npos || name.ends_with("-wal") || name.ends_with("-shm")) continue;
+      moved = true;
+      EXPECT_EQ(ReadAll(e.path()), before) << "the damaged store is kept as it was";
+    }
+    EXPECT_EQ(moved, c.movedAside) << r.output;
+    if (!c.movedAside) {
+      EXPECT_EQ(ReadAll(store), before) << "an unusable store is left alone";
+    }
+  }
 }
 
 // In-process runs: a scene starter puts this probe into the run's world.
