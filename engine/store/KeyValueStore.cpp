@@ -16,7 +16,6 @@
 #include <ctime>
 #include <limits>
 #include <memory>
-#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -140,7 +139,7 @@ struct FileCheck {
   enum class Verdict { Ok, Damaged, Unavailable } verdict = Verdict::Ok;
   std::string why;
   bool hasContent = false;
-  std::uint64_t size = 0;
+  bool walFrames = false;
   // Damaged by a cut: the whole pages before it (salvageBytes) may still hold rows.
   bool salvage = false;
   std::uint64_t salvageBytes = 0;
@@ -178,7 +177,6 @@ FileCheck CheckFile(const std::filesystem::path& path) {
   }
   if (got == 0) return out;  // an empty file is a valid empty database
   out.hasContent = true;
-  out.size = static_cast<std::uint64_t>(st.st_size);
   auto damaged = [&](std::string why, bool salvage) {
     out.verdict = FileCheck::Verdict::Damaged;
     out.why = std::move(why);
@@ -195,7 +193,8 @@ FileCheck CheckFile(const std::filesystem::path& path) {
   }
   // With frames in the journal the file may lag behind its own header until the next
   // checkpoint; SQLite's quick check judges those.
-  if (WalHasFrames(path)) return out;
+  out.walFrames = WalHasFrames(path);
+  if (out.walFrames) return out;
   const auto size = static_cast<std::uint64_t>(st.st_size);
   out.salvageBytes = size - size % pageSize;
   if (size % pageSize != 0) {
@@ -252,25 +251,6 @@ PageCheck QuickCheck(sqlite3* db) {
   }
   return out;
 }
-
-// The same on a connection of its own, so a large file is checked while the store loads it.
-PageCheck QuickCheckBeside(const std::filesystem::path& path, int busyTimeoutMs) {
-  sqlite3* db = nullptr;
-  const std::string uri = FileUri(path, "mode=ro");
-  PageCheck out;
-  out.rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (out.rc == SQLITE_OK) {
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
-    out = QuickCheck(db);
-  }
-  CloseUnused(db);
-  return out;
-}
-
-// From this size on the check runs beside the load (about 30,000 keys); below it a second
-// connection costs more than it saves.
-constexpr std::uint64_t kCheckBesideBytes = 1 << 20;
 
 }  // namespace
 
@@ -505,23 +485,8 @@ KeyValueStore::AttachOutcome KeyValueStore::Attach(const std::filesystem::path& 
   bool hasTable = false;
   std::string why;
   int code = SQLITE_OK;
-  const bool check = file.hasContent || WalHasFrames(path);
-  std::future<PageCheck> beside;
-  if (check && file.size >= kCheckBesideBytes) {
-    beside = std::async(std::launch::async, QuickCheckBeside, path, kBusyTimeoutMs);
-  }
-  AttachResult read = ReadFile(db, check && !beside.valid(), false, hasTable, why, code);
-  if (beside.valid()) {
-    const PageCheck pages = beside.get();
-    if (pages.rc != SQLITE_OK && read == AttachResult::Ok) {
-      why = fmt::format("could not be read (quick check: {})", sqlite3_errstr(pages.rc));
-      code = pages.rc;
-      read = IsDamage(pages.rc) ? AttachResult::Damaged : AttachResult::Unavailable;
-    } else if (!pages.problem.empty()) {
-      LogErrorF("Store: {} fails SQLite's quick check ({})", path.string(), pages.problem);
-      read = AttachResult::Damaged;  // what Load read is carried over
-    }
-  }
+  // The quick check walks every page once and leaves them in the cache, where Load finds them.
+  const AttachResult read = ReadFile(db, file.hasContent || file.walFrames, false, hasTable, why, code);
   if (read != AttachResult::Ok) {
     if (!why.empty()) LogErrorF("Store: {} {}", path.string(), why);
     CloseUnused(db);
@@ -556,15 +521,14 @@ KeyValueStore::AttachOutcome KeyValueStore::Attach(const std::filesystem::path& 
   failedStep = "preparing writes to";
   if (!hasTable && (rc = Exec(db, kCreateTable)) != SQLITE_OK) return fail(rc);
   Statement one;
-  Statement batch;
   Statement erase;
   if ((rc = Prepare(db, UpsertSql(1), one)) != SQLITE_OK) return fail(rc);
-  if ((rc = Prepare(db, UpsertSql(kBatchRows), batch)) != SQLITE_OK) return fail(rc);
   if ((rc = Prepare(db, kEraseById, erase)) != SQLITE_OK) return fail(rc);
+  // The statement of many rows costs as much to prepare as the rest of an Open of a small
+  // store; it is made by the first batch that needs it.
 
   db_ = db;
   upsertOne_ = one.release();
-  upsertBatch_ = batch.release();
   erase_ = erase.release();
   writer_ = std::make_unique<Writer>(*this);
   LogInfoF("Store: opened {} ({} keys)", path.string(), live_);
@@ -579,10 +543,18 @@ KeyValueStore::AttachResult KeyValueStore::ReadFile(sqlite3* db, bool checkPages
     return IsDamage(rc) || knownDamaged ? AttachResult::Damaged : AttachResult::Unavailable;
   };
   int rc = SQLITE_OK;
-  Statement query;
   // SQLite refuses a file shorter than its header says unless told to read what is there; on a
   // connection that will write nothing that only lets the rows before the cut be saved.
   if (knownDamaged) sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+  // One read transaction for the check, the schema and every row: the file is locked once.
+  struct ReadTransaction {
+    sqlite3* db;
+    ~ReadTransaction() {
+      if (!sqlite3_get_autocommit(db) && Exec(db, "COMMIT") != SQLITE_OK) Exec(db, "ROLLBACK");
+    }
+  } transaction{db};
+  Exec(db, "BEGIN");
+  Statement query;
   if (checkPages && !knownDamaged) {
     const PageCheck check = QuickCheck(db);
     if (check.rc != SQLITE_OK) return failed(check.rc, "quick check");
@@ -1289,7 +1261,9 @@ bool KeyValueStore::WriteBatch(Batch& batch) {
     batch.ok = false;
     batch.code = rc;
     batch.error = fmt::format("{}: {} ({})", step, sqlite3_errmsg(db_), sqlite3_errstr(rc));
-    for (sqlite3_stmt* s : {upsertOne_, upsertBatch_, erase_}) sqlite3_reset(s);
+    for (sqlite3_stmt* s : {upsertOne_, upsertBatch_, erase_}) {
+      if (s) sqlite3_reset(s);
+    }
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;
   };
@@ -1350,6 +1324,13 @@ bool KeyValueStore::WriteBatch(Batch& batch) {
     }
     group[inGroup++] = &row;
     if (inGroup == kBatchRows) {
+      if (!upsertBatch_) {
+        step = "preparing";
+        Statement made;
+        if ((rc = Prepare(db_, UpsertSql(kBatchRows), made)) != SQLITE_OK) return fail(rc);
+        upsertBatch_ = made.release();
+        step = "write";
+      }
       for (int i = 0; i < kBatchRows; ++i) bindRow(upsertBatch_, i, *group[i]);
       if ((rc = run(upsertBatch_)) != SQLITE_OK) return fail(rc);
       rows += kBatchRows;
