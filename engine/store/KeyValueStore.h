@@ -45,8 +45,8 @@
 // - Rows that cannot be read (an unknown type tag, a value that does not fit its tag) are
 //   skipped, logged and left on disk; a key set again takes its row over. A row id beyond 2^62
 //   (no store of ours gets there) is renumbered at the next save.
-// - Every member function may be called from one thread at a time; the store locks itself so
-//   that FlushFromAnotherThread can save for a game thread that is stuck outside it.
+// - The store belongs to one thread (the game's). It locks itself only so that
+//   FlushFromAnotherThread can save for a game thread that is stuck outside it.
 #pragma once
 
 #include <chrono>
