@@ -479,6 +479,10 @@ KeyValueStore::AttachOutcome KeyValueStore::Attach(const std::filesystem::path& 
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // The page cache bounds what a large flush can keep in memory before spilling pages into the
+  // WAL mid-transaction; 32 MB holds a store of several hundred thousand keys. Set first, so
+  // the pages the quick check reads are still there for Load (it writes nothing).
+  Exec(db, "PRAGMA cache_size=-32768");
 
   // Everything is read and checked before anything is written, so a file that turns out not
   // to be ours, or damaged, is moved aside exactly as it was found.
@@ -512,11 +516,7 @@ KeyValueStore::AttachOutcome KeyValueStore::Attach(const std::filesystem::path& 
                 mode ? mode : "?");
   }
   journal.reset();
-  // The page cache bounds what a large flush can keep in memory before spilling pages into
-  // the WAL mid-transaction; 32 MB holds a store of several hundred thousand keys.
-  if ((rc = Exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768")) != SQLITE_OK) {
-    return fail(rc);
-  }
+  if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
 
   failedStep = "preparing writes to";
   if (!hasTable && (rc = Exec(db, kCreateTable)) != SQLITE_OK) return fail(rc);
