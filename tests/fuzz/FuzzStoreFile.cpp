@@ -11,14 +11,24 @@
 
 namespace {
 
-std::filesystem::path Folder() {
-  static const std::filesystem::path folder = [] {
+// A folder of this process's own (in memory where there is /dev/shm), gone at exit.
+struct Folder {
+  std::filesystem::path path;
+  Folder() {
     const std::filesystem::path shm = "/dev/shm";
     std::error_code ec;
     const auto base = std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
-    return base / ("tf_fuzz_store_" + std::to_string(::getpid()));
-  }();
-  return folder;
+    path = base / ("tf_fuzz_store_" + std::to_string(::getpid()));
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::filesystem::path& FolderPath() {
+  static const Folder folder;
+  return folder.path;
 }
 
 std::string Bytes(const std::filesystem::path& p) {
@@ -30,7 +40,7 @@ std::string Bytes(const std::filesystem::path& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tf::fuzz::Quiet();
-  const auto folder = Folder();
+  const auto& folder = FolderPath();
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const auto path = folder / "store.sqlite3";
