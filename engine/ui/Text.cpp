@@ -32,7 +32,11 @@ float Text::preferredHeight() const {
 void Text::Populate(Draw2D& list, const UiGeometry& g) {
   if (text.empty()) return;
   Rect layout(0, 0, g.local.width, g.local.height);
+  const size_t first = list.vertices().size();
   DrawText(list, text, settings(), layout, g.pixelScale(), {g.screen.x, g.screen.y}, drawColor());
+  // Half turned on screen: both axes mirrored (an upright element has only y mirrored).
+  if (followHalfTurn && g.toScreen.scale.x < 0 && g.toScreen.scale.y > 0)
+    list.TurnHalfRound(first, {g.screen.x + g.screen.width * 0.5f, g.screen.y + g.screen.height * 0.5f});
 }
 
 void Text::Fields(FieldTable<Text>& t) {
@@ -44,6 +48,7 @@ void Text::Fields(FieldTable<Text>& t) {
   t.AddEnum("alignment", &Text::alignment, TextAnchorNames());
   t.Add("wordWrap", &Text::wordWrap);
   t.Add("lineSpacing", &Text::lineSpacing);
+  t.Add("followHalfTurn", &Text::followHalfTurn);
 }
 
 TF_REGISTER_COMPONENT(Text);
