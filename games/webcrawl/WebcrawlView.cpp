@@ -323,7 +323,6 @@ void WebcrawlView::internalInit() {
   if (GameObject* b = background.Get())
     if (auto* animation = b->GetComponent<Animation>())
       if (AnimationState* idle = animation->GetState("Idle")) idle->speed = kBackgroundIdleSpeed;
-  isGreenPlayerTurn = Random::Value() <= 0.5f;
   SetOn(guiTutorial, false);
 }
 
@@ -342,6 +341,12 @@ void WebcrawlView::internalShowView() {
   SetOn(inGameBackgroundFX, true);
   SetOn(sunray, true);
   AttachNodeModels();
+  // The first starter is drawn here rather than at launch: a draw at launch would shift every
+  // later draw of the run, and with it every recorded visit of the other games.
+  if (!starterDrawn) {
+    isGreenPlayerTurn = Random::Value() <= 0.5f;
+    starterDrawn = true;
+  }
   SetOn(guiTutorial, IsTutorialEnabled(GameName));
   if (AudioSource* music = backgroundAudioSource.Get()) {
     music->SetVolume(0);

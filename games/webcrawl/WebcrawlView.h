@@ -22,7 +22,8 @@
 // - Bad scene data (no web, a start node that names no node, a strand without its glow, fewer
 //   spider records than the defaults need) throws from LoadData or Init: only this game fails.
 // - The coins and glows of the nodes are copied from their templates the first time the view
-//   is shown, not at launch.
+//   is shown, not at launch; the first round's starter is drawn then too (a random draw at
+//   launch would shift the draws of everything after it).
 // - The screen sets its own lighting when shown: a dim ambient light, so each spider is lit
 //   mostly by its player's light, and no fog.
 #pragma once
@@ -239,6 +240,7 @@ class WebcrawlView : public GameBaseView {
   const Spider* SpiderRecord(int id) const;
   void PlaySpiderEffect(const Ref<GameObject>& effectTemplate, const Vector3& at);
 
+  bool starterDrawn = false;
   WC_WebGraph::Removal removal_;
   std::vector<int> destinations_;
 };
