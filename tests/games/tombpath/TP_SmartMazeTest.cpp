@@ -54,6 +54,9 @@ class TombpathMazeSceneTest : public ::testing::Test {
     Log::SetEchoToStderr(false);
     Log::Clear();
     AddRegisteredModules(world, ModuleContext{});
+    // The view's buttons in this file call the controller, which lives in another file of
+    // "Main": an object of that name stands in for it.
+    world.CreateObject("MainController");
     scene = SceneLoader::Load(world, SceneLoader::DefaultScenesRoot(), "main/tombpath.json");
     ASSERT_TRUE(scene.ok) << (scene.errors.empty() ? "" : scene.errors.front().message);
     mazeTemplate = scene.Find("TP_Maze");
