@@ -139,5 +139,20 @@ TEST_F(ReplayTest, QuicksumRaceFromTheOnePlayerPageRunsOutOfTimeAndPaysItsRightA
   EXPECT_EQ(ValueOf(r, "QS_StartingSpeed"), "0");
 }
 
+TEST_F(ReplayTest, TombpathLevelOneWalkedAlongItsCorridorAndLeftByTheExitButton) {
+  VisitResult r = Play("tombpath_level1_walk.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Goalbrawl"), "0");
+  // The exit button saves the maze's data; leaving a level unfinished wins nothing.
+  EXPECT_EQ(ValueOf(r, "TP_Chests"), "0");
+  EXPECT_EQ(ValueOf(r, "TP_Level"), "1");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Tombpath"), "0");
+  EXPECT_FALSE(r.store.count("ShowTutorial_Tombpath")) << "the tutorial clears only with a won level";
+  // The sound button answers only on the menu: the exit button led back there.
+  EXPECT_EQ(ValueOf(r, "OptionsSound"), "0");
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "0");
+}
+
 }  // namespace
 }  // namespace tf::test
