@@ -9,9 +9,6 @@
 
 namespace tf::TP_Rules {
 
-// Levels 1 to kHandBuiltLevels are laid out in the scene; every level above is generated.
-inline constexpr int kHandBuiltLevels = 3;
-
 // What GenerateMaze is asked for at a level, given the uniform value v drawn for it.
 struct MazeRequest {
   int depth = 0;

@@ -27,6 +27,13 @@ class TP_OnAmberGetUp : public StateBehaviour {
   void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer) override;
 };
 
+// The elevator's ride is over: the view shows the fragment it leads to (run when the state
+// is left).
+class TP_OnElevatorExit : public StateBehaviour {
+ public:
+  void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layer) override;
+};
+
 // Removes the animator's object (a one-shot effect whose last state is reached).
 class TP_DestroyAnimatorOnEnter : public StateBehaviour {
  public:

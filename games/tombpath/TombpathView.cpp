@@ -184,8 +184,7 @@ void TombpathView::internalUpdateState() {
 // --- levels
 
 int TombpathView::HandBuiltLevelIndex() const {
-  // Until the maze pieces play, every level is the first hand-built one.
-  return levels.empty() ? -1 : 0;
+  return level >= 1 && level <= static_cast<int>(levels.size()) ? level - 1 : -1;
 }
 
 void TombpathView::ClearLevel() {
@@ -372,6 +371,9 @@ void TombpathView::ShowEndScreen(bool afterShop, int completed, int newLevel) {
 
 void TombpathView::EnterEndGame() {
   SetOn(guiExitButton, false);
+  // The panels would lie over the end screen.
+  SetOn(guiTutorial, false);
+  SetOn(guiTutorialAnubis, false);
   const auto [completed, newLevel] = OnLevelFinish(1.0f, false);
   if (previousState == State::Shop) {
     ShowEndScreen(true, completed, newLevel);

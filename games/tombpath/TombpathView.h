@@ -92,6 +92,8 @@ class TombpathView : public GameBaseView {
   void MusicBoxOutroComplete();
   bool IsPlayingCinematic() const;
   void GenerateMaze();
+  // The statue's tutorial panel (its first refusal while the statue's tutorial flag is set).
+  void ShowAnubisTutorial() { ShowTutorialPanel(guiTutorialAnubis.Get()); }
   // Runs `action` `seconds` of frame time from now, as a task of this view.
   void RunAfter(float seconds, std::function<void()> action);
   // What a hand-built level counts toward, over its pickups and pedestals (inactive included).

@@ -74,29 +74,78 @@ TEXTURES = {
         {"type": "ring", "center": [32, 32], "radius": 27, "width": 7, "color": "#ffffff"},
         {"type": "ring", "center": [32, 32], "radius": 17, "width": 3, "color": "#ffffffa0"},
     ]),
+    # A trap's slab: the floor's sand split by dark cracks, so a careful eye sees it coming.
+    "tp_cracked": scenegen.texture([64, 64], [
+        {"type": "rect", "rect": [0, 0, 64, 64], "color": "#b89a62"},
+        {"type": "rect", "rect": [2, 2, 60, 60], "radius": 3, "color": "#d4b880"},
+        {"type": "line", "from": [4, 20], "to": [30, 34], "width": 2.5, "color": "#4a3218"},
+        {"type": "line", "from": [30, 34], "to": [60, 26], "width": 2, "color": "#4a3218"},
+        {"type": "line", "from": [30, 34], "to": [36, 62], "width": 2, "color": "#4a3218"},
+        {"type": "line", "from": [14, 4], "to": [22, 26], "width": 1.5, "color": "#5a4020"},
+    ], wrap="repeat"),
+    # The periodic trap's doors: bronze with dark grooves.
+    "tp_bronze": scenegen.texture([32, 32], [
+        {"type": "rect", "rect": [0, 0, 32, 32], "color": "#a8703a"},
+        {"type": "rect", "rect": [0, 6, 32, 3], "color": "#6a4220"},
+        {"type": "rect", "rect": [0, 15, 32, 3], "color": "#6a4220"},
+        {"type": "rect", "rect": [0, 24, 32, 3], "color": "#6a4220"},
+    ], wrap="repeat"),
+    # Elevator platforms: plain for the entrance, a white arrow up or a dark arrow down (the
+    # top face shows the texture's bottom edge at the top of the screen).
+    "tp_elevator_plain": scenegen.texture([64, 64], [
+        {"type": "rect", "rect": [0, 0, 64, 64], "color": "#c9b08a"},
+        {"type": "ring", "center": [32, 32], "radius": 22, "width": 5, "color": "#7c5c34"}]),
+    "tp_arrow_up": scenegen.texture([64, 64], [
+        {"type": "rect", "rect": [0, 0, 64, 64], "color": "#c9b08a"},
+        {"type": "polygon", "points": [[32, 58], [56, 32], [42, 32], [42, 6], [22, 6], [22, 32], [8, 32]], "color": "#ffffff"},
+        {"type": "ring", "center": [32, 32], "radius": 30, "width": 3, "color": "#7c5c34"}]),
+    "tp_arrow_down": scenegen.texture([64, 64], [
+        {"type": "rect", "rect": [0, 0, 64, 64], "color": "#c9b08a"},
+        {"type": "polygon", "points": [[32, 6], [56, 32], [42, 32], [42, 58], [22, 58], [22, 32], [8, 32]], "color": "#2a1c10"},
+        {"type": "ring", "center": [32, 32], "radius": 30, "width": 3, "color": "#7c5c34"}]),
+    # The exit's slab: gold-rimmed, with a sun.
+    "tp_exit_slab": scenegen.texture([64, 64], [
+        {"type": "rect", "rect": [0, 0, 64, 64], "color": "#f2c230"},
+        {"type": "rect", "rect": [4, 4, 56, 56], "radius": 4, "color": "#e8cf98"},
+        {"type": "circle", "center": [32, 32], "radius": 12, "color": "#f2c230"},
+        {"type": "ring", "center": [32, 32], "radius": 20, "width": 3, "color": "#f2c230"}]),
+    # A soft ring whose offset the staff tile scrolls.
+    "tp_glow": scenegen.texture([64, 64], [
+        {"type": "ring", "center": [32, 32], "radius": 26, "width": 8, "color": "#ffffffc0"},
+        {"type": "ring", "center": [32, 32], "radius": 18, "width": 3, "color": "#ffffff80"}], wrap="repeat"),
 }
 for name, t in TEXTURES.items():
     write("textures/%s.json" % name, t)
 
+KEY_COLOURS = [("White", "#f4f4f0"), ("Purple", "#8a4fd0"), ("Red", "#d8382e"), ("Blue", "#2f6fe0"), ("Yellow", "#f2d22e"),
+               ("Orange", "#f08a1e"), ("Violet", "#c04ac8"), ("Turquose", "#2fc8c0"), ("Green", "#3ab04a")]
+
 MATERIALS = {
     # The maze's stone
     "tp_floor": scenegen.material("Diffuse", "#ffffff", "tp_sand"),
-    "tp_wall": scenegen.material("Diffuse", "#ffffff", "tp_bricks"),
+    "tp_wall": scenegen.material("Diffuse", "#ffffff", "tp_bricks", [1, 2]),
     "tp_wall_top": scenegen.material("Diffuse", "#9a7444"),
     "tp_blank_wall": scenegen.material("Diffuse", "#ffffff", "tp_rock"),
     "tp_blank_wall_top": scenegen.material("Diffuse", "#6a4e30"),
-    # Pieces still drawn as plain blocks
-    "tp_maze_triggered_trap": scenegen.material("Diffuse", "#c0392b"),
-    "tp_maze_periodic_trap": scenegen.material("Diffuse", "#8e3b8e"),
-    "tp_maze_amber": scenegen.material("Diffuse", "#e8871e"),
-    "tp_maze_gold": scenegen.material("Diffuse", "#ffd23f"),
-    "tp_maze_elevator": scenegen.material("Diffuse", "#3b7be5"),
-    "tp_maze_item_pedestal": scenegen.material("Diffuse", "#9aa0ad"),
+    # The pieces
+    "tp_pit": scenegen.material("Unlit/Color", "#140c06"),
+    "tp_cracked": scenegen.material("Diffuse", "#ffffff", "tp_cracked"),
+    "tp_bronze": scenegen.material("Diffuse", "#ffffff", "tp_bronze"),
+    "tp_elevator_platform": scenegen.material("Diffuse", "#ffffff", "tp_elevator_plain"),
+    "tp_elevator_blue": scenegen.material("Diffuse", "#2f7de0"),
+    "tp_elevator_gold": scenegen.material("Diffuse", "#ffc824"),
+    "tp_exit_slab": scenegen.material("Diffuse", "#ffffff", "tp_exit_slab"),
+    "tp_chest": scenegen.material("Diffuse", "#7a3f1c"),
+    "tp_chest_gold": scenegen.material("Diffuse", "#f2c230"),
+    "tp_statue": scenegen.material("Diffuse", "#2c2a33"),
+    "tp_statue_eye": scenegen.material("Unlit/Color", "#ffd23f"),
+    "tp_glow": scenegen.material("Transparent/Unlit", "#ffffff", "tp_glow"),
+    "tp_hint_bubble": scenegen.material("Transparent/Unlit", [1, 1, 1, 0.85]),
+    "tp_pedestal": scenegen.material("Diffuse", "#b89058"),
+    "tp_amber_gem": scenegen.material("Diffuse", "#ff8c12"),
+    "tp_sparkle": scenegen.material("Particles", "#ffffff", "SoftDot"),
     "tp_maze_traps_disabler": scenegen.material("Diffuse", "#3fbf55"),
-    "tp_maze_music_chest": scenegen.material("Diffuse", "#8a5a32"),
-    "tp_maze_anubis_statue": scenegen.material("Diffuse", "#22232b"),
-    "tp_maze_anubis_staff": scenegen.material("Diffuse", "#3fd6e8"),
-    "tp_maze_final_exit": scenegen.material("Diffuse", "#6cb52f"),
+    "tp_maze_traps_disabler": scenegen.material("Diffuse", "#3fbf55"),
     # The heroine: a teal tunic and a gold band, bright against the sand
     "tp_amber_skin": scenegen.material("Diffuse", "#e3a877"),
     "tp_amber_tunic": scenegen.material("Diffuse", "#168c9c"),
@@ -112,6 +161,8 @@ MATERIALS = {
     "tp_coin": scenegen.material("Diffuse", "#ffcc33"),
     "tp_game_mask": scenegen.material("Transparent/Unlit", [0.05, 0.03, 0.01, 0]),
 }
+for n, c in KEY_COLOURS:
+    MATERIALS["tp_key_" + n.lower()] = scenegen.material("Unlit/Color", c)
 for name, m in MATERIALS.items():
     write("materials/%s.json" % name, m)
 
@@ -140,6 +191,24 @@ SOUNDS = {
                      tone(1760, 0.06, wave="triangle", gain=0.25, at=0.13), tone(1175, 0.08, wave="triangle", gain=0.25, at=0.2)],
     "tp_fall_down": [noise(0.18, 0.8, 240, release=0.12)],
     "tp_get_up": [tone(330, 0.08, wave="sine", gain=0.25), tone(440, 0.1, wave="sine", gain=0.25, at=0.08)],
+    # Three coin chimes played in turn.
+    "tp_gold1": [tone(1318, 0.05, wave="triangle", gain=0.3), tone(1976, 0.12, wave="triangle", gain=0.25, at=0.05)],
+    "tp_gold2": [tone(1480, 0.05, wave="triangle", gain=0.3), tone(2217, 0.12, wave="triangle", gain=0.25, at=0.05)],
+    "tp_gold3": [tone(1661, 0.05, wave="triangle", gain=0.3), tone(2489, 0.12, wave="triangle", gain=0.25, at=0.05)],
+    "tp_amber": [tone(880, 0.08, wave="sine", gain=0.3), tone(1320, 0.08, wave="sine", gain=0.3, at=0.06),
+                 tone(1760, 0.2, wave="sine", gain=0.25, at=0.12)],
+    "tp_shatter": [noise(0.25, 0.7, 2500, color="white", kind="highpass", release=0.15), noise(0.2, 0.6, 300, at=0.05)],
+    "tp_elevator_ride": [tone(110, 0.9, to=160, wave="saw", gain=0.15, release=0.2)],
+    "tp_elevator_arrive": [tone(160, 0.3, to=110, wave="saw", gain=0.15), noise(0.1, 0.5, 200, at=0.28)],
+    "tp_elevator_hide": [noise(0.4, 0.5, 350, release=0.2)],
+    "tp_exit": [tone(523, 0.12, wave="triangle"), tone(659, 0.12, wave="triangle", at=0.12), tone(784, 0.12, wave="triangle", at=0.24),
+                tone(1046, 0.5, wave="triangle", at=0.36)],
+    "tp_take_staff": [tone(392, 0.1, wave="sine"), tone(587, 0.1, wave="sine", at=0.1), tone(784, 0.3, wave="sine", at=0.2)],
+    "tp_take_amber": [tone(784, 0.08, wave="sine"), tone(1175, 0.25, wave="sine", at=0.08)],
+    "tp_deny1": [tone(196, 0.25, wave="square", gain=0.2), tone(147, 0.3, wave="square", gain=0.2, at=0.25)],
+    "tp_deny2": [tone(147, 0.2, wave="square", gain=0.25), tone(147, 0.2, wave="square", gain=0.25, at=0.25),
+                 tone(110, 0.4, wave="square", gain=0.25, at=0.5)],
+    "tp_allow": [tone(262, 0.15, wave="triangle"), tone(392, 0.15, wave="triangle", at=0.15), tone(523, 0.4, wave="triangle", at=0.3)],
 }
 for name, parts in SOUNDS.items():
     write("sounds/%s.json" % name, {"channels": 1, "seed": 5, "normalize": 0.7, "parts": parts})
@@ -188,8 +257,8 @@ pose("amber_start", 0.2, [(0, 0), (0.2, 0)])
 pose("amber_idle", 1.6, [(0, 0), (0.8, 0.025), (1.6, 0)], wrap="loop")
 pose("amber_run", 0.5, [(0, 0.02), (0.125, 0.07), (0.25, 0.02), (0.375, 0.07), (0.5, 0.02)],
      [(0, 10), (0.5, 10)], [(0, 40), (0.25, -40), (0.5, 40)], wrap="loop")
-pose("amber_fall", 0.5, [(0, 0), (0.12, 0.12), (0.5, -1.3)], [(0, 10), (0.5, -20)], [(0, 0), (0.5, -150)],
-     scale=[(0, 1), (0.5, 0.7)])
+pose("amber_fall", 0.4, [(0, 0), (0.1, 0.12), (0.4, -1.3)], [(0, 10), (0.4, -20)], [(0, 0), (0.4, -150)],
+     scale=[(0, 1), (0.4, 0.7)])
 pose("amber_hidden", 0.3, [(0, -1.3), (0.3, -1.3)], scale=[(0, 0.7), (0.3, 0.7)])
 pose("amber_fall_back", 0.45, [(0, 2.6), (0.4, 0), (0.45, 0)], [(0, 0), (0.45, 0)], [(0, -150), (0.45, -60)],
      scale=[(0, 1), (0.4, 1), (0.45, 1)])
@@ -303,19 +372,22 @@ write("animators/tp_gain.json", {"parameters": [], "layers": [animator_layer([
     state("Hidden", "tp_gain_hidden", loop=True), state("Show", "tp_gain_show")],
     [after("Show", "Hidden")], default_state="Hidden")]})
 
-for name, c in CLIPS.items():
-    write("clips/%s.json" % name, c)
 
 
 # ------------------------------------------------------------------ the maze's pieces
 WALL_HEIGHT = 0.8  # low enough that the camera sees over the wall in front of her
+GROUND = {"BoxCollider": {"size": [1, 0.1, 1]}}  # what touch rays hit on a cell that is no floor slab
+
+
+def ground():
+    return obj("Ground", comps=GROUND, layer=FLOOR_LAYER)
 
 
 def wall_piece(name, material, top):
-    """A wall standing on its cell: its collider on the piece, the stone and its cap below it."""
-    return obj(name, comps={"BoxCollider": {"center": [0, WALL_HEIGHT / 2, 0], "size": [1, WALL_HEIGHT, 1]}}, children=[
-        mesh("Block", "Cube", material, [0, WALL_HEIGHT / 2, 0], None, [1, WALL_HEIGHT, 1]),
-        mesh("Top", "Cube", top, [0, WALL_HEIGHT + 0.02, 0], None, [1.02, 0.04, 1.02])])
+    """A wall standing on its cell: a block reaching as far below the floor as above it (no one
+    sees below), so it needs no child to lift it, and the darker cap on its top."""
+    return mesh(name, "Cube", material, None, None, [1, 2 * WALL_HEIGHT, 1], extra={"BoxCollider": {}}, children=[
+        mesh("Top", "Cube", top, [0, 0.5 + 0.0125, 0], None, [1.02, 0.025, 1.02])])
 
 
 def floor_piece(name):
@@ -323,84 +395,457 @@ def floor_piece(name):
     return mesh(name, "Cube", "tp_floor", None, None, [1, 0.1, 1], extra={"BoxCollider": {}}, layer=FLOOR_LAYER)
 
 
-def block(name, material, scale, extra=None):
-    return mesh(name, "Cube", material, None, None, scale, extra=extra)
+def slab(name="Slab", material="tp_floor", pos=(0, 0, 0)):
+    return mesh(name, "Cube", material, list(pos), None, [1, 0.1, 1])
+
+
+def trigger_box(size, centre_y=0.4):
+    return {"isTrigger": True, "center": [0, centre_y, 0], "size": size}
+
+
+def sound_child(name, clip, volume=1.0):
+    return obj(name, comps={"AudioSource": {"outputGroup": "Sound", "clip": clip, "volume": volume, "playOnAwake": False}})
+
+
+def burst(name, colour_a, colour_b, count=24, speed=(1.2, 2.6), pos=(0, 0.3, 0), active=True):
+    return obj(name, list(pos), comps={"ParticleSystem": {
+        "materials": ["tp_sparkle"], "playOnAwake": False, "looping": False, "duration": 0.6,
+        "startLifetime": {"min": 0.5, "max": 0.9, "random": True}, "startSpeed": {"min": speed[0], "max": speed[1], "random": True},
+        "startSize": {"min": 0.08, "max": 0.18, "random": True}, "gravityModifier": 0.4, "maxParticles": count * 2,
+        "bursts": [{"time": 0, "count": count}], "rateOverTime": 0, "shape": "Sphere", "radius": 0.15,
+        "startColor": {"min": colour_a, "max": colour_b, "random": True}}}, active=active)
+
+
+def state_clips(prefix, clips):
+    """Writes one clip per state of a piece's graph (name: (length, curves, wrap))."""
+    for state_name, (length, curves, wrap) in clips.items():
+        CLIPS["tp_%s_%s" % (prefix, state_name.lower())] = clip(state_name, length, curves, wrap)
+
+
+def graph(name, parameters, states, transitions, default):
+    write("animators/%s.json" % name, {"parameters": parameters, "layers": [animator_layer(states, transitions, default)]})
+
+
+# The triggered trap: a cracked slab whose four quarters drop away when she steps on it.
+QUARTERS = [("SlabA", 0.25, 0.25), ("SlabB", -0.25, 0.25), ("SlabC", 0.25, -0.25), ("SlabD", -0.25, -0.25)]
+
+
+def quarters_at(t_keys):
+    """Curves for the four quarters: each key (t, y, tilt) moves all of them alike."""
+    curves = []
+    for n, x, z in QUARTERS:
+        curves.append(tcurve(n, "localPosition.y", [(t, y) for t, y, _ in t_keys]))
+        curves.append(tcurve(n, "localEulerAngles.x", [(t, tilt * (1 if z > 0 else -1)) for t, _, tilt in t_keys]))
+    return curves
+
+
+state_clips("area_trap", {
+    "closed": (0.5, quarters_at([(0, 0, 0), (0.5, 0, 0)]), "loop"),
+    "open": (0.3, quarters_at([(0, 0, 0), (0.1, 0.03, 8), (0.3, -1.2, 40)]), "once"),
+    "OpenIdle": (0.5, quarters_at([(0, -1.2, 40), (0.5, -1.2, 40)]), "loop"),
+    "disableIdle": (0.5, quarters_at([(0, -1.2, 40), (0.5, -1.2, 40)]), "loop"),
+})
+graph("tp_area_trap", [{"name": "Enabled", "type": "bool", "default": True}, {"name": "Shatter", "type": "trigger"}], [
+    state("closed", "tp_area_trap_closed"), state("open", "tp_area_trap_open"),
+    state("OpenIdle", "tp_area_trap_openidle"), state("disableIdle", "tp_area_trap_disableidle")], [
+    on("any", "disableIdle", [{"parameter": "Enabled", "mode": "ifNot"}]),
+    on("closed", "open", [trigger("Shatter")]), after("open", "OpenIdle")], "closed")
+area_trap_model = obj("TP_AreaTrapModel", comps={"Animator": {}}, children=[
+    mesh("Pit", "Cube", "tp_pit", [0, -0.06, 0], None, [0.96, 0.02, 0.96])] + [
+    mesh(n, "Cube", "tp_cracked", [x, 0, z], None, [0.49, 0.1, 0.49]) for n, x, z in QUARTERS])
+
+# The periodic trap: two bronze doors that slide apart over a pit and close again.
+def doors(keys):
+    return [tcurve("DoorL", "localPosition.x", [(t, 0.24 + g) for t, g in keys]),
+            tcurve("DoorR", "localPosition.x", [(t, -0.24 - g) for t, g in keys])]
+
+
+state_clips("periodic_trap", {
+    "closed": (1.4, doors([(0, 0), (1.4, 0)]), "once"),
+    "open": (0.25, doors([(0, 0), (0.25, 0.46)]), "once"),
+    "OpenIdle": (1.0, doors([(0, 0.46), (1.0, 0.46)]), "once"),
+    "closing": (0.3, doors([(0, 0.46), (0.3, 0)]), "once"),
+    "disableIdle": (0.5, doors([(0, 0), (0.5, 0)]), "loop"),
+})
+graph("tp_periodic_trap", [{"name": "Enabled", "type": "bool", "default": True}], [
+    state("closed", "tp_periodic_trap_closed"), state("open", "tp_periodic_trap_open"),
+    state("OpenIdle", "tp_periodic_trap_openidle"), state("closing", "tp_periodic_trap_closing"),
+    state("disableIdle", "tp_periodic_trap_disableidle")], [
+    on("any", "disableIdle", [{"parameter": "Enabled", "mode": "ifNot"}]),
+    after("closed", "open", [{"parameter": "Enabled"}]), after("open", "OpenIdle"), after("OpenIdle", "closing"),
+    after("closing", "closed")], "closed")
+periodic_trap_model = obj("TP_PeriodicTrapModel", comps={"Animator": {}}, children=[
+    mesh("Pit", "Cube", "tp_pit", [0, -0.06, 0], None, [0.96, 0.02, 0.96]),
+    mesh("Frame", "Cube", "tp_wall_top", [0, -0.02, 0], None, [1, 0.06, 1]),
+    mesh("DoorL", "Cube", "tp_bronze", [0.24, 0.0, 0], None, [0.47, 0.1, 0.94]),
+    mesh("DoorR", "Cube", "tp_bronze", [-0.24, 0.0, 0], None, [0.47, 0.1, 0.94])])
+
+# The elevator: a platform in a frame of four posts. The platform carries its arrow (up or
+# down, set by the code), a blue or gold rim (treasure on the other side) and sinks into the
+# floor slab below it when the entrance turns into floor.
+PLATFORM_Y = 0.09
+
+
+def platform_y(keys):
+    return [tcurve("ExitRoot", "localPosition.y", keys)]
+
+
+state_clips("elevator", {
+    "Idle": (0.5, platform_y([(0, PLATFORM_Y), (0.5, PLATFORM_Y)]), "loop"),
+    "EntranceUp": (0.8, platform_y([(0, -1.4), (0.8, PLATFORM_Y)]), "once"),
+    "EntranceDown": (0.8, platform_y([(0, 1.6), (0.8, PLATFORM_Y)]), "once"),
+    "ExitUp": (1.0, platform_y([(0, PLATFORM_Y), (0.25, PLATFORM_Y + 0.04), (1.0, 1.6)]), "once"),
+    "ExitDown": (1.0, platform_y([(0, PLATFORM_Y), (0.25, PLATFORM_Y - 0.03), (1.0, -1.4)]), "once"),
+    "ConvertToFloor": (0.6, platform_y([(0, PLATFORM_Y), (0.6, -0.3)]) + [
+        tcurve("Posts", "localPosition.y", [(0, 0), (0.6, -1.0)])], "once"),
+    "FloorIdle": (0.5, platform_y([(0, -0.3), (0.5, -0.3)]) + [tcurve("Posts", "localPosition.y", [(0, -1.0), (0.5, -1.0)])], "loop"),
+})
+graph("tp_elevator", [{"name": "IsConvertedToFloor", "type": "bool"}], [
+    state("Idle", "tp_elevator_idle"), state("EntranceUp", "tp_elevator_entranceup"),
+    state("EntranceDown", "tp_elevator_entrancedown"),
+    state("ExitUp", "tp_elevator_exitup", behaviours=["TP_OnElevatorExit"]),
+    state("ExitDown", "tp_elevator_exitdown", behaviours=["TP_OnElevatorExit"]),
+    state("ConvertToFloor", "tp_elevator_converttofloor"), state("FloorIdle", "tp_elevator_flooridle")], [
+    on("Idle", "FloorIdle", [{"parameter": "IsConvertedToFloor"}]),
+    after("EntranceUp", "Idle"), after("EntranceDown", "Idle"), after("ExitUp", "Idle"), after("ExitDown", "Idle"),
+    after("ConvertToFloor", "FloorIdle")], "Idle")
+
+
+def post(n, x, z):
+    return mesh(n, "Cube", "tp_wall_top", [x, 0.3, z], None, [0.1, 0.6, 0.1])
+
+
+elevator = obj("TP_MazeElevator", comps={
+    "TP_Elevator": {"elevatorDirectionUpTexture": "tp_arrow_up", "elevatorDirectionDownTexture": "tp_arrow_down"},
+    "BoxCollider": trigger_box([0.6, 0.8, 0.6])}, children=[
+    ground(), slab("FloorSlab"),
+    obj("Model", comps={"Animator": {"controller": "tp_elevator"}}, children=[
+        obj("Posts", children=[post("PostA", 0.44, 0.44), post("PostB", -0.44, 0.44), post("PostC", 0.44, -0.44),
+                               post("PostD", -0.44, -0.44)]),
+        obj("ExitRoot", [0, PLATFORM_Y, 0], children=[
+            mesh("ElevatorPlatform", "Cube", "tp_elevator_platform", None, None, [0.8, 0.06, 0.8], children=[
+                mesh("ElevatorBlue", "Cube", "tp_elevator_blue", [0, -0.25, 0], None, [1.1, 1.0, 1.1]),
+                mesh("ElevatorGold", "Cube", "tp_elevator_gold", [0, -0.25, 0], None, [1.1, 1.0, 1.1], active=False)])])]),
+    sound_child("ElevatorEntranceSound", "tp_elevator_arrive"), sound_child("ElevatorExitSound", "tp_elevator_ride"),
+    sound_child("ElevatorAppearSound", "tp_elevator_arrive"), sound_child("ElevatorHideSound", "tp_elevator_hide")])
+
+# The exit: the chest on a lit slab; her step on it ends the level.
+exit_piece = obj("TP_MazeFinalExit", comps={
+    "TP_FinalExit": {"pickupAudioSource": ref("TP_MazeFinalExit/PickupSound", "AudioSource")},
+    "BoxCollider": trigger_box([0.6, 0.8, 0.6])}, children=[
+    ground(), slab("Slab", "tp_exit_slab"),
+    obj("PuzzleChest", [0, 0.05, 0], children=[
+        mesh("Body", "Cube", "tp_chest", [0, 0.14, 0], None, [0.5, 0.28, 0.34]),
+        mesh("Lid", "Cube", "tp_chest_gold", [0, 0.31, 0], None, [0.52, 0.08, 0.36]),
+        mesh("Band", "Cube", "tp_chest_gold", [0, 0.15, 0.171], None, [0.08, 0.3, 0.01]),
+        mesh("Lock", "Sphere", "tp_staff_gem", [0, 0.22, 0.18], None, [0.07, 0.07, 0.04])]),
+    burst("Sparkles", [1, 0.9, 0.4, 1], [1, 0.75, 0.2, 1], 40, (1.5, 3.2), (0, 0.4, 0)),
+    sound_child("PickupSound", "tp_exit")])
+
+# The staff tile: the statue's staff standing on a small base with a glowing ring.
+state_clips("staff_tile", {
+    "idle": (1.6, [tcurve("StaffTile/StaffBase/AnubisStaff", "localPosition.y", [(0, 0.1), (0.8, 0.16), (1.6, 0.1)])] +
+             scenegen.axis_curves("StaffTile/StaffBase/AnubisStaff", "localScale", [(0, 1), (1.6, 1)]), "loop"),
+    "Pickup": (0.4, [tcurve("StaffTile/StaffBase/AnubisStaff", "localPosition.y", [(0, 0.1), (0.4, 0.9)])] +
+               scenegen.axis_curves("StaffTile/StaffBase/AnubisStaff", "localScale", [(0, 1), (0.4, 0)]), "once"),
+    "idleTaken": (0.5, [tcurve("StaffTile/StaffBase/AnubisStaff", "localPosition.y", [(0, 0.9), (0.5, 0.9)])] +
+                  scenegen.axis_curves("StaffTile/StaffBase/AnubisStaff", "localScale", [(0, 0), (0.5, 0)]), "loop"),
+})
+graph("tp_staff_tile", [], [state("idle", "tp_staff_tile_idle"), state("Pickup", "tp_staff_tile_pickup"),
+                            state("idleTaken", "tp_staff_tile_idletaken")], [after("Pickup", "idleTaken")], "idle")
+
+
+def staff_mesh(name="AnubisStaff", pos=(0, 0, 0), rot=None, active=True, scale=1.0):
+    k = scale
+    return obj(name, list(pos), rot, children=[
+        mesh("Pole", "Cylinder", "tp_staff", [0, 0.3 * k, 0], None, [0.05 * k, 0.3 * k, 0.05 * k]),
+        mesh("Head", "Sphere", "tp_staff_gem", [0, 0.65 * k, 0], None, [0.12 * k, 0.12 * k, 0.12 * k]),
+        mesh("Hook", "Cube", "tp_staff", [0, 0.6 * k, 0.06 * k], [30, 0, 0], [0.05 * k, 0.05 * k, 0.16 * k])], active=active)
+
+
+staff_tile_model = obj("TP_StaffTileModel", comps={"Animator": {}}, children=[
+    obj("StaffTile", children=[slab("Slab", "tp_floor"), obj("StaffBase", [0, 0.05, 0], children=[
+        mesh("Base", "Cylinder", "tp_wall_top", [0, 0.04, 0], None, [0.4, 0.04, 0.4]),
+        mesh("ColorGlow", "Quad", "tp_glow", [0, 0.1, 0], [90, 0, 0], [0.9, 0.9, 1]),
+        staff_mesh("AnubisStaff", (0, 0.1, 0))])])])
+staff_tile = obj("TP_MazeAnubisStaff", comps={
+    "TP_PickupTile": {"modelTemplate": ref("TP_StaffTileModel"), "modelAnimationController": "tp_staff_tile",
+                      "glowColorStaff": [0.35, 0.9, 1.0, 0.9]},
+    "BoxCollider": trigger_box([0.6, 0.8, 0.6])}, children=[
+    ground(), sound_child("TakeSound", "tp_take_staff"), burst("Sparkles", [0.4, 0.9, 1, 1], [1, 1, 1, 1], 30)])
+
+# The statue: a dark jackal-headed guardian on a plinth; it sits down once it holds the staff.
+ARM = "Body/LeftUpperArm"
+state_clips("statue", {
+    "Idle": (2.0, [tcurve("Body", "localPosition.y", [(0, 0), (1, 0.015), (2, 0)]),
+                   tcurve(ARM, "localEulerAngles.x", [(0, 0), (2, 0)]),
+                   tcurve("Body/Head", "localEulerAngles.y", [(0, 0), (2, 0)])], "loop"),
+    "DenyEntrance": (0.8, [tcurve("Body", "localPosition.y", [(0, 0), (0.8, 0)]),
+                           tcurve(ARM, "localEulerAngles.x", [(0, 0), (0.2, -80), (0.6, -80), (0.8, 0)]),
+                           tcurve("Body/Head", "localEulerAngles.y", [(0, 0), (0.2, 20), (0.4, -20), (0.6, 20), (0.8, 0)])], "once"),
+    "DenyEntrance2": (1.0, [tcurve("Body", "localPosition.y", [(0, 0), (0.3, 0.08), (0.5, 0), (1.0, 0)]),
+                            tcurve(ARM, "localEulerAngles.x", [(0, 0), (0.2, -100), (0.8, -100), (1.0, 0)]),
+                            tcurve("Body/Head", "localEulerAngles.y", [(0, 0), (0.15, 30), (0.35, -30), (0.55, 30),
+                                                                       (0.75, -30), (1.0, 0)])], "once"),
+    "AllowEntrance": (1.0, [tcurve("Body", "localPosition.y", [(0, 0), (1.0, 0)]),
+                            tcurve(ARM, "localEulerAngles.x", [(0, 0), (0.4, -90), (1.0, -40)]),
+                            tcurve("Body/Head", "localEulerAngles.y", [(0, 0), (1.0, 0)])], "once"),
+    "IdleSit": (1.0, [tcurve("Body", "localPosition.y", [(0, -0.45), (1.0, -0.45)]),
+                      tcurve(ARM, "localEulerAngles.x", [(0, -40), (1.0, -40)]),
+                      tcurve("Body/Head", "localEulerAngles.y", [(0, 0), (1.0, 0)])], "loop"),
+})
+graph("tp_statue", [], [state("Idle", "tp_statue_idle"), state("DenyEntrance", "tp_statue_denyentrance"),
+                        state("DenyEntrance2", "tp_statue_denyentrance2"), state("AllowEntrance", "tp_statue_allowentrance"),
+                        state("IdleSit", "tp_statue_idlesit")], [
+    after("DenyEntrance", "Idle"), after("DenyEntrance2", "Idle"), after("AllowEntrance", "IdleSit")], "Idle")
+statue_model = obj("TP_StatueModel", comps={"Animator": {}}, children=[
+    mesh("Plinth", "Cube", "tp_wall_top", [0, 0.08, 0], None, [0.7, 0.16, 0.6]),
+    obj("Body", children=[
+        mesh("Legs", "Cube", "tp_statue", [0, 0.4, 0], None, [0.34, 0.5, 0.26]),
+        mesh("Torso", "Cube", "tp_statue", [0, 0.82, 0], None, [0.42, 0.4, 0.26]),
+        mesh("Collar", "Cube", "tp_chest_gold", [0, 1.0, 0.02], None, [0.46, 0.07, 0.3]),
+        obj("Head", [0, 1.16, 0], children=[
+            mesh("Skull", "Cube", "tp_statue", [0, 0.06, 0], None, [0.22, 0.2, 0.22]),
+            mesh("Snout", "Cube", "tp_statue", [0, 0.02, 0.16], None, [0.1, 0.08, 0.16]),
+            mesh("EarL", "Cube", "tp_statue", [0.07, 0.24, -0.02], [0, 0, -10], [0.05, 0.2, 0.05]),
+            mesh("EarR", "Cube", "tp_statue", [-0.07, 0.24, -0.02], [0, 0, 10], [0.05, 0.2, 0.05]),
+            mesh("EyeL", "Cube", "tp_statue_eye", [0.05, 0.1, 0.111], None, [0.04, 0.02, 0.01]),
+            mesh("EyeR", "Cube", "tp_statue_eye", [-0.05, 0.1, 0.111], None, [0.04, 0.02, 0.01])]),
+        obj("LeftUpperArm", [0.25, 0.98, 0], children=[
+            mesh("Limb", "Cube", "tp_statue", [0, -0.15, 0], None, [0.09, 0.3, 0.09]),
+            obj("LeftLowerArm", [0, -0.3, 0], [-60, 0, 0], children=[
+                mesh("Limb", "Cube", "tp_statue", [0, -0.12, 0], None, [0.08, 0.24, 0.08]),
+                obj("LeftLowerArmBracelet", [0, -0.2, 0], children=[
+                    mesh("Bracelet", "Cube", "tp_chest_gold", None, None, [0.1, 0.04, 0.1]),
+                    obj("LeftHand", [0, -0.06, 0], children=[staff_mesh("AnubisStaff", (0, -0.3, 0), active=False, scale=1.2)])])])]),
+        obj("RightArm", [-0.25, 0.98, 0], children=[mesh("Limb", "Cube", "tp_statue", [0, -0.25, 0], None, [0.09, 0.5, 0.09])])]),
+    obj("StaffAppearFXRoot", [0, 1.0, 0.3], children=[obj("StaffAppearSpriteNode1", [0.25, 0, 0]),
+                                                      obj("StaffAppearSpriteNode2", [-0.25, 0, 0])])])
+staff_hint = obj("TP_StaffHint", comps={"Animation": {"clips": ["tp_staff_hint_idle"], "clip": "tp_staff_hint_idle",
+                                                      "playAutomatically": True}}, children=[
+    obj("Float", [0, 1.9, 0], children=[mesh("Bubble", "Sphere", "tp_hint_bubble", None, None, [0.5, 0.5, 0.1]),
+                                        staff_mesh("Staff", (0, -0.28, -0.06), None, scale=0.75)])])
+CLIPS["tp_staff_hint_idle"] = clip("Idle", 2.0, [
+    tcurve("Float", "localPosition.y", [(0, 1.7), (0.3, 1.95), (1.0, 1.85), (1.7, 1.95), (2.0, 1.9)])] +
+    scenegen.axis_curves("Float", "localScale", [(0, 0), (0.25, 1.1), (0.4, 1), (1.8, 1), (2.0, 0)]))
+staff_reveal = burst("TP_StaffReveal", [0.4, 0.9, 1, 1], [1, 0.9, 0.4, 1], 24, (0.8, 1.8), (0, 0, 0))
+statue = obj("TP_MazeAnubisStatue", comps={
+    "TP_AnubisStatue": {"anubisStatueTemplate": ref("TP_StatueModel"), "anubisStatueAnimatorTemplate": "tp_statue",
+                        "staffRevealParticlesTemplate": ref("TP_StaffReveal"), "tutorialAnubisStaffTemplate": ref("TP_StaffHint")},
+    "BoxCollider": [{"center": [0, 0.8, 0], "size": [0.6, 1.6, 0.6]}, dict(trigger_box([1.2, 1.0, 1.2]), center=[0, 0.5, 0])]},
+    children=[sound_child("DenyEntrance1Sound", "tp_deny1"), sound_child("DenyEntrance2Sound", "tp_deny2"),
+              sound_child("AllowEntranceSound", "tp_allow")])
+
+# The pedestal: a short pillar on a pressure plate ringed with nine coloured keys, the amber on
+# top; her body pushing against it takes the ambers.
+keys = []
+for i, (n, c) in enumerate(KEY_COLOURS):
+    a = 2 * math.pi * i / len(KEY_COLOURS)
+    keys.append(mesh("KeyAmber" + n, "Cube", "tp_key_" + n.lower(), [round(0.3 * math.sin(a), 3), 0.07, round(0.3 * math.cos(a), 3)],
+                     [0, round(math.degrees(a), 1), 0], [0.07, 0.04, 0.07]))
+state_clips("pedestal", {
+    "idle": (1.0, [tcurve("PressurePlate", "localPosition.y", [(0, 0), (1, 0)]),
+                   tcurve("ItemAmber", "localPosition.y", [(0, 0.62), (1, 0.62)])], "loop"),
+    "takeSimple": (0.4, [tcurve("PressurePlate", "localPosition.y", [(0, 0), (0.2, -0.04), (0.4, -0.04)]),
+                         tcurve("ItemAmber", "localPosition.y", [(0, 0.62), (0.4, 0.62)])], "once"),
+})
+graph("tp_pedestal", [], [state("idle", "tp_pedestal_idle"), state("takeSimple", "tp_pedestal_takesimple")], [], "idle")
+pedestal_model = obj("TP_PedestalModel", comps={"Animator": {}}, children=[
+    obj("PressurePlate", children=[mesh("Plate", "Cylinder", "tp_wall_top", [0, 0.06, 0], None, [0.76, 0.02, 0.76])] + keys),
+    mesh("Pillar", "Cylinder", "tp_pedestal", [0, 0.3, 0], None, [0.3, 0.24, 0.3]),
+    mesh("Cap", "Cylinder", "tp_chest_gold", [0, 0.56, 0], None, [0.36, 0.02, 0.36]),
+    mesh("ColorGlow", "Quad", "tp_glow", [0, 0.09, 0], [90, 0, 0], [0.9, 0.9, 1]),
+    obj("ItemAmber", [0, 0.62, 0])])
+pedestal_amber = obj("TP_PedestalAmber", comps={"Animation": {"clips": ["tp_amber_spin"], "clip": "tp_amber_spin",
+                                                             "playAutomatically": True}}, children=[
+    mesh("Gem", "Cube", "tp_amber_gem", [0, 0.12, 0], [45, 0, 45], [0.17, 0.17, 0.17])])
+take_ambers = burst("TP_TakeAmbers", [1, 0.6, 0.1, 1], [1, 0.85, 0.3, 1], 30, (1.0, 2.4), (0, 0.1, 0))
+pedestal = obj("TP_MazeItemPedestal", comps={
+    "TP_ItemPedestal": {"itemPedestalTemplate": ref("TP_PedestalModel"), "itemPedestalAnimatorTemplate": "tp_pedestal",
+                        "amberTemplate": ref("TP_PedestalAmber"), "takeAmbersEffectTemplate": ref("TP_TakeAmbers"),
+                        "takeAmberAudioSource": ref("TP_MazeItemPedestal/TakeSound", "AudioSource")},
+    "BoxCollider": {"center": [0, 0.4, 0], "size": [0.42, 0.8, 0.42]}}, children=[sound_child("TakeSound", "tp_take_amber")])
+
+# Pickups: a little stack of coins or an amber gem turning over the cell; taken, it jumps and
+# shrinks away.
+CLIPS["tp_gold_idle"] = clip("idle", 2.0, [tcurve("Spin", "localEulerAngles.y", [(0, 0), (2.0, 360)], "linear")], "loop")
+CLIPS["tp_amber_spin"] = clip("spin", 2.4, [tcurve("Gem", "localEulerAngles.y", [(0, 0), (2.4, 360)], "linear")], "loop")
+CLIPS["tp_pickup_take"] = clip("pickup", 0.6, [tcurve("Spin", "localPosition.y", [(0, 0), (0.25, 0.5), (0.6, 0.7)])] +
+                               scenegen.axis_curves("Spin", "localScale", [(0, 1), (0.25, 1.3), (0.6, 0)]))
+gold_model = obj("TP_GoldModel", comps={"Animation": {"clips": ["tp_gold_idle", "tp_pickup_take"], "clip": "tp_gold_idle",
+                                                      "playAutomatically": True}}, children=[
+    obj("Spin", children=[
+        mesh("Coin0", "Cylinder", "tp_coin", [0, 0.08, 0], None, [0.26, 0.025, 0.26]),
+        mesh("Coin1", "Cylinder", "tp_coin", [0.03, 0.14, 0.02], None, [0.26, 0.025, 0.26]),
+        mesh("Coin2", "Cylinder", "tp_coin", [-0.02, 0.2, -0.01], None, [0.26, 0.025, 0.26])])])
+amber_model = obj("TP_AmberModel", comps={"Animation": {"clips": ["tp_gold_idle", "tp_pickup_take"], "clip": "tp_gold_idle",
+                                                        "playAutomatically": True}}, children=[
+    obj("Spin", children=[mesh("Gem", "Cube", "tp_amber_gem", [0, 0.22, 0], [45, 0, 45], [0.2, 0.2, 0.2])])])
+GOLD_SOUNDS = ["tp_gold1", "tp_gold2", "tp_gold3"]
+
+
+def pickup(name, model, values):
+    return obj(name, comps={"TP_Pickup": dict({"modelTemplate": ref(model)}, **values),
+                            "BoxCollider": trigger_box([0.36, 0.8, 0.36]),
+                            "AudioSource": {"outputGroup": "Sound", "playOnAwake": False}})
 
 
 def marked(name, material, scale, extra=None):
-    """A piece standing on the floor: an unscaled root (the floor copy some pieces get beneath
-    them keeps its own size) holding the piece's component, and the block on top of it."""
+    """A piece the game never asks the maze for (music chests and traps disablers stay off): a
+    block on an unscaled root, so the floor copy beneath it keeps its own size."""
     return obj(name, comps=extra or {}, children=[
         mesh("Block", "Cube", material, [0, round(scale[1] / 2, 3), 0], None, scale)])
 
 
-MARK = [0.6, 0.5, 0.6]
-PICKUP = [0.3, 0.3, 0.3]
+def trap(name, component, model, controller, sound):
+    return obj(name, comps={component: {"modelTemplate": ref(model), "modelAnimationController": controller},
+                            "BoxCollider": trigger_box([0.56, 0.8, 0.56]),
+                            "AudioSource": {"outputGroup": "Sound", "clip": sound, "playOnAwake": False}},
+               children=[ground()])
+
 
 # Field name, template, in the order of TP_SmartMaze's fields.
 PIECES = [
     ("wallTemplate", wall_piece("TP_MazeWall", "tp_wall", "tp_wall_top")),
     ("blankWallTemplate", wall_piece("BlankWall", "tp_blank_wall", "tp_blank_wall_top")),
     ("floorTemplate", floor_piece("TP_MazeFloor")),
-    ("triggeredTrapsTemplate", block("TP_MazeTriggeredTrap", "tp_maze_triggered_trap", [0.9, 0.12, 0.9],
-                                     {"TP_AreaTraps": {}})),
-    ("periodicTrapsTemplate", block("TP_MazePeriodicTrap", "tp_maze_periodic_trap", [0.9, 0.12, 0.9],
-                                    {"TP_PeriodicTrap": {}})),
-    ("amberTemplate", block("TP_MazeAmber", "tp_maze_amber", PICKUP, {"TP_Pickup": {"ambers": 1}})),
-    ("goldTemplate", block("TP_MazeGold", "tp_maze_gold", PICKUP, {"TP_Pickup": {"gold": 1}})),
-    ("elevatorTemplate", block("TP_MazeElevator", "tp_maze_elevator", [0.9, 0.2, 0.9], {"TP_Elevator": {}})),
-    ("itemPedestalTemplate", marked("TP_MazeItemPedestal", "tp_maze_item_pedestal", MARK)),
-    ("trapsDisablerTemplate", marked("TP_MazeTrapsDisabler", "tp_maze_traps_disabler", MARK)),
-    ("musicChestTemplate", marked("TP_MazeMusicChest", "tp_maze_music_chest", MARK)),
-    ("anubisStatueTemplate", marked("TP_MazeAnubisStatue", "tp_maze_anubis_statue", [0.7, 2.2, 0.7],
-                                   {"TP_AnubisStatue": {}})),
-    ("anubisStaffTemplate", marked("TP_MazeAnubisStaff", "tp_maze_anubis_staff", [0.15, 1.4, 0.15])),
-    ("finalExitTemplate", marked("TP_MazeFinalExit", "tp_maze_final_exit", MARK)),
+    ("triggeredTrapsTemplate", trap("TP_MazeTriggeredTrap", "TP_AreaTraps", "TP_AreaTrapModel", "tp_area_trap", "tp_shatter")),
+    ("periodicTrapsTemplate", trap("TP_MazePeriodicTrap", "TP_PeriodicTrap", "TP_PeriodicTrapModel", "tp_periodic_trap",
+                                   "tp_shatter")),
+    ("amberTemplate", pickup("TP_MazeAmber", "TP_AmberModel", {"ambers": 1, "ambersSound": "tp_amber"})),
+    ("goldTemplate", pickup("TP_MazeGold", "TP_GoldModel", {"gold": 1, "goldSounds": GOLD_SOUNDS})),
+    ("elevatorTemplate", elevator),
+    ("itemPedestalTemplate", pedestal),
+    ("trapsDisablerTemplate", marked("TP_MazeTrapsDisabler", "tp_maze_traps_disabler", [0.6, 0.5, 0.6])),
+    ("musicChestTemplate", marked("TP_MazeMusicChest", "tp_chest", [0.6, 0.5, 0.6])),
+    ("anubisStatueTemplate", statue),
+    ("anubisStaffTemplate", staff_tile),
+    ("finalExitTemplate", exit_piece),
 ]
 PIECE = {field: t["name"] for field, t in PIECES}
+PIECE_MODELS = [area_trap_model, periodic_trap_model, staff_tile_model, statue_model, staff_hint, staff_reveal,
+                pedestal_model, pedestal_amber, take_ambers, gold_model, amber_model]
 maze = obj("TP_Maze", comps={"TP_SmartMaze": {field: ref(t["name"]) for field, t in PIECES}})
 
 
 # ------------------------------------------------------------------ hand-built levels
-def plan_cells(rows):
+def plan_cells(rows, start):
     """The cells of a plan drawn as seen on screen: rows top to bottom are z from low to high,
-    columns left to right are x from high to low (the camera looks down -z). 'S' marks the
-    start, which lands on (0, 0). Yields (character, x, z)."""
-    start = [(r, c) for r, row in enumerate(rows) for c, ch in enumerate(row) if ch == "S"]
-    assert len(start) == 1, "a plan has one start"
-    sr, sc = start[0]
+    columns left to right are x from high to low (the camera looks down -z). `start` is the
+    (row, column) of the level's start, which lands on (0, 0). Yields (character, x, z)."""
+    sr, sc = start
     for r, row in enumerate(rows):
         for c, ch in enumerate(row):
             if ch != " ":
                 yield ch, sc - c, r - sr
 
 
-def piece_at(template, name, x, z):
-    return {"template": template, "name": name, "position": [x, 0, z]}
+def start_of(rows):
+    found = [(r, c) for r, row in enumerate(rows) for c, ch in enumerate(row) if ch == "S"]
+    assert len(found) == 1, "a plan has one start"
+    return found[0]
 
 
-def fragment(fid, rows, active):
-    """A fragment of a hand-built level from its plan: '#' a wall, every other mark a floor."""
+def piece_at(template, name, x, z, comps=None):
+    p = {"template": template, "name": name, "position": [x, 0, z]}
+    if comps:
+        p["components"] = comps
+    return p
+
+
+# A plan's marks: '#' wall; '.' floor with gold; 'a' floor with an amber; 'o' floor alone; 'S'
+# the start (floor alone); 'X' the exit; 'T' a triggered trap, 'P' a periodic trap; 'E' an
+# elevator; 'K' the staff; 'A' the statue (on a floor); 'D' a pedestal (on a floor).
+def fragment(fid, rows, active, start, links=None):
+    """A fragment of a hand-built level from its plan. `links` gives, for each 'E' or trap
+    mark by its (row, column), the components it needs (destinations, direction)."""
+    links = links or {}
     kids = []
-    for ch, x, z in plan_cells(rows):
+    for ch, x, z in plan_cells(rows, start):
         cell = "%d_%d" % (x, z)
+        rc = (start[0] + z, start[1] - x)
         if ch == "#":
             kids.append(piece_at(PIECE["wallTemplate"], "Wall_" + cell, x, z))
-        else:
+            continue
+        if ch in ".aoSAD":
             kids.append(piece_at(PIECE["floorTemplate"], "Floor_" + cell, x, z))
+        if ch == ".":
+            kids.append(piece_at(PIECE["goldTemplate"], "Gold_" + cell, x, z))
+        elif ch == "a":
+            kids.append(piece_at(PIECE["amberTemplate"], "Amber_" + cell, x, z))
+        elif ch == "X":
+            kids.append(piece_at(PIECE["finalExitTemplate"], "Exit_" + cell, x, z))
+        elif ch == "T":
+            kids.append(piece_at(PIECE["triggeredTrapsTemplate"], "Trap_" + cell, x, z, links[rc]))
+            kids.append(piece_at(PIECE["goldTemplate"], "Gold_" + cell, x, z))
+        elif ch == "P":
+            kids.append(piece_at(PIECE["periodicTrapsTemplate"], "Trap_" + cell, x, z, links[rc]))
+        elif ch == "E":
+            kids.append(piece_at(PIECE["elevatorTemplate"], "Elevator_" + cell, x, z, links[rc]))
+        elif ch == "K":
+            kids.append(piece_at(PIECE["anubisStaffTemplate"], "Staff_" + cell, x, z))
+        elif ch == "A":
+            kids.append(piece_at(PIECE["anubisStatueTemplate"], "Statue_" + cell, x, z))
+        elif ch == "D":
+            kids.append(piece_at(PIECE["itemPedestalTemplate"], "Pedestal_" + cell, x, z))
     return obj("Fragment%d" % fid, comps={}, children=kids, active=active)
 
 
+def level(number, floors):
+    """A hand-built level: its fragments' plans (the first one's 'S' is the start), each with
+    the links of its elevators and traps."""
+    start = start_of(floors[0][0])
+    return obj("TP_Level%d" % number, comps={}, children=[
+        fragment(i, rows, i == 0, start, links) for i, (rows, links) in enumerate(floors)])
+
+
+# Level 1: one corridor winding to the exit, gold all along it and an amber half way.
 LEVEL1 = [
     "#########",
-    "#...#...#",
+    "#X..#...#",
     "###.#.#.#",
     "#...#.#.#",
-    "#.###.#.#",
+    "#a###.#.#",
     "#.....#S#",
     "#########",
 ]
-levels = [obj("TP_Level1", comps={}, children=[fragment(0, LEVEL1, True)])]
+# Level 2: two floors. Upstairs an elevator (top left) leads down and a trap (right) drops
+# her; downstairs the elevator leads back up, and the exit (top right) is reached from the
+# elevator and from the trap's landing alike.
+LEVEL2_TOP = [
+    "#########",
+    "#..E....#",
+    "#.#####.#",
+    "#.#####.#",
+    "#.#####T#",
+    "#a..S...#",
+    "#########",
+]
+LEVEL2_BOTTOM = [
+    "#########",
+    "#..E...X#",
+    "#####.#.#",
+    "#####.#a#",
+    "#####...#",
+    "#########",
+]
+down = {"TP_Elevator": {"destinationFragment": 1, "directionUp": False}}
+up = {"TP_Elevator": {"destinationFragment": 0, "directionUp": True}}
+drop = {"TP_AreaTraps": {"destinationFragment": 1}}
+# Level 3: the statue bars the way to the exit; its staff lies at the left end of the hall,
+# a pedestal at the right end.
+LEVEL3 = [
+    "#########",
+    "###X#####",
+    "###A#####",
+    "#K....aD#",
+    "####.####",
+    "####S####",
+    "#########",
+]
+levels = [level(1, [(LEVEL1, None)]),
+          level(2, [(LEVEL2_TOP, {(1, 3): down, (4, 7): drop}), (LEVEL2_BOTTOM, {(1, 3): up})]),
+          level(3, [(LEVEL3, None)])]
 
 
 # ------------------------------------------------------------------ the view's objects
@@ -584,19 +1029,35 @@ lose_model = obj("TP_LoseCoinsModel", comps={"Animation": {"clips": ["tp_lose_co
                  children=[mesh(n, "Cylinder", "tp_coin", [0, 0.6, 0], [70, 0, 0], [0.22, 0.22, 0.22]) for n, _, _ in coin_paths])
 lose_coins = obj("TP_LoseCoins", comps={"TP_LoseCoins": {"modelTemplate": ref("TP_LoseCoinsModel"), "startAnimation": "idle"}})
 
+for name, c in CLIPS.items():
+    write("clips/%s.json" % name, c)
+
 scene = {"format": 1, "objects": [view],
-         "templates": [maze] + [t for _, t in PIECES] + levels + [marker, marker_model, lose_coins, lose_model]}
+         "templates": [maze] + [t for _, t in PIECES] + PIECE_MODELS + levels + [marker, marker_model, lose_coins, lose_model]}
 OUT.json_lines("scenes/main/tombpath.json", scene, header="""
 Tombpath: the view with its camera rig, the heroine, the panels and tutorials, the hand-built
 levels (templates copied at each level start) and the generated maze's template with the piece
 templates it copies into each fragment. Written by games/tombpath/scene/make_tombpath_scene.py:
 change the script, not this file.""")
 
+EL = "TP_MazeElevator/"
+STATUE_STAFF = "TP_StatueModel/Body/LeftUpperArm/LeftLowerArm/LeftLowerArmBracelet/LeftHand/AnubisStaff"
 check = {"scene": "Main", "paths": [
     P + "/Model/MainCharacter", P + "/Model/MainCharacter/AmberRoot/NodeBody/BoneRobe5/AnubisStaff",
     P + "/RunSound", P + "/FallIntoTrapSound", P + "/GoldDropSound", P + "/FallDownSound", P + "/DustParticles",
     "TP_DestinationModel/Destination", "TP_DestinationModel/DestinationFlashOffset", "TP_DestinationModel/DestinationOpacity",
-    "TP_Level1/Fragment0", G + "/CoinsGain/Label", G + "/AmbersGain/Label"],
+    G + "/CoinsGain/Label", G + "/AmbersGain/Label",
+    "TP_Level1/Fragment0", "TP_Level2/Fragment0", "TP_Level2/Fragment1", "TP_Level3/Fragment0",
+    EL + "Model", EL + "Model/ExitRoot/ElevatorPlatform", EL + "Model/ExitRoot/ElevatorPlatform/ElevatorBlue",
+    EL + "Model/ExitRoot/ElevatorPlatform/ElevatorGold", EL + "ElevatorEntranceSound", EL + "ElevatorExitSound",
+    EL + "ElevatorAppearSound", EL + "ElevatorHideSound",
+    "TP_MazeFinalExit/PuzzleChest", "TP_MazeAnubisStaff/TakeSound",
+    "TP_StaffTileModel/StaffTile/StaffBase/AnubisStaff", "TP_StaffTileModel/StaffTile/StaffBase/ColorGlow",
+    STATUE_STAFF, "TP_StatueModel/StaffAppearFXRoot/StaffAppearSpriteNode1", "TP_StatueModel/StaffAppearFXRoot/StaffAppearSpriteNode2",
+    "TP_MazeAnubisStatue/DenyEntrance1Sound", "TP_MazeAnubisStatue/DenyEntrance2Sound", "TP_MazeAnubisStatue/AllowEntranceSound",
+    "TP_PedestalModel/ItemAmber", "TP_PedestalModel/ColorGlow"] + [
+    "TP_PedestalModel/PressurePlate/KeyAmber" + n for n, _ in KEY_COLOURS],
+    "tags": ["MainController"],
     "states": {
         P + "/Model/MainCharacter:Animator": ["Locomotion", "ElevatorEntranceDown", "ElevatorEntranceUp"],
         V + "/Cinematic:Animator": ["None", "PyramidIntro", "MoveToTargetDestination"],
@@ -604,9 +1065,10 @@ check = {"scene": "Main", "paths": [
         G + "/TutorialAnubis:Animator": ["Show", "None"],
         G + "/CoinsGain:Animator": ["Show"],
         G + "/AmbersGain:Animator": ["Show"],
-        "TP_DestinationModel:Animation": ["idle"],
-        "TP_LoseCoinsModel:Animation": ["idle"],
+        EL + "Model:Animator": ["Idle", "EntranceUp", "EntranceDown", "ExitUp", "ExitDown", "ConvertToFloor", "FloorIdle"],
     },
-    "assets": {"AnimationClip": sorted(CLIPS.keys()), "Material": sorted(MATERIALS.keys())}}
+    "assets": {"AnimationClip": sorted(CLIPS.keys()), "Material": sorted(MATERIALS.keys()),
+               "AnimatorController": ["tp_amber", "tp_area_trap", "tp_cinematic", "tp_elevator", "tp_gain", "tp_pedestal",
+                                      "tp_periodic_trap", "tp_staff_tile", "tp_statue", "tp_tutorial", "tp_tutorial_anubis"]}}
 write("checks/tombpath.json", check)
 print("written")
