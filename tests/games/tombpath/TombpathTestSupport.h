@@ -55,6 +55,19 @@ class TombpathSceneTest : public test::GameSceneWorld {
     ASSERT_TRUE(FramesUntil([&] { return !view->IsPlayingCinematic() && !controller->IsInTransition(); }));
   }
 
+  // The stored level the next start plays.
+  void StartAtLevel(int n) {
+    PlayerPrefs::SetInt("TP_Level", n);
+    view->LoadData();
+  }
+  // The first piece of the level being played (all fragments, hidden ones too) with the
+  // component T.
+  template <typename T>
+  T* LevelPiece() const {
+    GameObject* level = view->currentLevel.Get();
+    return level ? level->GetComponentInChildren<T>(true) : nullptr;
+  }
+
   TP_Player& Heroine() const { return *view->player; }
   Vector3 HeroinePosition() const { return view->player->transform().position(); }
   // The world position of a cell (x, z) of the level being played.
