@@ -4,6 +4,7 @@
 // the linked elevator. Each failure names the piece's path.
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/scene/Asset.h"
 #include "games/tombpath/TP_BaseTraps.h"
 #include "games/tombpath/TP_Elevator.h"
@@ -60,10 +61,19 @@ TEST_F(TombpathSceneDataTest, EveryGoldPickupHoldsOneGoldAndEveryAmberPickupOneA
   EXPECT_GT(pickups[1]->ambers, 0) << "the maze's amber template pays ambers";
   for (GameObject* level : Levels())
     for (const TP_Pickup* p : level->GetComponentsInChildren<TP_Pickup>(true)) pickups.push_back(p);
+  AudioSystem& sounds = AudioSystem::Of(world);
   for (const TP_Pickup* p : pickups) {
     const bool gold = p->gold > 0;
     EXPECT_EQ(gold ? p->gold : p->ambers, 1) << PathOf(p->gameObject());
     EXPECT_EQ(gold ? p->ambers : p->gold, 0) << PathOf(p->gameObject()) << " pays both gold and ambers";
+    // The clips it plays are in the sound library.
+    if (gold) {
+      EXPECT_FALSE(p->goldSounds.empty()) << PathOf(p->gameObject());
+    }
+    for (const std::string& clip : p->goldSounds) EXPECT_NE(sounds.Clip(clip), nullptr) << PathOf(p->gameObject()) << ": " << clip;
+    if (!gold) {
+      EXPECT_NE(sounds.Clip(p->ambersSound), nullptr) << PathOf(p->gameObject()) << ": " << p->ambersSound;
+    }
   }
 }
 
