@@ -53,22 +53,27 @@ TEXTURES = {
         {"type": "rect", "rect": [2, 2, 60, 60], "radius": 3, "color": "#dcc48e"},
         {"type": "gradient", "rect": [2, 2, 60, 60], "from": "#ffffff18", "to": "#00000014", "vertical": True},
     ] + speckles("#c2a56c", 7, 18, 64) + speckles("#ecdcae", 11, 10, 64, 1.0), wrap="repeat"),
-    # Sandstone bricks: two courses a face, offset by half a brick.
-    "tp_bricks": scenegen.texture([64, 64], [
-        {"type": "rect", "rect": [0, 0, 64, 64], "color": "#7c5c34"},
-        {"type": "rect", "rect": [1, 1, 30, 30], "radius": 2, "color": "#c59a5a"},
-        {"type": "rect", "rect": [33, 1, 30, 30], "radius": 2, "color": "#b98e50"},
-        {"type": "rect", "rect": [-15, 33, 30, 30], "radius": 2, "color": "#bb9154"},
-        {"type": "rect", "rect": [17, 33, 30, 30], "radius": 2, "color": "#c9a062"},
-        {"type": "rect", "rect": [49, 33, 30, 30], "radius": 2, "color": "#bb9154"},
-    ] + speckles("#a98048", 5, 14, 64), wrap="repeat"),
-    # The outer rock of a fragment: rough and darker, so the walkable maze stands out.
-    "tp_rock": scenegen.texture([64, 64], [
-        {"type": "rect", "rect": [0, 0, 64, 64], "color": "#8a6a42"},
-        {"type": "line", "from": [6, 10], "to": [30, 26], "width": 2, "color": "#6e5232"},
-        {"type": "line", "from": [30, 26], "to": [58, 20], "width": 2, "color": "#6e5232"},
-        {"type": "line", "from": [14, 50], "to": [40, 44], "width": 2, "color": "#6e5232"},
-    ] + speckles("#7a5c38", 3, 22, 64, 1.6), wrap="repeat"),
+    # A wall's texture: its cap in the upper half (the darker top the camera sees most), its
+    # sandstone bricks in the lower half, two courses a face, offset by half a brick.
+    "tp_wall": scenegen.texture([64, 128], [
+        {"type": "rect", "rect": [0, 0, 64, 64], "color": "#9a7444"},
+        {"type": "rect", "rect": [3, 3, 58, 58], "radius": 3, "color": "#a27c4a"},
+        {"type": "rect", "rect": [0, 64, 64, 64], "color": "#7c5c34"},
+        {"type": "rect", "rect": [1, 65, 30, 30], "radius": 2, "color": "#c59a5a"},
+        {"type": "rect", "rect": [33, 65, 30, 30], "radius": 2, "color": "#b98e50"},
+        {"type": "rect", "rect": [-15, 97, 30, 30], "radius": 2, "color": "#bb9154"},
+        {"type": "rect", "rect": [17, 97, 30, 30], "radius": 2, "color": "#c9a062"},
+        {"type": "rect", "rect": [49, 97, 30, 30], "radius": 2, "color": "#bb9154"},
+    ] + speckles("#8c6a3e", 9, 10, 60)),
+    # The outer rock of a fragment: rough and darker, so the walkable maze stands out; its cap
+    # darker still.
+    "tp_rock": scenegen.texture([64, 128], [
+        {"type": "rect", "rect": [0, 0, 64, 64], "color": "#6a4e30"},
+        {"type": "rect", "rect": [0, 64, 64, 64], "color": "#8a6a42"},
+        {"type": "line", "from": [6, 74], "to": [30, 90], "width": 2, "color": "#6e5232"},
+        {"type": "line", "from": [30, 90], "to": [58, 84], "width": 2, "color": "#6e5232"},
+        {"type": "line", "from": [14, 114], "to": [40, 108], "width": 2, "color": "#6e5232"},
+    ] + speckles("#5a4228", 3, 16, 60, 1.6)),
     # The tap marker: a bright ring with a sweep that the marker's offset slides along.
     "tp_marker": scenegen.texture([64, 64], [
         {"type": "ring", "center": [32, 32], "radius": 27, "width": 7, "color": "#ffffff"},
@@ -123,10 +128,9 @@ KEY_COLOURS = [("White", "#f4f4f0"), ("Purple", "#8a4fd0"), ("Red", "#d8382e"), 
 MATERIALS = {
     # The maze's stone
     "tp_floor": scenegen.material("Diffuse", "#ffffff", "tp_sand"),
-    "tp_wall": scenegen.material("Diffuse", "#ffffff", "tp_bricks", [1, 2]),
+    "tp_wall": scenegen.material("Diffuse", "#ffffff", "tp_wall"),
     "tp_wall_top": scenegen.material("Diffuse", "#9a7444"),
     "tp_blank_wall": scenegen.material("Diffuse", "#ffffff", "tp_rock"),
-    "tp_blank_wall_top": scenegen.material("Diffuse", "#6a4e30"),
     # The pieces
     "tp_pit": scenegen.material("Unlit/Color", "#140c06"),
     "tp_cracked": scenegen.material("Diffuse", "#ffffff", "tp_cracked"),
@@ -383,11 +387,39 @@ def ground():
     return obj("Ground", comps=GROUND, layer=FLOOR_LAYER)
 
 
-def wall_piece(name, material, top):
-    """A wall standing on its cell: a block reaching as far below the floor as above it (no one
-    sees below), so it needs no child to lift it, and the darker cap on its top."""
-    return mesh(name, "Cube", material, None, None, [1, 2 * WALL_HEIGHT, 1], extra={"BoxCollider": {}}, children=[
-        mesh("Top", "Cube", top, [0, 0.5 + 0.0125, 0], None, [1.02, 0.025, 1.02])])
+def wall_mesh(name):
+    """A wall block standing on its cell, 1 x WALL_HEIGHT x 1 from y = 0, without a bottom face.
+    Its sides take the lower half of the wall's texture (the stone), its top the upper half
+    (the cap), so a wall is one object."""
+    h, e = WALL_HEIGHT, 0.5
+    # Corners in order round each face; the engine's axes are left-handed (seen from outside a
+    # face, x runs to the left when z points at the viewer), which makes these clockwise.
+    faces = [
+        ([(-e, 0, e), (-e, h, e), (e, h, e), (e, 0, e)], (0, 0, 1)),
+        ([(e, 0, -e), (e, h, -e), (-e, h, -e), (-e, 0, -e)], (0, 0, -1)),
+        ([(e, 0, e), (e, h, e), (e, h, -e), (e, 0, -e)], (1, 0, 0)),
+        ([(-e, 0, -e), (-e, h, -e), (-e, h, e), (-e, 0, e)], (-1, 0, 0)),
+        ([(-e, h, e), (-e, h, -e), (e, h, -e), (e, h, e)], (0, 1, 0)),
+    ]
+    vertices, uv, normals, triangles = [], [], [], []
+    for corners, n in faces:
+        base = len(vertices)
+        lo, hi = (0.5, 1.0) if n == (0, 1, 0) else (0.0, 0.5)
+        vertices += corners
+        uv += [(0, lo), (0, hi), (1, hi), (1, lo)]
+        normals += [n] * 4
+        triangles += [base, base + 2, base + 1, base, base + 3, base + 2]
+    scenegen.mesh_asset(OUT, name, vertices, triangles, uv=uv, normals=normals,
+                        header="A Tombpath wall block: stone sides, its cap on top. Written by make_tombpath_scene.py.")
+
+
+wall_mesh("tp_wall_block")
+
+
+def wall_piece(name, material):
+    """A wall standing on its cell: one block with its collider."""
+    return mesh(name, "tp_wall_block", material, extra={"BoxCollider": {"center": [0, WALL_HEIGHT / 2, 0],
+                                                                     "size": [1, WALL_HEIGHT, 1]}})
 
 
 def floor_piece(name):
@@ -706,8 +738,8 @@ def trap(name, component, model, controller, sound):
 
 # Field name, template, in the order of TP_SmartMaze's fields.
 PIECES = [
-    ("wallTemplate", wall_piece("TP_MazeWall", "tp_wall", "tp_wall_top")),
-    ("blankWallTemplate", wall_piece("BlankWall", "tp_blank_wall", "tp_blank_wall_top")),
+    ("wallTemplate", wall_piece("TP_MazeWall", "tp_wall")),
+    ("blankWallTemplate", wall_piece("BlankWall", "tp_blank_wall")),
     ("floorTemplate", floor_piece("TP_MazeFloor")),
     ("triggeredTrapsTemplate", trap("TP_MazeTriggeredTrap", "TP_AreaTraps", "TP_AreaTrapModel", "tp_area_trap", "tp_shatter")),
     ("periodicTrapsTemplate", trap("TP_MazePeriodicTrap", "TP_PeriodicTrap", "TP_PeriodicTrapModel", "tp_periodic_trap",
