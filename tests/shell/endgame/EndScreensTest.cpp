@@ -406,11 +406,13 @@ TEST_F(OnePlayerEndTest, ComingBackFromTheShopPaysAndCountsNothingAgain) {
 }
 
 TEST_F(OnePlayerEndTest, TheNextGameComesFromTheOnePlayerListOfGamesThatArePlayable) {
-  // Of the other one-player games of the scene only Bubbleburst is built: the placeholders are
-  // never suggested, so it is, rather than a game that is not built.
+  // Every other one-player game of the scene is a placeholder (the built Tombpath and
+  // Bubbleburst are taken out of play as failed launches): none is suggested, and the next-game
+  // button stays hidden rather than leading into a game that is not built.
+  for (State built : {State::Tombpath, State::Bubbleburst})
+    if (GameBaseView* view = controller->GetGameView(built)) view->MarkFailed("left out of this test");
   EndRun(10);
-  ASSERT_TRUE(screen->nextGameInformation);
-  EXPECT_EQ(screen->nextGameInformation->gameName, "Bubbleburst");
+  EXPECT_FALSE(screen->nextGameInformation);
 
   AddGame(State::Henrun, "Henrun", "HR");
   AddGame(State::Tilehop, "Tilehop", "TH");
