@@ -30,7 +30,10 @@ bool QueryConsentNeeded(std::string_view url, const HttpOptions& options) {
                "consent counts as needed");
     return true;
   }
-  HttpResult result = HttpGetText(url, options);
+  return ConsentNeededFromResult(HttpGetText(url, options));
+}
+
+bool ConsentNeededFromResult(const HttpResult& result) {
   if (!result.ok) {
     LogException("Consent region query failed: " + (result.error.empty() ? std::string("unknown error") : result.error));
     return true;

@@ -8,7 +8,7 @@
 //   count); the first occurrence counts. Not found, or nothing after the colon: consent needed.
 //   Otherwise leading white space after the colon is skipped and consent is needed unless the
 //   value then begins with "false".
-// - The query is one blocking HTTP GET through the engine's client (https only, verified,
+// - The query is one HTTP GET through the engine's client (https only, verified,
 //   few redirects, capped body, connect and total time-outs). Any failure of the download
 //   (refused, timed out, status >= 400, body too large) logs one exception line
 //   "Consent region query failed: <reason>" and counts as consent needed. An empty address
@@ -32,5 +32,9 @@ HttpOptions DefaultConsentQueryOptions();
 
 // Downloads the endpoint's answer (blocking) and reads it; true when consent is needed.
 bool QueryConsentNeeded(std::string_view url, const HttpOptions& options);
+
+// Reads a finished download of the endpoint (logging its failure once); true when consent is
+// needed. The popup downloads on a worker thread and reads the result on the game thread.
+bool ConsentNeededFromResult(const HttpResult& result);
 
 }  // namespace tf

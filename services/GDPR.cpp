@@ -6,11 +6,16 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 #include "services/ConsentRegion.h"
 #include "services/DataPrivacyService.h"
 #include "services/ServiceSettings.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace tf {
 
@@ -22,6 +27,45 @@ std::optional<HttpOptions>& TestOptions() {
   static std::optional<HttpOptions> options;
   return options;
 }
+
+// The region query running on its worker thread. Whoever drops it stops it first: the
+// download is cancelled and the thread joined, also at the end of the program.
+struct RegionQuery {
+  std::thread worker;
+  std::atomic<bool> done{false};
+  std::atomic<bool> cancel{false};
+  HttpResult result;  // written by the worker before `done`
+
+  ~RegionQuery() {
+    cancel = true;
+    if (worker.joinable()) worker.join();
+  }
+};
+
+std::unique_ptr<RegionQuery>& Running() {
+  static std::unique_ptr<RegionQuery> query;
+  return query;
+}
+
+void StartRegionQuery(const std::string& url, HttpOptions options) {
+  auto query = std::make_unique<RegionQuery>();
+  options.cancel = &query->cancel;
+  RegionQuery* q = query.get();
+  q->worker = std::thread([q, url, options] {
+    q->result = HttpGetText(url, options);
+    q->done = true;
+  });
+  Running() = std::move(query);
+}
+
+// Waits for the running query and reads its result on this thread (its failure is logged here).
+bool FinishRegionQuery() {
+  std::unique_ptr<RegionQuery> query = std::move(Running());
+  query->worker.join();
+  return ConsentNeededFromResult(query->result);
+}
+
+HttpOptions QueryOptions() { return TestOptions().value_or(DefaultConsentQueryOptions()); }
 
 [[maybe_unused]] const bool kMethodsRegistered = [] {
   UiMethods::Register("GDPR", "OnAcceptChange",
@@ -48,23 +92,63 @@ std::string GDPR::EU_QUERY_URL() { return ServiceSettings::Get(ServiceSettings::
 bool GDPR::IsAccepted() { return PlayerPrefs::GetInt(kAcceptedKey, 0) == 1; }
 
 bool GDPR::IsGDPRApplicable() {
-  if (!m_isGDPRApplicable)
-    m_isGDPRApplicable = QueryConsentNeeded(EU_QUERY_URL(), TestOptions().value_or(DefaultConsentQueryOptions()));
+  if (!m_isGDPRApplicable) {
+    if (Running()) m_isGDPRApplicable = FinishRegionQuery();
+    else m_isGDPRApplicable = QueryConsentNeeded(EU_QUERY_URL(), QueryOptions());
+  }
   return *m_isGDPRApplicable;
 }
 
 void GDPR::SetQueryOptionsForTesting(const HttpOptions& options) { TestOptions() = options; }
 
 void GDPR::ResetForTesting() {
+  Running().reset();
   m_isGDPRApplicable.reset();
   TestOptions().reset();
 }
 
-// Created with the scene: the query runs first, so it runs at every launch.
+bool GDPR::IsOpen() const { return gameObject().activeInHierarchy() && !awaitingRegion; }
+
+// Created with the scene. Consent stored: nothing to ask. An answer kept from earlier in the
+// run, or no address to ask, decides now; otherwise the question goes to a worker thread and
+// Update decides when it is answered.
 void GDPR::Awake() {
-  const bool needed = IsGDPRApplicable();
-  const bool accepted = IsAccepted();
-  if (!needed || accepted) gameObject().SetActive(false);
+  if (IsAccepted()) {
+    gameObject().SetActive(false);
+    return;
+  }
+  const std::string url = EU_QUERY_URL();
+  if (m_isGDPRApplicable || url.empty()) {
+    Decide(IsGDPRApplicable());
+    return;
+  }
+  if (!Running()) StartRegionQuery(url, QueryOptions());
+  awaitingRegion = true;
+  SetVisible(false);
+}
+
+void GDPR::Update() {
+  if (!awaitingRegion) return;
+  if (!m_isGDPRApplicable) {
+    if (!Running()) StartRegionQuery(EU_QUERY_URL(), QueryOptions());  // dropped meanwhile: ask again
+    if (!Running()->done) return;
+    m_isGDPRApplicable = FinishRegionQuery();
+  }
+  awaitingRegion = false;
+  SetVisible(true);
+  Decide(*m_isGDPRApplicable);
+}
+
+void GDPR::OnDestroy() {
+  if (awaitingRegion) Running().reset();  // nobody waits for the answer any more
+}
+
+void GDPR::Decide(bool needed) {
+  if (!needed || IsAccepted()) gameObject().SetActive(false);
+}
+
+void GDPR::SetVisible(bool visible) {
+  if (Canvas* canvas = gameObject().GetComponent<Canvas>()) canvas->SetEnabled(visible);
 }
 
 void GDPR::Start() {

@@ -79,6 +79,11 @@ class TimedBackend final : public RenderBackend {
     inner_->DrawGui(list, stats);
     Add(t0);
   }
+  void EndFrame() override {
+    auto t0 = Clock::now();
+    inner_->EndFrame();
+    Add(t0);
+  }
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
     return inner_->ReadPixels(rgba, width, height);
   }

@@ -1,7 +1,12 @@
 // The shell's start-up and steady cost, headless: from an empty world through the first scene
 // and the "Main" scene to the first frame the menu is shown, and one frame of the menu.
+// BM_LaunchToFirstMenuFrame is the warm launch: inside one process, its later iterations find
+// every asset already loaded. The cold one, a fresh process each time, is tf_launch_bench
+// (ColdLaunchBench.cpp).
 // Consent is stored as given beforehand: with the consent popup up the controller skips its
-// update passes, and a menu frame would time a menu that does not run.
+// update passes, and a menu frame would time a menu that does not run. Beside that launch, the
+// launch of a first-time player whose consent endpoint is configured and silent, to the first
+// frame the menu is interactive (its question waits on a worker thread).
 //   BM_LaunchToFirstMenuFrame  warm: from the second iteration on, generated textures and
 //                              synthesized sounds are found in the asset registry
 //   BM_LaunchCold              the same launch with the asset registry cleared (Assets::Clear)
@@ -24,15 +29,23 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
+#include "engine/platform/App.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
+#include "services/ConsentRegion.h"
+#include "services/GDPR.h"
+#include "services/ServiceSettings.h"
 #include "shell/controller/MainController.h"
 #include "shell/views/BaseView.h"
 #include "shell/menu/MainMenuView.h"
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -45,15 +58,16 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Runs frames until the menu is up; returns the controller (null when it never came).
-tf::MainController* LaunchToMenu(tf::World& world) {
+// Runs frames until the menu is up (and, when asked, interactive: no consent popup holding
+// its passes); returns the controller (null when it never came).
+tf::MainController* LaunchToMenu(tf::World& world, bool interactive = false) {
   auto* input = world.GetModule<tf::InputModule>();
   world.GetModule<tf::SceneManager>()->LoadScene("Start");
   for (int i = 0; i < 10; ++i) {
     input->StepFrame(kFrame);
     tf::GameObject* tagged = world.FindWithTag("MainController");
     auto* c = tagged ? tagged->GetComponent<tf::MainController>() : nullptr;
-    if (c && c->mainMenuView && c->mainMenuView->IsEnabled()) return c;
+    if (c && c->mainMenuView && c->mainMenuView->IsEnabled() && !(interactive && c->IsConsentOpen())) return c;
   }
   return nullptr;
 }
@@ -150,6 +164,63 @@ void BM_LoadTileMarkers(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadTileMarkers)->Arg(2500)->Unit(benchmark::kMillisecond);
+
+// A loopback endpoint that takes every connection and never answers: a listening socket whose
+// connections wait in the kernel's queue, so no thread of the benchmark runs beside the game's.
+struct SilentEndpoint {
+  SilentEndpoint() {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 1024) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0)
+      return;
+    port = ntohs(addr.sin_port);
+  }
+  ~SilentEndpoint() {
+    if (fd >= 0) close(fd);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/consent"; }
+  int fd = -1;
+  int port = 0;
+};
+
+// A first launch (no consent stored) against a consent endpoint that takes the connection and
+// never answers.
+void BM_LaunchToFirstInteractiveMenuFrame_SilentConsentEndpoint(benchmark::State& state) {
+  SilentEndpoint endpoint;
+  if (endpoint.port == 0) {
+    state.SkipWithError("no loopback socket");
+    return;
+  }
+  Prepare();
+  tf::PlayerPrefs::DeleteAll();
+  tf::App::SetSetting(tf::ServiceSettings::kConsentUrl, endpoint.Url());
+  tf::HttpOptions options = tf::DefaultConsentQueryOptions();
+  options.allowPlainHttp = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tf::GDPR::ResetForTesting();
+    tf::GDPR::SetQueryOptionsForTesting(options);
+    state.ResumeTiming();
+    auto world = std::make_unique<tf::World>();
+    tf::AddRegisteredModules(*world, tf::ModuleContext{});
+    tf::MainController* c = LaunchToMenu(*world, true);
+    if (!c) {
+      state.SkipWithError("the menu never came up interactive");
+      break;
+    }
+    benchmark::DoNotOptimize(c);
+    state.PauseTiming();
+    world.reset();  // the popup stops its question
+    state.ResumeTiming();
+  }
+  tf::GDPR::ResetForTesting();
+  tf::App::SetSetting(tf::ServiceSettings::kConsentUrl, "");
+}
+BENCHMARK(BM_LaunchToFirstInteractiveMenuFrame_SilentConsentEndpoint)->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrame(benchmark::State& state) {
   Prepare();

@@ -1,6 +1,8 @@
 #include "engine/core/Math.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tf {
 
@@ -83,9 +85,22 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
 }
 
 float Round(float x) { return std::nearbyint(x); }  // default rounding mode: to nearest, ties to even
-int RoundToInt(float x) { return static_cast<int>(std::nearbyint(x)); }
-int FloorToInt(float x) { return static_cast<int>(std::floor(x)); }
-int CeilToInt(float x) { return static_cast<int>(std::ceil(x)); }
+namespace {
+
+// A whole number held in a double, as an int: values past the int range stop at its limits
+// and NaN is 0 (casting either directly is undefined).
+int SaturatedInt(double whole) {
+  if (std::isnan(whole)) return 0;
+  if (whole >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (whole <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(whole);
+}
+
+}  // namespace
+
+int RoundToInt(float x) { return SaturatedInt(std::nearbyint(static_cast<double>(x))); }
+int FloorToInt(float x) { return SaturatedInt(std::floor(static_cast<double>(x))); }
+int CeilToInt(float x) { return SaturatedInt(std::ceil(static_cast<double>(x))); }
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }

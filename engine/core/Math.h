@@ -61,6 +61,7 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);  // t clamped
 
 // Round to nearest, halves to the even neighbour: RoundToInt(2.5f) == 2, RoundToInt(3.5f) == 4.
+// The ...ToInt forms saturate: past the int range they give its limits, NaN gives 0.
 float Round(float x);
 int RoundToInt(float x);
 int FloorToInt(float x);

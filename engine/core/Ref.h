@@ -1,5 +1,8 @@
 // Ref<T>: a non-owning, generation-checked handle to an object or component. It reads as null
 // after its object is destroyed; using a null Ref throws NullRefError naming the type.
+// Two Refs are equal when they hold the same id, like their hash: a Ref to a destroyed object
+// stays a key of its own in a set or map, never equal to another dead Ref or to a null one.
+// Comparing with a pointer or nullptr compares what the Ref resolves to.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -36,7 +39,7 @@ class Ref {
   explicit operator bool() const { return Get() != nullptr; }
   operator T*() const { return Get(); }
 
-  bool operator==(const Ref& o) const { return Get() == o.Get(); }
+  bool operator==(const Ref& o) const { return id_ == o.id_; }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
   bool operator==(const T* p) const { return Get() == p; }
 

@@ -71,6 +71,11 @@ bool Input::GetKeyDown(KeyCode k) {
   const InputModule* m = Active();
   return m && m->GetKeyDown(k);
 }
+bool Input::TakeKeyDown(KeyCode k) {
+  World* w = World::CurrentOrNull();
+  InputModule* m = w ? w->GetModule<InputModule>() : nullptr;
+  return m && m->TakeKeyDown(k);
+}
 bool Input::GetKeyUp(KeyCode k) {
   const InputModule* m = Active();
   return m && m->GetKeyUp(k);

@@ -66,6 +66,9 @@ class Input {
   // Same frame rules as mouse buttons.
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
+  // GetKeyDown for the first caller of the frame only: a screen that acts on a press takes it,
+  // and screens that ask later in the same frame see none (one back press acts once).
+  static bool TakeKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
 
   // Device acceleration in g, (0, 0, -1) lying flat. On desktops: a scripted tilt when set,

@@ -105,6 +105,7 @@ void InputModule::Take(const std::vector<InputEvent>& events, int frame) {
 void InputModule::BeginButton(Button& b) {
   b.down = false;
   b.up = false;
+  b.taken = false;
   if (b.pendingUp) {
     b.pendingUp = false;
     b.held = false;
@@ -378,6 +379,12 @@ bool InputModule::GetMouseButtonDown(int b) const { return ValidButton(b) && mou
 bool InputModule::GetMouseButtonUp(int b) const { return ValidButton(b) && mouse_[b].up; }
 bool InputModule::GetKey(KeyCode k) const { return KeyIndex(k) >= 0 && keys_[KeyIndex(k)].held; }
 bool InputModule::GetKeyDown(KeyCode k) const { return KeyIndex(k) >= 0 && keys_[KeyIndex(k)].down; }
+bool InputModule::TakeKeyDown(KeyCode k) {
+  const int i = KeyIndex(k);
+  if (i < 0 || !keys_[i].down || keys_[i].taken) return false;
+  keys_[i].taken = true;
+  return true;
+}
 bool InputModule::GetKeyUp(KeyCode k) const { return KeyIndex(k) >= 0 && keys_[KeyIndex(k)].up; }
 
 Vector3 InputModule::acceleration() const {

@@ -100,6 +100,8 @@ class InputModule : public WorldModule {
   bool pointerIsTouch() const { return pointerIsTouch_; }
   bool GetKey(KeyCode k) const;
   bool GetKeyDown(KeyCode k) const;
+  // GetKeyDown once per press: true for the first call of the frame, false after it.
+  bool TakeKeyDown(KeyCode k);
   bool GetKeyUp(KeyCode k) const;
   Vector3 acceleration() const;
 
@@ -109,6 +111,7 @@ class InputModule : public WorldModule {
     bool down = false;
     bool up = false;
     bool pendingUp = false;  // released in the frame it was pressed: reads Up next frame
+    bool taken = false;      // this frame's press has been taken (TakeKeyDown)
   };
   struct TouchSlot {
     int64_t source = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/platform/AssetRoot.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
@@ -183,14 +184,15 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string>& args) {
     if (!r.error.empty()) return r;
   }
   if (!o.replayPath.empty()) {
-    o.headless = true;
+    // Pictures of a replay need a window; without them it runs headless.
+    if (o.screenshots.empty()) o.headless = true;
     if (o.replayPath == o.recordPath) {
       r.error = "--record and --replay name the same file";
       return r;
     }
   }
   if (o.headless && !o.screenshots.empty()) {
-    r.error = "--screenshot needs a window (it does not work with --headless or --replay)";
+    r.error = "--screenshot needs a window (it does not work with --headless)";
     return r;
   }
   r.ok = true;
@@ -205,7 +207,8 @@ std::string AppUsage() {
          "  --save-dir DIR         where the save store lives (default ~/.local/share/twentyfold)\n"
          "  --clock TIME           fix the wall clock, e.g. 2026-12-26T16:31:05Z\n"
          "  --record FILE          write every input event to FILE\n"
-         "  --replay FILE          play FILE back headless, frame for frame\n"
+         "  --replay FILE          play FILE back frame for frame (headless, or in a window\n"
+         "                         when --screenshot asks for pictures)\n"
          "  --screenshot F:P.png   after frame F, save the screen to P.png (repeatable)\n"
          "  --size WxH             screen size in pixels (default 540x960)\n"
          "  --scene NAME           start with scene NAME instead of Start\n"
@@ -305,14 +308,30 @@ void QueueStartupEvents(InputModule& input, const AppOptions& options, const std
   input.ApplyStartupEvents();
 }
 
-// After the game changed the logical screen (Screen::SetOrientation) the window follows.
+// After the game changed the logical screen (Screen::SetOrientation) the window follows, fitted
+// into the display's usable area and centred there. The frame itself was already drawn at the
+// new shape (the renderer draws at the logical size and fits that into the window).
 void FollowScreen(Window& window, int screenWBefore, int screenHBefore) {
   bool changed = Screen::width() != screenWBefore || Screen::height() != screenHBefore;
   int dw = window.drawableWidth(), dh = window.drawableHeight();
   if (!changed || (Screen::width() == dw && Screen::height() == dh)) return;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window.handle(), &ww, &wh);
-  window.Resize(Screen::width() * ww / dw, Screen::height() * wh / dh);
+  window.FitToDisplay(Screen::width() * ww / dw, Screen::height() * wh / dh);
+}
+
+// A replay in a window plays the recording's input only: the window's own events are drained
+// and only closing it counts.
+void DrainWindowEvents(InputModule& input) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+      input.Push(InputEvent::Quit());
+}
+
+bool OffscreenDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::string_view(driver) == "offscreen";
 }
 
 // Runs frames until quit, --frames or the end of the replay; returns the exit code.
@@ -320,23 +339,31 @@ int RunFrames(World& world, InputModule& input, SdlEventPump* pump, Window* wind
               const AppOptions& options) {
   int exitCode = 0;
   const bool replaying = !options.replayPath.empty();
-  const auto frameTime = std::chrono::duration<double>(1.0 / 60.0);
-  auto last = std::chrono::steady_clock::now();
+  // A replay takes its recorded frame times (1/60 s where it has none), never the wall clock's;
+  // in a window it still shows 60 frames a second, except on the offscreen driver, where
+  // nobody watches and it runs as fast as it draws.
+  const bool paced = window && !(replaying && OffscreenDriver());
+  FramePacer pacer(1.0 / 60.0);
+  auto seconds = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
   bool wasPaused = input.paused();
   while (true) {
     if (replaying && options.frames == 0 && input.queue().empty()) break;
     if (gStopSignal.exchange(false)) input.Push(InputEvent::Quit());
     float delta = 1.0f / 60.0f;
     if (window) {
-      pump->Pump();
-      auto now = std::chrono::steady_clock::now();
-      if (now - last < frameTime) {
-        std::this_thread::sleep_until(last + frameTime);
-        now = std::chrono::steady_clock::now();
+      if (pump)
+        pump->Pump();
+      else
+        DrainWindowEvents(input);
+    }
+    if (paced) {
+      double now = seconds();
+      if (double due = pacer.DueAt(now); due > now) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+        now = seconds();
       }
-      // A hitch (or a stretch in the background) counts as one long frame, not many.
-      delta = std::clamp(float(std::chrono::duration<double>(now - last).count()), 0.0f, 0.1f);
-      last = now;
+      const float paceDelta = pacer.BeginFrame(now);
+      if (!replaying) delta = paceDelta;
     }
     int screenW = Screen::width(), screenH = Screen::height();
     input.StepFrame(delta);
@@ -395,6 +422,7 @@ int App::Run(const AppOptions& options) {
       SDL_Quit();
       return 1;
     }
+    window->FitToDisplay(options.width, options.height);
     Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   } else {
     Screen::SetSize(options.width, options.height);
@@ -423,11 +451,13 @@ int App::Run(const AppOptions& options) {
       std::cerr << "twentyfold: " << error << "\n";
       result = 1;
     } else {
-      if (window) {
+      if (window && options.replayPath.empty()) {
         pump = std::make_unique<SdlEventPump>(*input, window.get());
         pump->PushStartupEvents();
       }
       QueueStartupEvents(*input, options, replay);
+      // A replay's own screen size wins: the window takes it before the first frame.
+      if (window) FollowScreen(*window, -1, -1);
       if (!StartScene(world, options.scene, error)) {
         std::cerr << "twentyfold: scene '" << options.scene << "' did not load" << (error.empty() ? "" : ":\n")
                   << error << "\n";

@@ -11,9 +11,11 @@
 //   --clock TIME          fixes the wall clock at TIME (YYYY-MM-DDTHH:MM:SSZ); it then moves
 //                         with the frame deltas
 //   --record FILE         writes every input event to FILE (InputEvent.h has the format)
-//   --replay FILE         plays FILE back headless, frame for frame; ends after its last
-//                         event unless --frames says otherwise. The file's own clock, seed and
-//                         screen size win over the command line's.
+//   --replay FILE         plays FILE back frame for frame at its recorded frame times (1/60 s
+//                         where it has none); ends after its last event unless --frames says
+//                         otherwise. The file's own clock, seed and screen size win over the
+//                         command line's. Headless, unless --screenshot asks for pictures: then
+//                         in a window whose own input is ignored.
 //   --screenshot F:P.png  after frame F is drawn, writes it to P.png (repeatable; needs a window)
 //   --size WxH            window / logical screen size (default 540x960; 1 .. 16384 each)
 //   --scene NAME          first scene instead of "Start"

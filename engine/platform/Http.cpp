@@ -57,6 +57,11 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+int StopWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+  return cancel->load() ? 1 : 0;
+}
+
 HttpResult Failure(std::string error) {
   HttpResult result;
   result.error = std::move(error);
@@ -108,12 +113,22 @@ HttpResult HttpGetText(std::string_view url, const HttpOptions& options) {
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(h, CURLOPT_USERAGENT, "Twentyfold/0.1");
+  if (options.cancel) {
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &StopWhenCancelled);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(options.cancel));
+  }
 
   const CURLcode code = curl_easy_perform(h);
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
   if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     result.body.clear();
     result.error = "response too large";
+    return result;
+  }
+  if (code == CURLE_ABORTED_BY_CALLBACK) {
+    result.body.clear();
+    result.error = "cancelled";
     return result;
   }
   if (code != CURLE_OK) {

@@ -7,6 +7,7 @@
 // A body larger than maxBytes is a failure "response too large" with the body dropped.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct HttpOptions {
   long totalTimeoutMs = 0;    // 10000
   size_t maxBytes = 0;        // 64 KiB
   bool allowPlainHttp = false;
+  // When set, the download stops soon after it turns true (another thread sets it), failing
+  // with "cancelled".
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpResult {

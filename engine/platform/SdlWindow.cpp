@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #endif
@@ -12,11 +16,13 @@ namespace {
 
 // Sanitizer builds only: Mesa's libraries are unloaded when the last context goes, and
 // LeakSanitizer then reports the driver's own allocations from "<unknown module>", which no
-// suppression can name. Pinning them loaded keeps the leak check about our own code.
+// suppression can name; and the GL loader and dispatch libraries SDL unloads with its last GL
+// window leave thread-local storage behind that the leak check's walk over the threads trips
+// on. Pinning them loaded keeps the leak check about our own code.
 void KeepGlDriversLoaded() {
 #if defined(__SANITIZE_ADDRESS__)
   static const bool kept = [] {
-    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+    for (const char* lib : {"libEGL.so.1", "libGLdispatch.so.0", "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
                             "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
                             "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
       dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
@@ -27,6 +33,21 @@ void KeepGlDriversLoaded() {
 }
 
 }  // namespace
+
+WindowRect FitWindowInto(int width, int height, const WindowRect& usable, const WindowFrame& frame) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  const int roomW = std::max(1, usable.width - frame.left - frame.right);
+  const int roomH = std::max(1, usable.height - frame.top - frame.bottom);
+  const double scale = std::min({1.0, double(roomW) / width, double(roomH) / height});
+  WindowRect r;
+  // Rounded down, so a scaled window never ends up a point larger than the room.
+  r.width = std::clamp(static_cast<int>(std::floor(width * scale)), 1, roomW);
+  r.height = std::clamp(static_cast<int>(std::floor(height * scale)), 1, roomH);
+  r.x = usable.x + frame.left + (roomW - r.width) / 2;
+  r.y = usable.y + frame.top + (roomH - r.height) / 2;
+  return r;
+}
 
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -69,6 +90,23 @@ Window::~Window() {
 void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
 void Window::Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+void Window::FitToDisplay(int width, int height) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool realDisplay = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+  SDL_Rect area{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (!realDisplay || display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) {
+    Resize(width, height);
+    return;
+  }
+  WindowFrame frame;
+  // Not known before the window manager has framed the window; then none is assumed.
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) frame = {};
+  const WindowRect r = FitWindowInto(width, height, WindowRect{area.x, area.y, area.w, area.h}, frame);
+  SDL_SetWindowSize(window_, r.width, r.height);
+  SDL_SetWindowPosition(window_, r.x, r.y);
+}
 
 int Window::drawableWidth() const {
   int w = 0, h = 0;

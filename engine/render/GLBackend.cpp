@@ -3,6 +3,14 @@
 // as one instanced call (model matrices in a per-camera instance buffer).
 // GPU objects remember the context they were made in: after the backend (and its context) is
 // gone, assets still holding them re-upload in the next context instead of using stale names.
+// Index: GPU objects (GLTexture, GLMesh) -> shader sources and Program (Compile, Link) ->
+// GLBackend: frame and cameras (BeginFrame ...), the GUI pass (DrawGui), read-back
+// (ReadPixels), programs and textures (ProgramFor, BindTexture), mesh upload (PrepareMesh),
+// batching and instanced draws (SameBatch, GroupOpaque, DrawBatch) -> MakeGLBackend.
+// A frame is drawn into an offscreen target of the logical screen's size, read back from there
+// and, at its end, copied into the window scaled to fit with its aspect kept. So the frame in
+// which a screen turns is already drawn at its new shape, whatever size the window (or the
+// offscreen driver's fixed surface) still has.
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -16,6 +24,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -249,17 +258,19 @@ class GLBackend final : public RenderBackend {
     glDeleteBuffers(1, &guiVbo_);
     glDeleteBuffers(1, &guiIbo_);
     glDeleteVertexArrays(1, &guiVao_);
+    if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
+    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (gLiveGeneration == generation_) gLiveGeneration = 0;
   }
 
   bool isNull() const override { return false; }
-  int targetWidth() const override { return window_.drawableWidth(); }
-  int targetHeight() const override { return window_.drawableHeight(); }
+  int targetWidth() const override { return Screen::width(); }
+  int targetHeight() const override { return Screen::height(); }
 
   void BeginFrame() override {
     ++cameraStamp_;
-    width_ = targetWidth();
-    height_ = targetHeight();
+    BindTarget();
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -331,8 +342,11 @@ class GLBackend final : public RenderBackend {
 
   void DrawGui(const Draw2D& list, RenderStats& stats) override {
     if (list.empty() || !guiProgram_) return;
-    width_ = targetWidth();
-    height_ = targetHeight();
+    // Into this frame's target as it is: a screen that turned since BeginFrame shows next frame.
+    if (targetMade_)
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    else
+      BindTarget();
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -378,12 +392,36 @@ class GLBackend final : public RenderBackend {
     glBindVertexArray(0);
   }
 
+  // Copies the frame into the window: scaled to fit, aspect kept, centred on black.
+  void EndFrame() override {
+    if (!fbo_) return;
+    const int dw = window_.drawableWidth(), dh = window_.drawableHeight();
+    const float scale = std::min(static_cast<float>(dw) / static_cast<float>(width_),
+                                 static_cast<float>(dh) / static_cast<float>(height_));
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+    const int x = (dw - w) / 2, y = (dh - h) / 2;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    if (w != dw || h != dh) {
+      glViewport(0, 0, dw, dh);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                      w == width_ && h == height_ ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  }
+
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
-    width = targetWidth();
-    height = targetHeight();
+    if (!fbo_) return false;
+    width = width_;
+    height = height_;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     rgba.resize(raw.size());
     size_t row = static_cast<size_t>(width) * 4;
@@ -396,6 +434,30 @@ class GLBackend final : public RenderBackend {
   }
 
  private:
+  // Binds the frame's target, made (again) at the logical screen's size when that changed.
+  void BindTarget() {
+    const int w = Screen::width(), h = Screen::height();
+    if (!fbo_) {
+      glGenFramebuffers(1, &fbo_);
+      glGenRenderbuffers(1, &colorRb_);
+      glGenRenderbuffers(1, &depthRb_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (w == width_ && h == height_ && targetMade_) return;
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      LogErrorF("render: the {}x{} frame target is not complete", w, h);
+    width_ = w;
+    height_ = h;
+    targetMade_ = true;
+  }
+
   Program& ProgramFor(const ShaderInfo& info) {
     auto it = programs_.find(info.name);
     if (it != programs_.end()) return it->second;
@@ -686,7 +748,9 @@ class GLBackend final : public RenderBackend {
 
   Window& window_;
   uint64_t generation_;
-  int width_ = 1, height_ = 1;
+  int width_ = 1, height_ = 1;  // of the frame target
+  GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  bool targetMade_ = false;
   std::map<std::string, Program, std::less<>> programs_;
   GLuint instanceVbo_ = 0;
   GLuint guiVao_ = 0, guiVbo_ = 0, guiIbo_ = 0, guiProgram_ = 0;

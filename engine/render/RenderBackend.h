@@ -59,6 +59,8 @@ class RenderBackend {
   virtual int targetWidth() const = 0;
   virtual int targetHeight() const = 0;
   virtual void BeginFrame() {}
+  // After the frame's GUI: hands the frame to the window.
+  virtual void EndFrame() {}
   // Items arrive sorted; the backend may merge neighbours that share mesh and material.
   virtual void DrawCamera(const Camera& camera, const FrameLighting& lighting, const std::vector<DrawItem>& items,
                           RenderStats& stats) = 0;

@@ -52,6 +52,7 @@ std::unique_ptr<RenderBackend> MakeNullBackend() { return std::make_unique<NullB
 
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = MakeNullBackend();
+  if (!backend_->isNull()) prefetch_ = std::make_unique<Prefetch::User>();
 }
 
 RenderModule::~RenderModule() {
@@ -190,7 +191,10 @@ void RenderModule::FlushGui() {
   gui_.Clear();
 }
 
-void RenderModule::FrameEnd(World&) { FlushGui(); }
+void RenderModule::FrameEnd(World&) {
+  FlushGui();
+  backend_->EndFrame();
+}
 
 bool RenderModule::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   return backend_->ReadPixels(rgba, width, height);

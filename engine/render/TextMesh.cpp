@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/LabelFit.h"
 #include "engine/ui/Utf8.h"
 
 #include <fmt/format.h>
@@ -20,6 +21,8 @@ void TextMesh::Fields(FieldTable<TextMesh>& t) {
   t.Add("fontSize", &TextMesh::fontSize);
   t.Add("characterSize", &TextMesh::characterSize);
   t.Add("lineSpacing", &TextMesh::lineSpacing);
+  t.Add("maxWidth", &TextMesh::maxWidth);
+  t.Add("minCharacterSize", &TextMesh::minCharacterSize);
   t.AddEnum("anchor", &TextMesh::anchor,
             {{"UpperLeft", TextAnchor::UpperLeft},
              {"UpperCenter", TextAnchor::UpperCenter},
@@ -37,8 +40,9 @@ void TextMesh::Fields(FieldTable<TextMesh>& t) {
 }
 
 std::string TextMesh::Key() const {
-  return fmt::format("{}|{}|{}|{}|{}|{}|{}|{}", text, static_cast<const void*>(font.get()), bold, fontSize,
-                     characterSize, lineSpacing, static_cast<int>(anchor), static_cast<int>(alignment));
+  return fmt::format("{}|{}|{}|{}|{}|{}|{}|{}|{}|{}", text, static_cast<const void*>(font.get()), bold, fontSize,
+                     characterSize, lineSpacing, static_cast<int>(anchor), static_cast<int>(alignment), maxWidth,
+                     minCharacterSize);
 }
 
 void TextMesh::Rebuild() const {
@@ -56,9 +60,24 @@ void TextMesh::Rebuild() const {
   const Font& f = base->Styled(bold ? FontStyle::Bold : FontStyle::Normal);
   int px = std::clamp(fontSize, 1, 512);
   auto size = static_cast<float>(px);
-  float unit = characterSize / size;  // world units per atlas pixel
+  // A line kept to maxWidth: a smaller character size, and at its floor lines between words.
+  float charSize = characterSize;
+  std::string fitted;
+  const std::string* shownText = &text;
+  if (maxWidth > 0 && characterSize > 0) {
+    auto widthAt = [&f, size](std::string_view line, float cs) { return f.MeasureText(line, size).x * cs / size; };
+    FittedLabel fit = FitLabel(text, characterSize, minCharacterSize > 0 ? minCharacterSize : characterSize, maxWidth,
+                               widthAt);
+    charSize = fit.size;
+    if (fit.lines.size() > 1) {
+      for (size_t i = 0; i < fit.lines.size(); ++i) fitted += (i ? "\n" : "") + fit.lines[i];
+      shownText = &fitted;
+    }
+  }
+  const std::string& shown = *shownText;
+  float unit = charSize / size;  // world units per atlas pixel
   FontAtlas& atlas = f.Atlas(px);
-  std::vector<TextLine> lines = f.WrapLines(text, size, 0);
+  std::vector<TextLine> lines = f.WrapLines(shown, size, 0);
   float lineH = f.LineHeight(size) * lineSpacing;
   float widest = 0;
   for (const TextLine& l : lines) widest = std::max(widest, l.width);
@@ -79,7 +98,7 @@ void TextMesh::Rebuild() const {
                       : alignment == TextAlignment::Center ? (widest - line.width) * 0.5f
                                                            : widest - line.width);
     float baseline = top - f.Ascent(size) - lineH * static_cast<float>(li);
-    std::string_view sv(text);
+    std::string_view sv(shown);
     sv = sv.substr(line.begin, line.end - line.begin);
     char32_t prev = 0;
     for (size_t pos = 0; pos < sv.size();) {

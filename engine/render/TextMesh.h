@@ -2,7 +2,9 @@
 // (readable from a default camera), drawn with "Transparent/Unlit" tinted by `color`.
 // characterSize is the em size in world units; fontSize only sets the atlas resolution in
 // pixels (sharper when larger). Lines break at '\n'; `alignment` places lines within the
-// block, `anchor` places the block around the object's origin. The mesh is rebuilt when a
+// block, `anchor` places the block around the object's origin. With a `maxWidth` (local
+// units) a line that is too wide shrinks to fit, down to `minCharacterSize`, and at that floor
+// wraps between words (FitLabel). The mesh is rebuilt when a
 // field changes; bounds and size need no GL (measurement reads the font file).
 #pragma once
 
@@ -34,6 +36,8 @@ class TextMesh : public Renderer {
   int fontSize = 64;
   float characterSize = 1;
   float lineSpacing = 1;
+  float maxWidth = 0;          // 0: as wide as the text is
+  float minCharacterSize = 0;  // 0: characterSize (no shrinking, wrapping only)
   TextAnchor anchor = TextAnchor::MiddleCenter;
   TextAlignment alignment = TextAlignment::Center;
   Color color{1, 1, 1, 1};

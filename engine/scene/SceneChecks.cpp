@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/Asset.h"
+#include "engine/scene/ComponentPath.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -24,6 +25,16 @@ std::vector<AssetFileCheck>& AssetFileChecks() {
   return checks;
 }
 
+struct RegisteredRecordCheck {
+  SceneError id;
+  RecordCheck check;
+};
+
+std::map<const FieldTableBase*, RegisteredRecordCheck>& RecordChecks() {
+  static std::map<const FieldTableBase*, RegisteredRecordCheck> checks;
+  return checks;
+}
+
 std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir) {
   std::vector<std::string> out;
   std::error_code ec;
@@ -35,6 +46,7 @@ std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir) {
 }
 
 struct LoadedScene {
+  std::shared_ptr<ParsedScene> parsed;
   std::unique_ptr<World> world;
   SceneLoadResult result;
 };
@@ -53,9 +65,11 @@ class Checker {
       loaded->world->BeginActivationBatch();
       SceneLoadOptions options;
       options.activate = false;
-      loaded->result = SceneLoader::Load(*loaded->world, scenesDir, file, options);
+      loaded->parsed = SceneLoader::Parse(scenesDir, file, loaded->result.errors);
+      if (loaded->parsed) loaded->result = SceneLoader::Build(*loaded->world, *loaded->parsed, options);
       for (auto& e : loaded->result.errors) issues_.push_back(e);
       for (auto& e : loaded->result.warnings) issues_.push_back(e);
+      if (loaded->result.ok) CheckRecords(*loaded);
       scenes_[std::filesystem::path(file).stem().string()] = std::move(loaded);
     }
     for (const std::string& file : JsonFilesIn(root_ + "/checks")) CheckFile("checks/" + file);
@@ -67,7 +81,7 @@ class Checker {
   }
 
  private:
-  void Issue(SceneError id, const JsonDoc& doc, const Json& at, std::string message, std::string objectPath = {}) {
+  void Issue(SceneError id, const JsonDoc& doc, const JsonNode& at, std::string message, std::string objectPath = {}) {
     SceneIssue i;
     i.id = id;
     i.file = doc.file;
@@ -75,6 +89,81 @@ class Checker {
     i.objectPath = std::move(objectPath);
     i.message = std::move(message);
     issues_.push_back(std::move(i));
+  }
+
+  // [record checks] Every value of a checked record type in the scene's components.
+  void CheckRecords(const LoadedScene& s) {
+    if (RecordChecks().empty()) return;
+    std::vector<std::pair<std::string, GameObject*>> objects(s.result.objects.begin(), s.result.objects.end());
+    std::sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [path, object] : objects) {
+      for (const auto& c : object->components()) {
+        const ComponentTypeInfo* info = ComponentRegistry::FindFor(*c);
+        if (!info) continue;
+        void* self = info->toObject(c.get());
+        for (const FieldInfo& f : info->fields().fields())
+          if (f.address) Walk(s, path, info->name + "." + f.name, *f.type, f.address(self));
+      }
+    }
+  }
+
+  void Walk(const LoadedScene& s, const std::string& objectPath, const std::string& fieldPath, const ValueType& type,
+            void* value) {
+    if (type.kind == FieldKind::List) {
+      const size_t n = type.size(value);
+      for (size_t i = 0; i < n; ++i)
+        Walk(s, objectPath, fieldPath + "[" + std::to_string(i) + "]", *type.element, type.at(value, i));
+      return;
+    }
+    if (type.kind != FieldKind::Record) return;
+    const FieldTableBase& table = type.record();
+    if (auto found = RecordChecks().find(&table); found != RecordChecks().end()) {
+      if (std::string problem = found->second.check(value); !problem.empty()) {
+        SceneIssue i;
+        i.id = found->second.id;
+        i.objectPath = objectPath;
+        i.field = fieldPath;
+        i.message = std::move(problem);
+        Locate(s, table, value, i);
+        issues_.push_back(std::move(i));
+      }
+    }
+    for (const FieldInfo& f : table.fields())
+      if (f.address) Walk(s, objectPath, fieldPath + "." + f.name, *f.type, f.address(value));
+  }
+
+  // The file and line of a record: the first JSON object of the scene's files whose keys
+  // hold the record's non-empty text fields; the top file without a line when none does
+  // (a record built by a repeat's substitution).
+  static void Locate(const LoadedScene& s, const FieldTableBase& table, void* value, SceneIssue& issue) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const FieldInfo& f : table.fields())
+      if (f.address && f.type->kind == FieldKind::String)
+        if (const auto& text = *static_cast<const std::string*>(f.address(value)); !text.empty())
+          texts.emplace_back(f.name, text);
+    issue.file = s.parsed->file;
+    if (texts.empty()) return;
+    for (const auto& doc : s.parsed->docs)
+      if (const JsonNode* node = FindObjectWith(doc->root, texts)) {
+        issue.file = doc->file;
+        issue.line = doc->LineOf(*node);
+        return;
+      }
+  }
+
+  static const JsonNode* FindObjectWith(const JsonNode& node,
+                                        const std::vector<std::pair<std::string, std::string>>& texts) {
+    if (node.is_object()) {
+      const bool matches = std::all_of(texts.begin(), texts.end(), [&](const auto& t) {
+        auto it = node.find(t.first);
+        return it != node.end() && it->is_string() && it->str() == t.second;
+      });
+      if (matches) return &node;
+    }
+    if (node.is_array() || node.is_object())
+      for (const JsonNode& child : node)
+        if (const JsonNode* found = FindObjectWith(child, texts)) return found;
+    return nullptr;
   }
 
   void CheckFile(const std::string& rel) {
@@ -93,14 +182,14 @@ class Checker {
       return;
     }
     if (doc->root.is_array()) {
-      for (const Json& e : doc->root) CheckEntry(*doc, e);
+      for (const JsonNode& e : doc->root) CheckEntry(*doc, e);
     } else {
       CheckEntry(*doc, doc->root);
     }
   }
 
-  static bool IsStringList(const Json& v) {
-    return v.is_array() && std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_string(); });
+  static bool IsStringList(const JsonNode& v) {
+    return v.is_array() && std::all_of(v.begin(), v.end(), [](const JsonNode& e) { return e.is_string(); });
   }
 
   GameObject* FindPath(const LoadedScene& s, const std::string& path) const {
@@ -108,12 +197,12 @@ class Checker {
     return nullptr;
   }
 
-  void CheckEntry(const JsonDoc& doc, const Json& e) {
+  void CheckEntry(const JsonDoc& doc, const JsonNode& e) {
     if (!e.is_object() || !e.contains("scene") || !e["scene"].is_string()) {
       Issue(SceneError::BadFormat, doc, e, "a checks entry is {\"scene\": \"Name\", ...}");
       return;
     }
-    const Json& sceneNode = e["scene"];
+    const JsonNode& sceneNode = e["scene"];
     std::string sceneName = sceneNode.get<std::string>();
     auto found = scenes_.find(sceneName);
     if (found == scenes_.end()) {
@@ -123,15 +212,15 @@ class Checker {
     const LoadedScene& s = *found->second;
     if (!s.result.ok) return;  // its own errors are reported already
     for (auto it = e.begin(); it != e.end(); ++it) {
-      const std::string& k = it.key();
-      const Json& v = it.value();
+      std::string_view k = it.key();
+      const JsonNode& v = it.value();
       if (k == "scene") continue;
       if (k == "paths") {
         if (!IsStringList(v)) {
           Issue(SceneError::WrongValueType, doc, v, "\"paths\" is a list of object paths");
           continue;
         }
-        for (const Json& p : v)
+        for (const JsonNode& p : v)
           if (!FindPath(s, p.get<std::string>()))
             Issue(SceneError::LookupFailed, doc, p, "scene " + sceneName + " has no object at \"" + p.get<std::string>() + "\"");
       } else if (k == "tags") {
@@ -139,7 +228,7 @@ class Checker {
           Issue(SceneError::WrongValueType, doc, v, "\"tags\" is a list of tags");
           continue;
         }
-        for (const Json& t : v) {
+        for (const JsonNode& t : v) {
           std::string tag = t.get<std::string>();
           bool any = std::any_of(s.result.objects.begin(), s.result.objects.end(),
                                  [&](const auto& o) { return o.second->tag() == tag; });
@@ -153,55 +242,44 @@ class Checker {
         for (auto a = v.begin(); a != v.end(); ++a) {
           std::type_index type = std::type_index(typeid(void));
           if (!Assets::FindType(a.key(), type)) {
-            Issue(SceneError::LookupFailed, doc, a.value(), "no asset type \"" + a.key() + "\" has a loader");
+            Issue(SceneError::LookupFailed, doc, a.value(), "no asset type \"" + std::string(a.key()) + "\" has a loader");
             continue;
           }
           if (!IsStringList(a.value())) {
             Issue(SceneError::WrongValueType, doc, a.value(), "a list of asset names");
             continue;
           }
-          for (const Json& n : a.value())
+          for (const JsonNode& n : a.value())
             if (!Assets::GetRaw(type, n.get<std::string>()))
-              Issue(SceneError::UnknownAsset, doc, n, "no " + a.key() + " asset named \"" + n.get<std::string>() + "\"");
+              Issue(SceneError::UnknownAsset, doc, n, "no " + std::string(a.key()) + " asset named \"" + n.get<std::string>() + "\"");
         }
       } else if (k == "states") {
         if (!v.is_object()) {
           Issue(SceneError::WrongValueType, doc, v, "\"states\" maps \"Path:Type\" to lists of state names");
           continue;
         }
-        for (auto a = v.begin(); a != v.end(); ++a) CheckStates(doc, s, sceneName, a.key(), a.value());
+        for (auto a = v.begin(); a != v.end(); ++a) CheckStates(doc, s, sceneName, std::string(a.key()), a.value());
       } else {
-        Issue(SceneError::UnknownField, doc, v, "unknown key \"" + k + "\" (scene, paths, tags, assets, states)");
+        Issue(SceneError::UnknownField, doc, v, "unknown key \"" + std::string(k) + "\" (scene, paths, tags, assets, states)");
       }
     }
   }
 
   void CheckStates(const JsonDoc& doc, const LoadedScene& s, const std::string& sceneName, const std::string& key,
-                   const Json& names) {
-    size_t colon = key.rfind(':');
-    if (colon == std::string::npos || !IsStringList(names)) {
-      Issue(SceneError::BadFormat, doc, names, "states are listed as \"Path:Type\": [\"state\", ...]");
+                   const JsonNode& names) {
+    const auto [path, spec] = SplitComponentPath(key);
+    const std::optional<ComponentSpec> component = ParseComponentSpec(spec);
+    if (!component || !IsStringList(names)) {
+      Issue(SceneError::BadFormat, doc, names, "states are listed as \"Path:Type\" or \"Path:Type#2\": [\"state\", ...]");
       return;
     }
-    std::string path = key.substr(0, colon);
-    std::string spec = key.substr(colon + 1);
-    std::string type = spec.substr(0, spec.find('#'));
-    int ordinal = spec.find('#') == std::string::npos ? 1 : std::max(1, std::atoi(spec.c_str() + spec.find('#') + 1));
+    const std::string& type = component->type;
     GameObject* g = FindPath(s, path);
     if (!g) {
       Issue(SceneError::LookupFailed, doc, names, "scene " + sceneName + " has no object at \"" + path + "\"");
       return;
     }
-    const Component* target = nullptr;
-    int seen = 0;
-    for (auto& c : g->components()) {
-      const ComponentTypeInfo* info = ComponentRegistry::FindFor(*c);
-      std::string name = info ? info->name : std::string(c->TypeName());
-      if (name == type && ++seen == ordinal) {
-        target = c.get();
-        break;
-      }
-    }
+    const Component* target = FindSceneComponent(*g, *component);
     if (!target) {
       Issue(SceneError::LookupFailed, doc, names, "\"" + path + "\" has no " + spec, path);
       return;
@@ -211,7 +289,7 @@ class Checker {
       Issue(SceneError::LookupFailed, doc, names, "no state query is registered for " + type, path);
       return;
     }
-    for (const Json& n : names)
+    for (const JsonNode& n : names)
       if (!(*query)(*target, n.get<std::string>()))
         Issue(SceneError::LookupFailed, doc, n, key + " has no state \"" + n.get<std::string>() + "\"", path);
   }
@@ -225,6 +303,11 @@ class Checker {
 
 bool RegisterStateQuery(const std::string& componentType, StateQuery query) {
   StateQueries()[componentType] = std::move(query);
+  return true;
+}
+
+bool RegisterRecordCheck(const FieldTableBase& recordTable, SceneError id, RecordCheck check) {
+  RecordChecks()[&recordTable] = RegisteredRecordCheck{id, std::move(check)};
   return true;
 }
 

@@ -9,6 +9,12 @@
 // animation module registers "Animator"); a type without a query is reported. Fields left
 // empty because their asset does not load (BrokenAsset) are reported, and so is what the
 // registered asset file checks find (a mesh file shadowed by a primitive of its name).
+// animation module registers "Animator"); a type without a query is reported.
+// Record checks: a module registers a check for one record type (the UI module checks every
+// UiCall: a registered component and method, a target that carries the component); every
+// value of that type in every built scene is checked, inside lists and records too, and a
+// fault is reported with the given id at the file and line of the record's JSON object (found
+// by its text fields), the holding object's path and the field path ("Button.onClick.calls[0]").
 // Scene issues name files relative to assets/scenes, checks issues relative to assets/.
 //
 // The checks test existence only, and stay so. A precondition on a game's scene data beyond
@@ -28,6 +34,7 @@
 namespace tf {
 
 class Component;
+class FieldTableBase;
 
 // True when the component has a state of that name.
 using StateQuery = std::function<bool(const Component& component, std::string_view state)>;
@@ -41,6 +48,10 @@ const StateQuery* FindStateQuery(std::string_view componentType);
 // given the asset root, what it finds wrong, files named relative to that root.
 using AssetFileCheck = std::function<std::vector<SceneIssue>(const std::string& assetRoot)>;
 bool RegisterAssetFileCheck(AssetFileCheck check);
+// Returns a message for a fault of the record at `record` (a pointer to the record type), or
+// an empty text when it is fine. Registered in a static initializer, like state queries.
+using RecordCheck = std::function<std::string(const void* record)>;
+bool RegisterRecordCheck(const FieldTableBase& recordTable, SceneError id, RecordCheck check);
 
 std::vector<SceneIssue> CheckAllScenes(const std::string& assetRoot);
 

@@ -28,6 +28,8 @@ enum class SceneError {
   BuildException,        // code threw while the scene was built (a field setter, an asset loader, a constructor)
   BrokenAsset,           // an asset whose data is there but does not load: the field stays empty, the scene loads
   ShadowedAsset,         // an asset file never read, because a built-in asset of that type has its name
+  UnknownUiHandler,      // a UI call (a button's onClick ...) names a component and method no code registered, or a
+                         // target without that component
 };
 
 const char* SceneErrorName(SceneError id);

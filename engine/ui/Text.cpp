@@ -3,6 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Draw2D.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/LabelFit.h"
+
+#include <string>
 
 namespace tf {
 
@@ -32,7 +35,22 @@ float Text::preferredHeight() const {
 void Text::Populate(Draw2D& list, const UiGeometry& g) {
   if (text.empty()) return;
   Rect layout(0, 0, g.local.width, g.local.height);
-  DrawText(list, text, settings(), layout, g.pixelScale(), {g.screen.x, g.screen.y}, drawColor());
+  TextSettings s = settings();
+  std::shared_ptr<Font> f = font ? font : Font::Default();
+  if (bestFit && f && g.local.width > 0) {
+    const Font& face = f->Styled(fontStyle);
+    FittedLabel fit = FitLabel(text, s.fontSize, static_cast<float>(minFontSize), g.local.width,
+                               [&face](std::string_view line, float size) { return face.MeasureWidth(line, size); });
+    s.fontSize = fit.size;
+    if (fit.lines.size() > 1) {
+      std::string lines;
+      for (size_t i = 0; i < fit.lines.size(); ++i) lines += (i ? "\n" : "") + fit.lines[i];
+      s.wordWrap = false;
+      DrawText(list, lines, s, layout, g.pixelScale(), {g.screen.x, g.screen.y}, drawColor());
+      return;
+    }
+  }
+  DrawText(list, text, s, layout, g.pixelScale(), {g.screen.x, g.screen.y}, drawColor());
 }
 
 void Text::Fields(FieldTable<Text>& t) {
@@ -44,6 +62,8 @@ void Text::Fields(FieldTable<Text>& t) {
   t.AddEnum("alignment", &Text::alignment, TextAnchorNames());
   t.Add("wordWrap", &Text::wordWrap);
   t.Add("lineSpacing", &Text::lineSpacing);
+  t.Add("bestFit", &Text::bestFit);
+  t.Add("minFontSize", &Text::minFontSize);
 }
 
 TF_REGISTER_COMPONENT(Text);

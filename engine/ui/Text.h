@@ -1,5 +1,6 @@
 // A canvas text element: UTF-8 text laid out in the element's rect (alignment, optional word
-// wrap, line spacing) in its colour. fontSize is in canvas units, so text grows with the
+// wrap, line spacing) in its colour. With bestFit a line too wide for the rect shrinks to fit,
+// down to minFontSize, and at that floor wraps between words (LabelFit). fontSize is in canvas units, so text grows with the
 // canvas scale; glyphs are rasterized at the final pixel size to stay sharp. Lines that do not
 // fit overflow the rect (no clipping). A null font means DejaVu Sans. The element is drawn
 // upright even when half turned.
@@ -25,6 +26,8 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wordWrap = true;
   float lineSpacing = 1;
+  bool bestFit = false;
+  int minFontSize = 10;
 
   void SetText(std::string t) { text = std::move(t); }
   TextSettings settings() const;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneChecks.h"
 
 #include <charconv>
 #include <map>
@@ -141,6 +142,22 @@ void UiCall::Fields(FieldTable<UiCall>& t) {
 }
 
 TF_REGISTER_RECORD(UiCall);
+
+// `twentyfold --check-scenes`: every saved call names a registered handler (a game's method, a
+// controller forwarder) and a target that carries the named component, so a misspelt handler
+// is found before a button silently does nothing.
+[[maybe_unused]] const bool kUiCallsChecked =
+    RegisterRecordCheck(FieldTableOf<UiCall>(), SceneError::UnknownUiHandler, [](const void* record) -> std::string {
+      const auto& call = *static_cast<const UiCall*>(record);
+      if (call.component.empty() || call.method.empty()) return "a UI call names no component or no method";
+      if (!UiMethods::Has(call.component, call.method))
+        return fmt::format("no code registers the UI method {}.{}", call.component, call.method);
+      GameObject* target = call.target.Get();
+      if (!target) return fmt::format("the UI call {}.{} has no target object", call.component, call.method);
+      if (call.component != "GameObject" && !UiMethods::FindComponent(*target, call.component))
+        return fmt::format("the UI call's target \"@{}\" has no {} component", target->transform().Path(), call.component);
+      return {};
+    });
 
 // ---------------------------------------------------------------- UiEvent
 

@@ -35,24 +35,17 @@ std::string QS_RaceRules::ClockText(float timeLeft) {
 int QS_RaceRules::CoinBoardValue(int coins) { return std::clamp(coins, 0, kCoinBoardMax); }
 
 int QS_RaceRules::SpeedBand(float runnerSpeed) {
-  if (runnerSpeed < 11.0f) return 1;
-  if (runnerSpeed < 18.0f) return 2;
+  if (runnerSpeed < kSpeedBands[1].baseSpeed) return 1;
+  if (runnerSpeed < kSpeedBands[2].baseSpeed) return 2;
   return 3;
 }
 
-float QS_RaceRules::BandBaseSpeed(float runnerSpeed) {
-  switch (SpeedBand(runnerSpeed)) {
-    case 1: return 6.0f;
-    case 2: return 11.0f;
-    default: return 18.0f;
-  }
-}
-
 std::string QS_RaceRules::RunClipChange(float runnerSpeed, const std::string& playing) {
+  const std::string run1 = Band(1).runClip, run2 = Band(2).runClip, run3 = Band(3).runClip;
   switch (SpeedBand(runnerSpeed)) {
-    case 1: return playing == "run2" ? "run1" : "";
-    case 2: return (playing == "run1" || playing == "run3") ? "run2" : "";
-    default: return playing == "run2" ? "run3" : "";
+    case 1: return playing == run2 ? run1 : "";
+    case 2: return (playing == run1 || playing == run3) ? run2 : "";
+    default: return playing == run2 ? run3 : "";
   }
 }
 

@@ -12,12 +12,20 @@
 
 #include "games/shared/SD_MathLogic.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace tf {
+
+// One speed band of the runner's clips: the speed its clips are made for and their names.
+struct QS_SpeedBand {
+  float baseSpeed;
+  const char* runClip;
+  const char* startClip;
+};
 
 struct QS_AnswerResult {
   float runnerSpeed = 0;
@@ -41,15 +49,21 @@ class QS_RaceRules {
   static std::string ClockText(float timeLeft);
   static int CoinBoardValue(int coins);
 
+  // The runner's clip bands, slowest first; the view plays their clips at speed / baseSpeed.
+  static constexpr QS_SpeedBand kSpeedBands[3] = {{6.0f, "run1", "start1"}, {11.0f, "run2", "start2"},
+                                                  {18.0f, "run3", "start3"}};
   // The run clip band of a speed: 1 below 11, 2 below 18, else 3 ("run1".."run3", "start1"..).
   static int SpeedBand(float runnerSpeed);
+  static const QS_SpeedBand& Band(int band) { return kSpeedBands[static_cast<size_t>(std::clamp(band, 1, 3) - 1)]; }
   // The speed the band's clips are made for: 6, 11 or 18.
-  static float BandBaseSpeed(float runnerSpeed);
+  static float BandBaseSpeed(float runnerSpeed) { return Band(SpeedBand(runnerSpeed)).baseSpeed; }
   // Seconds between footsteps: 0.5 / (speed / base of its band).
   static float StepInterval(float runnerSpeed) { return 0.5f / (runnerSpeed / BandBaseSpeed(runnerSpeed)); }
   // The playing run clip after a speed change ("" = keep the clip that plays).
   static std::string RunClipChange(float runnerSpeed, const std::string& playing);
 
+  // A price in whole gold coins as coins (price x 100), in 64 bits.
+  static std::int64_t PriceInCoins(int gold) { return static_cast<std::int64_t>(gold) * 100; }
   // 2 * startingSpeed + 2 gold.
   static int StartingSpeedCost(int startingSpeed) { return 2 * startingSpeed + 2; }
   // Locked runners the gold covers, plus 1 when the speed step is affordable and not maxed.

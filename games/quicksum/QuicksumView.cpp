@@ -1,3 +1,11 @@
+// After the UI methods and scene fields:
+// [SECTION] rules
+// [SECTION] hooks
+// [SECTION] helpers
+// [SECTION] tiles
+// [SECTION] states
+// [SECTION] answers
+// [SECTION] shop
 #include "games/quicksum/QuicksumView.h"
 
 #include "engine/anim/Animation.h"
@@ -24,6 +32,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 
 namespace tf {
 
@@ -68,7 +79,14 @@ void SetText(const Ref<Text>& t, const std::string& text) {
 void QuicksumView::Runner::Fields(FieldTable<Runner>& t) {
   t.Add("go", &Runner::go);
   t.Add("runnerSelectGO", &Runner::runnerSelectGO);
-  t.Add("price", &Runner::price);
+  // A runner's price is whole gold coins, 0 or more: a negative one would pay the player.
+  t.AddProperty<int>(
+      "price", [](const Runner& r) { return r.price; },
+      [](Runner& r, const int& gold) {
+        if (gold < 0)
+          throw std::invalid_argument("a runner's price is whole gold coins, 0 or more, not " + std::to_string(gold));
+        r.price = gold;
+      });
   t.Add("time", &Runner::time);
 }
 
@@ -118,7 +136,7 @@ void QuicksumView::Fields(FieldTable<QuicksumView>& t) {
   t.Add("notEnoughCoinsSound", &QuicksumView::notEnoughCoinsSound);
 }
 
-// --- rules
+// [SECTION] rules
 
 float QuicksumView::GetRequiredLevelScore(int lvl) { return QS_RaceRules::RequiredLevelScore(lvl); }
 
@@ -162,7 +180,7 @@ void QuicksumView::SaveData() {
   GameBaseView::SaveData();
 }
 
-// --- hooks
+// [SECTION] hooks
 
 void QuicksumView::internalInit() {
   tiles.clear();
@@ -209,8 +227,7 @@ void QuicksumView::internalEnterState(State newState) {
     case State::InGame: {
       endCountdownStarted = false;
       coinTier = 0;
-      const int band = QS_RaceRules::SpeedBand(runnerSpeed);
-      PlayRunnerClip("start" + std::to_string(band));
+      PlayRunnerClip(QS_RaceRules::Band(QS_RaceRules::SpeedBand(runnerSpeed)).startClip);
       break;
     }
     case State::EndGame: EnterEndGame(); break;
@@ -230,7 +247,7 @@ void QuicksumView::internalUpdateState() {
   }
 }
 
-// --- helpers
+// [SECTION] helpers
 
 GameObject* QuicksumView::SelectedRunner() const {
   if (selectedRunnerID < 0 || selectedRunnerID >= static_cast<int>(runners.size())) return nullptr;
@@ -275,7 +292,7 @@ void QuicksumView::SetEveryTileEmptyButLast() {
       t->SetTileType(i + 1 == tiles.size() ? QS_TrackTile::Type::Start : QS_TrackTile::Type::Empty);
 }
 
-// --- tiles
+// [SECTION] tiles
 
 void QuicksumView::UpdateTiles() {
   Transform* cam = CameraTransform();
@@ -327,6 +344,7 @@ void QuicksumView::UpdateTiles() {
     float best = 0;
     for (const auto& ref : tiles) {
       QS_TrackTile* t = ref.Get();
+      if (!t) continue;
       const float d = std::abs(t->transform().localPosition().z - rz);
       if (!nearest || d < best) {
         nearest = t;
@@ -367,7 +385,7 @@ void QuicksumView::UpdateTiles() {
   }
 }
 
-// --- states
+// [SECTION] states
 
 void QuicksumView::EnterIntro() {
   SetOn(clockGUI, true);
@@ -413,6 +431,7 @@ void QuicksumView::UpdateIntro() {
   const float rz = runner ? runner->transform().localPosition().z : 0.0f;
   for (const auto& ref : tiles) {
     QS_TrackTile* t = ref.Get();
+    if (!t) continue;
     if (t->transform().localPosition().z > rz + 1.0f && t->type != QS_TrackTile::Type::InActive) {
       t->UpdateEquation(difficulty);
       t->SetTileType(QS_TrackTile::Type::InActive);
@@ -445,12 +464,9 @@ void QuicksumView::UpdateInGame() {
 
   const float dt = Time::deltaTime();
   const float dz = dt * runnerSpeed;
-  if (Animation* a = RunnerAnimation()) {
-    const float bases[3] = {6, 11, 18};
-    const char* names[3] = {"run1", "run2", "run3"};
-    for (int i = 0; i < 3; ++i)
-      if (AnimationState* s = a->GetState(names[i])) s->speed = runnerSpeed / bases[i];
-  }
+  if (Animation* a = RunnerAnimation())
+    for (const QS_SpeedBand& band : QS_RaceRules::kSpeedBands)
+      if (AnimationState* s = a->GetState(band.runClip)) s->speed = runnerSpeed / band.baseSpeed;
   time -= dt;
   score += dz * 0.25f;
   difficulty = std::clamp(score / 500.0f, 0.0f, 1.0f);
@@ -531,7 +547,7 @@ void QuicksumView::UpdateEndGame() {
     cam->SetLocalPosition(glm::mix(cam->localPosition(), endGameCameraStopPosition, std::clamp(0.75f * dt, 0.0f, 1.0f)));
 }
 
-// --- answers
+// [SECTION] answers
 
 void QuicksumView::OnAnswer(int side) {
   QS_TrackTile* tile = activeTile.Get();
@@ -556,7 +572,7 @@ void QuicksumView::JudgeAnswer(bool isRight) {
     if (MainController* c = mainController.Get()) c->GiveCoins(r.coins);
 }
 
-// --- shop
+// [SECTION] shop
 
 void QuicksumView::EnterShop() {
   shopRunnerID = selectedRunnerID;
@@ -588,7 +604,7 @@ void QuicksumView::UpdateShop() {
       img->color = i >= startingSpeed ? kStepOffColor : kStepOnColor;
   SetOn(shopGUIStartingSpeedUpgradeButton, startingSpeed < QS_RaceRules::kMaxStartingSpeed);
   SetText(shopGUIStartingSpeedUpgradeButtonLabel, std::to_string(GetStartingSpeedCost()));
-  if (Input::GetKeyDown(KeyCode::Escape)) OnShop_Close();
+  if (Input::TakeKeyDown(KeyCode::Escape)) OnShop_Close();
 }
 
 void QuicksumView::OnShop_Close() {
@@ -616,10 +632,14 @@ void QuicksumView::RefuseMoney() {
   if (Text* gold = shopGUIGoldOwnedLabel.Get()) gold->color = kRefusedColor;
 }
 
+// Prices are checked at load (no negative price) and only paid when the purse covers them, so
+// the 64-bit price always fits the purse's int32.
 void QuicksumView::Pay(int gold) {
   MainController* c = mainController.Get();
   if (!c) return;
-  c->GiveCoins(-gold * 100);
+  const std::int64_t coins = std::clamp<std::int64_t>(QS_RaceRules::PriceInCoins(gold), 0,
+                                                      std::numeric_limits<std::int32_t>::max());
+  c->GiveCoins(static_cast<std::int32_t>(-coins));
 }
 
 Color QuicksumView::GoldLabelColor() const {

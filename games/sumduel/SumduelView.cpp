@@ -1,3 +1,9 @@
+// [SECTION] Fields
+// [SECTION] Hooks
+// [SECTION] Round step and answers
+// [SECTION] Equations and boards
+// [SECTION] Per-frame effects
+// [SECTION] End screen
 #include "games/sumduel/SumduelView.h"
 
 #include "engine/anim/Animator.h"
@@ -66,8 +72,7 @@ void PlaySource(const Ref<AudioSource>& source) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Fields
+// [SECTION] Fields
 
 SumduelView::SumduelView() : GameBaseView("Sumduel", "SD") {}
 
@@ -146,8 +151,7 @@ void SumduelView::Fields(FieldTable<SumduelView>& t) {
 
 TF_REGISTER_COMPONENT(SumduelView);
 
-// ---------------------------------------------------------------------------------------------
-// Hooks
+// [SECTION] Hooks
 
 void SumduelView::internalInit() {
   GameBaseView::internalInit();
@@ -242,7 +246,21 @@ void SumduelView::internalEnterState(State newState) {
 
 void SumduelView::internalUpdateState() {
   UpdateEffects();
-  if (state == State::InGame) RoundStep();
+  if (state == State::InGame && !LeaveOnBackKey()) RoundStep();
+}
+
+// This duel has no quit button and a round runs until the scores differ, so the back key
+// leaves a round for the menu: the boards roll out as for a quit, the purse is stored as the
+// end screen stores it, and the round stands still while the transition plays.
+bool SumduelView::LeaveOnBackKey() {
+  MainController* c = controller();
+  if (!c) return false;
+  if (c->IsInTransition()) return true;
+  if (!Input::TakeKeyDown(KeyCode::Escape)) return false;
+  onGameQuit();
+  c->SaveData();
+  c->TransitionToState(MainController::State::MainMenu);
+  return true;
 }
 
 void SumduelView::internalLateUpdate() {
@@ -255,8 +273,7 @@ void SumduelView::onGameQuit() {
   PlayOnBoards(kRollOutState);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Round step and answers
+// [SECTION] Round step and answers
 
 SD_DuelRules::Phase SumduelView::CurrentPhase() const {
   switch (state) {
@@ -373,8 +390,7 @@ void SumduelView::ColorButtons(bool topPlayer, const Color& color) {
       if (auto m = renderer->material()) m->SetColor(color);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Equations and boards
+// [SECTION] Equations and boards
 
 const SD_Equation& SumduelView::GetEquation(int n) {
   const size_t wanted = static_cast<size_t>(std::max(n, 1));
@@ -426,8 +442,7 @@ void SumduelView::ShowIncomingEquation(bool topPlayer) {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Per-frame effects
+// [SECTION] Per-frame effects
 
 void SumduelView::UpdateEffects() {
   const float dt = Time::deltaTime();
@@ -489,8 +504,7 @@ void SumduelView::PlayOnClock(const char* stateName) {
     if (Animator* a = o->GetComponent<Animator>(); a && a->isActiveAndEnabled()) a->Play(stateName, 0);
 }
 
-// ---------------------------------------------------------------------------------------------
-// End screen
+// [SECTION] End screen
 
 void SumduelView::ShowEndScreen() {
   // One pair of copies serves every round of the run; only the colour offset changes.

@@ -166,6 +166,8 @@ class SumduelView : public GameBaseView {
  private:
   SD_DuelRules::Phase CurrentPhase() const;
   void RoundStep();
+  // The back key during a round: true when the round is being left (and must not step).
+  bool LeaveOnBackKey();
   // The answer of one touch for one player, when it meets one of the player's buttons.
   bool TryAnswer(bool topPlayer, const Ray& ray);
   void OnRightAnswer(bool topPlayer);

@@ -12,6 +12,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "services/GDPR.h"
 #include "services/GameCenterWrapper.h"
 #include "shell/controller/PendingGameView.h"
 #include "shell/controller/RewardRules.h"
@@ -177,7 +178,10 @@ void MainController::Start() {
 
 bool MainController::IsConsentOpen() const {
   GameObject* consent = GDPR.Get();
-  return consent && consent->activeInHierarchy();
+  if (!consent || !consent->activeInHierarchy()) return false;
+  // While the popup still waits for the region answer it is not shown and holds nothing.
+  const tf::GDPR* popup = consent->GetComponent<tf::GDPR>();
+  return !popup || popup->IsOpen();
 }
 
 void MainController::Update() {

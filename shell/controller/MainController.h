@@ -77,7 +77,7 @@ class MainController : public Component {
   Ref<AudioSource> purchaseSoundSource;
   Ref<Animator> transitionEffectAnimator;
   std::vector<Ref<Image>> transitionEffectColored;
-  Ref<GameObject> GDPR;  // the consent popup's root; while active the update passes are skipped
+  Ref<GameObject> GDPR;  // the consent popup's root; while it is open the update passes are skipped
   // --- set by the code (gamesInformation's lists are scene data)
   Ref<GameCenterWrapper> gameCenterWrapper;
   GamesInformation gamesInformation;
@@ -139,67 +139,13 @@ class MainController : public Component {
   void OnEndGameIntroComplete();
   void OnEndGameOutroComplete();
 
-  // --- button forwarders (MainControllerForwarders.cpp): buttons in the games' scene data call
-  // these by name ("MainController" "Quicksum_Shop_Close" ...). Each acts only while `state` is
-  // its game and that game's view is built: the forwarder finds the target component by its
-  // class name on the game's view object or below it, and calls the target's operation through
-  // the UI method the game registers for it (UiMethods: "QuicksumView" "OnShop_Close").
-  void PaperraidOnRepair();
-  void PaperraidCloseShop();
-  void QuicksumOnAnswerLeft();
-  void QuicksumOnAnswerRight();
-  void Droidcolony_OnLocateNextDroid();
-  void Droidcolony_OnRechargeStart();
-  void Droidcolony_OnRechargeEnd();
-  void Droidcolony_OnBuildDroid();
-  void Droidcolony_OnBuyUpgradeWithData();
-  void Droidcolony_OnNotifyMe();
-  void Droidcolony_OnQuit();
-  void Droidcolony_OnBuildDroid_Close();
-  void Droidcolony_OnBuildDroid_NextSkin();
-  void Droidcolony_OnBuildDroid_PreviousSkin();
-  void Droidcolony_OnBuildDroid_UnlockSkin();
-  void Droidcolony_OnBuildDroid_Buy();
-  void Droidcolony_OnBuildDroid_SetColorSelectID(std::int32_t id);
-  void Droidcolony_OnBuildDroid_SetCurrentColor(std::int32_t id);
-  void Droidcolony_OnRecolour();
-  void Droidcolony_OnRecolourApply();
-  void Quicksum_Shop_Close();
-  void Quicksum_Shop_NextRunner();
-  void Quicksum_Shop_PreviousRunner();
-  void Quicksum_Shop_BuySelect();
-  void Quicksum_OnShop_UpgradeStartingSpeed();
-  void Tilehop_Shop_BuySelect(std::int32_t id);
-  void Tilehop_Shop_Close();
-  void Cauldronpair_Shop_Buy();
-  void Cauldronpair_Shop_Close();
-  void Bubbleburst_Shop_BuySelect(std::int32_t id);
-  void Bubbleburst_Shop_Close();
-  void Duoblaster_Shop_BuySelect(std::int32_t id);
-  void Duoblaster_Shop_Close();
-  void Gemfall_ShowPlayerJewels(std::int32_t player);
-  void Webcrawl_Shop_Close();
-  void Webcrawl_Shop_NextSpider(bool isGreen);
-  void Webcrawl_Shop_PreviousSpider(bool isGreen);
-  void Webcrawl_Shop_BuySelect(bool isGreen);
-  void Hopchords_Shop_Close();
-  void Spearkeep_Player1Attack();
-  void Spearkeep_Player2Attack();
-  void Spearkeep_Player1StartDefend();
-  void Spearkeep_Player1StopDefend();
-  void Spearkeep_Player2StartDefend();
-  void Spearkeep_Player2StopDefend();
-  // Saves the maze; from its shop back to its end screen, from anywhere else to the menu.
-  void Tombpath_OnQuit();
-  // Saves Henrun's data in any state, then, while Henrun is current, back to its end screen.
-  void HR_Shop_Quit();
-  void HR_Shop_NextChicken();
-  void HR_Shop_PrieviousChicken();
-  void HR_Shop_ClaimChicken();
-  void HR_Shop_SelectChicken();
-  void HR_Shop_BuyChicken();
-  // In any state.
-  void LeaguesView_OnGiftBox();
+  // --- button forwarders: buttons in the games' scene data call the controller by name
+  // ("MainController" "Quicksum_Shop_Close" ...), each acting only while its game is current;
+  // one table row per forwarder, in MainControllerForwarders.cpp.
+
+  // The consent popup is up and waiting for the player (not while it waits for the region
+  // answer, when it is not shown): the update passes are skipped.
+  bool IsConsentOpen() const;
 
   // The shared coin counter the per-game state machine tells about play (may be null).
   GameCoinCounter* CoinCounter() const;
@@ -217,7 +163,6 @@ class MainController : public Component {
  private:
   enum class DuelScene { Unloaded, Loading, Loaded, Unloading };
 
-  bool IsConsentOpen() const;
   void LaunchGameView(GameBaseView& view);
   std::vector<GameBaseView*> GameViewsInSaveOrder() const;
   void PassPauseToRealTimeViews(bool paused);

@@ -1,6 +1,13 @@
+// [SECTION] Class-level questions (the page switch, the gold-rush title)
+// [SECTION] Readers of the games
+// [SECTION] Clips
+// [SECTION] Hooks
+// [SECTION] Displays
+// [SECTION] Taps
 #include "shell/menu/MainMenuView.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -18,6 +25,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "shell/menu/MainMenuDailyGame.h"
+#include "shell/menu/MenuReads.h"
 #include "shell/views/GameBaseView.h"
 #include "shell/views/LabelViewSkinned.h"
 #include "shell/views/LeaguesView.h"
@@ -193,8 +201,7 @@ void MainMenuView::Fields(FieldTable<MainMenuView>& t) {
 
 TF_REGISTER_COMPONENT(MainMenuView);
 
-// ---------------------------------------------------------------------------------------------
-// Class-level questions
+// [SECTION] Class-level questions
 
 bool MainMenuView::IsGameModeSwitchEnabled() {
   for (const char* name : kTwoPlayerTutorials)
@@ -214,19 +221,48 @@ std::string MainMenuView::GoldRushTitle() {
   return title;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Readers of the games. Each game that the menu reads through its own view fills its reader in
-// when it is built; until then the reader answers "none" and the display stays hidden.
+// [SECTION] Readers of the games
+// A built game's view that shows something here implements its interface of MenuReads.h;
+// until then the reader answers "none" and the display stays hidden.
 
-std::optional<MainMenuView::EggStatus> MainMenuView::ReadEgg() const { return std::nullopt; }
+template <typename Reads>
+Reads* MainMenuView::ReadsOf(MenuState s) const {
+  return dynamic_cast<Reads*>(BuiltGame(s));
+}
 
-std::optional<MainMenuView::ColonyStatus> MainMenuView::ReadColony() const { return std::nullopt; }
+std::optional<MainMenuView::EggStatus> MainMenuView::ReadEgg() const {
+  EggMenuReads* egg = ReadsOf<EggMenuReads>(State::Hatchling);
+  if (!egg) return std::nullopt;
+  return EggStatus{egg->GetAge(),     egg->GetHeatDuration(), egg->GetCurrentDay(), egg->GetDayProgress(),
+                   egg->IsHatched(), egg->GetCoinsAccumulated()};
+}
 
-std::optional<int> MainMenuView::ReadToyShopBadge() const { return std::nullopt; }
+std::optional<MainMenuView::ColonyStatus> MainMenuView::ReadColony() const {
+  ColonyMenuReads* colony = ReadsOf<ColonyMenuReads>(State::Droidcolony);
+  if (!colony) return std::nullopt;
+  return ColonyStatus{colony->GetCollectibleCoins(), colony->GetAvailableEnergy()};
+}
 
-std::optional<int> MainMenuView::ReadCauldronpairStars() const { return std::nullopt; }
+std::optional<int> MainMenuView::ReadToyShopBadge() const {
+  ToyShopMenuReads* toyShop = ReadsOf<ToyShopMenuReads>(State::Paperraid);
+  if (!toyShop) return std::nullopt;
+  return toyShop->GetToyShopNotifications();
+}
 
-std::optional<MainMenuView::BlobColors> MainMenuView::ReadBubbleburstColors() const { return std::nullopt; }
+std::optional<int> MainMenuView::ReadCauldronpairStars() const {
+  CauldronpairMenuReads* cauldronpair = ReadsOf<CauldronpairMenuReads>(State::Cauldronpair);
+  if (!cauldronpair) return std::nullopt;
+  return cauldronpair->GetMaxStarsEarned();
+}
+
+std::optional<MainMenuView::BlobColors> MainMenuView::ReadBubbleburstColors() const {
+  BlobColorMenuReads* blob = ReadsOf<BlobColorMenuReads>(State::Bubbleburst);
+  if (!blob) return std::nullopt;
+  BlobColors out;
+  out.colors = blob->GetAvailableColors();
+  for (size_t i = 0; i < out.colors.size(); ++i) out.unlocked.push_back(blob->IsColorUnlocked(static_cast<int>(i)));
+  return out;
+}
 
 GameBaseView* MainMenuView::BuiltGame(MenuState s) const {
   MainController* c = controller();
@@ -243,8 +279,7 @@ int MainMenuView::LevelOf(MenuState s) const {
   return view ? view->Level() : GameBaseView::kMinLevel;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Clips
+// [SECTION] Clips
 
 Animation* MainMenuView::MenuAnimation() const {
   GameObject* root = mainMenu.Get();
@@ -263,8 +298,7 @@ void MainMenuView::PlayFromStart(const char* clip) {
   anim->Play(clip);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Hooks
+// [SECTION] Hooks
 
 void MainMenuView::internalInit() {
   ApplySoundTexture();
@@ -325,7 +359,7 @@ void MainMenuView::internalUpdate() {
     tile->OnUpdate(MainController::GetTimeSinceDailyGameSelection(false), kDailyGameWindowSeconds);
   UpdateOnePlayerDailyDisplay();
 
-  if (Input::GetKeyDown(KeyCode::Escape)) {
+  if (Input::TakeKeyDown(KeyCode::Escape)) {
     if (MainController* c = controller()) c->SaveData();
     gameObject().world().RequestQuit();
   }
@@ -361,15 +395,14 @@ void MainMenuView::internalUpdate() {
 }
 
 void MainMenuView::internalOnGUI() {
-  if (MainController* c = controller(); c && c->GDPR.Get() && c->GDPR->activeInHierarchy()) return;
+  if (MainController* c = controller(); c && c->IsConsentOpen()) return;
   const Camera* camera = mainCamera.Get();
   if (!camera) return;
   if (LabelViewSkinned* one = subtitleOne.Get()) one->OnGUI(*camera, kOnePlayerCaption);
   if (LabelViewSkinned* two = subtitleTwo.Get()) two->OnGUI(*camera, kTwoPlayerCaption);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Displays
+// [SECTION] Displays
 
 void MainMenuView::ComputeRevealFlags() {
   auto cleared = [](const char* name) { return !GameBaseView::IsTutorialEnabled(name); };
@@ -562,8 +595,7 @@ void MainMenuView::ApplySoundTexture() {
   SetTexture(soundButton.Get(), ApplicationSettings::IsSoundsEnabled() ? soundOnTexture : soundOffTexture);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Taps
+// [SECTION] Taps
 
 bool MainMenuView::Hit(const Collider* collider, const Ray& ray) const {
   return collider && collider->gameObject().activeInHierarchy() && collider->bounds().IntersectRay(ray);
@@ -664,8 +696,11 @@ void MainMenuView::TapSoundOrGoldRush(const Ray& ray) {
   PlayGUIClickSound();
 }
 
+// Cauldronpair's level-complete sound, once Cauldronpair is built; nothing plays until then.
 void MainMenuView::PlayDailyRevealSound() {
-  // Cauldronpair's level-complete sound, once Cauldronpair is built; nothing plays until then.
+  CauldronpairMenuReads* cauldronpair = ReadsOf<CauldronpairMenuReads>(State::Cauldronpair);
+  AudioSource* sound = cauldronpair ? cauldronpair->GetLevelCompleteSoundSource() : nullptr;
+  if (sound && sound->isActiveAndEnabled()) sound->Play();
 }
 
 }  // namespace tf

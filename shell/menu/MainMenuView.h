@@ -15,10 +15,11 @@
 //   page switch before it is revealed) are never hit.
 // - A game counts as built when MainController::IsPlayable says so (its own view, not the
 //   stand-in PendingGameView, that did not fail at launch; the robot duel: when its scene file
-//   exists). The tile of a game not built does nothing when tapped (no click, no transition), and its badge and status displays stay
-//   hidden; the displays that need a game's own view (the egg, the colony, Cauldronpair's
-//   stars, Bubbleburst's colours, Paperraid's toy shop) stay hidden until that game wires its
-//   reader in below.
+//   exists). The tile of a game not built does nothing when tapped (no click, no transition),
+//   and its badge and status displays stay hidden; the displays that need a game's own view
+//   (the egg, the colony, Cauldronpair's stars and reveal sound, Bubbleburst's colours,
+//   Paperraid's toy shop) stay hidden until that game's view implements its interface of
+//   shell/menu/MenuReads.h.
 // - The daily tiles use the 12-hour window (kDailyGameWindowSeconds); the one-player tile's
 //   icon colour is the entry of singleDailyGameIconColors at its stored index (reduced into the
 //   list), none when the list is empty.
@@ -247,6 +248,9 @@ class MainMenuView : public BaseView {
   void PlayFromStart(const char* clip);
   // The view of a built game (see the top of this file), else null.
   GameBaseView* BuiltGame(MenuState s) const;
+  // A built game's view as one of the interfaces of MenuReads.h, else null.
+  template <typename Reads>
+  Reads* ReadsOf(MenuState s) const;
   bool IsBuilt(MenuState s) const;
   int LevelOf(MenuState s) const;
 

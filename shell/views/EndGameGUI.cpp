@@ -107,6 +107,36 @@ void EndGameGUI::ShowCommon(GameBaseView& game, std::optional<int> shopItems, st
     SetActive(shopRoot, numberOfShopItems.has_value());
   }
   SetActive(shopItemsAvailable, numberOfShopItems.has_value() && *numberOfShopItems > 0);
+  CentreButtonRow();
+}
+
+void EndGameGUI::CentreButtonRow() {
+  GameObject* shop = shopRoot.Get();
+  Transform* row = shop ? shop->transform().parent() : nullptr;
+  if (!row) return;
+  // A button's place in the row: its ancestor (or itself) directly below the row.
+  auto slotOf = [row](const Renderer* button) -> Transform* {
+    for (Transform* t = button ? &button->transform() : nullptr; t; t = t->parent())
+      if (t->parent() == row) return t;
+    return nullptr;
+  };
+  std::vector<Transform*> slots;
+  for (Transform* t : {slotOf(replayButton.Get()), slotOf(menuButton.Get()), &shop->transform(),
+                       slotOf(nextGameButton.Get())})
+    if (t && std::find(slots.begin(), slots.end(), t) == slots.end()) slots.push_back(t);
+  if (rowSlots_.empty())
+    for (Transform* t : slots) rowSlots_.push_back(t->localPosition().x);
+  if (rowSlots_.size() != slots.size() || rowSlots_.size() < 2) return;
+  const float spacing = rowSlots_[1] - rowSlots_[0];
+  const float middle = (rowSlots_.front() + rowSlots_.back()) * 0.5f;
+  std::vector<Transform*> shown;
+  for (Transform* t : slots)
+    if (t->gameObject().activeSelf()) shown.push_back(t);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    Vector3 p = shown[i]->localPosition();
+    p.x = middle + (static_cast<float>(i) - static_cast<float>(shown.size() - 1) * 0.5f) * spacing;
+    shown[i]->SetLocalPosition(p);
+  }
 }
 
 void EndGameGUI::ChooseNextGame(GameBaseView& game) {
@@ -149,7 +179,7 @@ void EndGameGUI::Update() {
     OnReplayClick();
     return;
   }
-  if (Input::GetKeyDown(KeyCode::Escape) || (aimed && Hit(menuButton.Get(), ray))) {
+  if ((aimed && Hit(menuButton.Get(), ray)) || Input::TakeKeyDown(KeyCode::Escape)) {
     OnMenuClick();
     return;
   }

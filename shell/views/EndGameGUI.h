@@ -15,6 +15,8 @@
 //   ray from the overlay camera through the pointer meets.
 // - While the league reward popup is shown the badge numbers are not drawn either (the GUI pass
 //   draws after the popup's canvas, so they would show on top of it).
+// - The row of buttons shows what it holds centred, at the spacing the scene lays out: a game
+//   without a shop, or a screen without a next game, leaves no gap in the row.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -26,6 +28,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tf {
 
@@ -105,7 +108,11 @@ class EndGameGUI : public Component {
 
  private:
   void ChooseNextGame(GameBaseView& game);
+  // Places the shown buttons of the row side by side around the row's middle.
+  void CentreButtonRow();
   bool Hit(const Renderer* button, const Ray& ray) const;
+
+  std::vector<float> rowSlots_;  // the row's x places as the scene lays them out, left to right
 };
 
 }  // namespace tf

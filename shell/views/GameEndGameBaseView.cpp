@@ -143,7 +143,7 @@ void GameEndGameBaseView::Update(const Ray& cameraRay) {
     if (Animator* animator = endGameAnimator.Get()) animator->SetTrigger("Outro");
     return;
   }
-  if (Input::GetKeyDown(KeyCode::Escape) || (tapped && Hit(menuButton.Get(), cameraRay))) {
+  if ((tapped && Hit(menuButton.Get(), cameraRay)) || Input::TakeKeyDown(KeyCode::Escape)) {
     OnMenuClick();
     return;
   }

@@ -112,7 +112,8 @@ bool TwoPlayerEndGameGUI::IsScoreHeldBack() const {
   const Animator* animator = endGameAnimator.Get();
   if (!animator) return false;
   const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
-  return info.IsName(kIntroState) || (info.IsName(kIdleState) && info.normalizedTime < kScoreLandsAt);
+  return info.IsName(kIntroOpenState) || info.IsName(kIntroState) || info.IsName(kIntroCompleteState) ||
+         (info.IsName(kIdleState) && info.normalizedTime < kScoreLandsAt);
 }
 
 int TwoPlayerEndGameGUI::ShownTopScore() const { return HeldBack(topScore, topWinner, IsScoreHeldBack()); }

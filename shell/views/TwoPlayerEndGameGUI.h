@@ -4,8 +4,10 @@
 // the bottom and player 2 (turned half round) at the top; landscape stretches the two sides'
 // backgrounds and keeps their digits and cups at the same size.
 // Rules: a winning side's score shows one less (not below 0) while the end animator is in
-// "intro", or in "idle" before 0.17 of it, so the winning point lands after the screen
-// settles; coming back from the shop shows the kept scores at once and plays nothing.
+// "intro" (with the short states around it that open the panel and carry the intro's
+// callback, "Intro" and "IntroComplete"), or in "idle" before 0.17 of it, so the winning
+// point lands once, after the screen settles; coming back from the shop shows the kept scores
+// at once and plays nothing.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -23,6 +25,9 @@ class TwoPlayerEndGameGUI : public EndGameGUI {
 
  public:
   static constexpr const char* kIntroState = "intro";
+  // The states of the end animator's graph just before and after "intro".
+  static constexpr const char* kIntroOpenState = "Intro";
+  static constexpr const char* kIntroCompleteState = "IntroComplete";
   static constexpr float kScoreLandsAt = 0.17f;
 
   // One side of the screen.

@@ -42,6 +42,10 @@ TEST(AppOptionsTest, GoodCommandLinesGiveTheirOptions) {
          EXPECT_EQ(o.screenshots, (std::vector<ScreenshotRequest>{{10, "a.png"}, {20, "shots/b.PNG"}}));
        }},
       {{"--screenshot", "3:C:/x.png"}, [](const AppOptions& o) { EXPECT_EQ(o.screenshots[0].path, "C:/x.png"); }},
+      {{"--replay", "r.txt", "--screenshot", "5:a.png"}, [](const AppOptions& o) {
+         EXPECT_FALSE(o.headless);  // pictures of a replay are drawn in a window
+         EXPECT_EQ(o.screenshots.size(), 1u);
+       }},
       {{"--size", "1080x1920"}, [](const AppOptions& o) {
          EXPECT_EQ(o.width, 1080);
          EXPECT_EQ(o.height, 1920);
@@ -85,7 +89,7 @@ TEST(AppOptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--screenshot", "0:a.png"}, "--screenshot wants"},
       {{"--screenshot", "5:a.jpg"}, "must end in .png"},
       {{"--headless", "--screenshot", "5:a.png"}, "--screenshot needs a window"},
-      {{"--replay", "r.txt", "--screenshot", "5:a.png"}, "--screenshot needs a window"},
+      {{"--headless", "--replay", "r.txt", "--screenshot", "5:a.png"}, "--screenshot needs a window"},
       {{"--replay", "r.txt", "--record", "r.txt"}, "name the same file"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--scene="}, "--scene wants a scene name"},

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/WallClock.h"
+#include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,24 @@ TEST_F(AppRunTest, UnknownFirstSceneIsARunTimeFailure) {
   EXPECT_NE(r.output.find("scene 'NoSuchScene' did not load"), std::string::npos) << r.output;
 }
 
+// A button whose call reaches no handler can never do its job (a consent popup that cannot be
+// dismissed): the scene check names each such call with its file, line, object and field.
+TEST_F(AppRunTest, SceneCheckReportsEveryUiCallThatReachesNoHandler) {
+  RunResult r = RunApp("--check-scenes --assets " TF_SOURCE_DIR "/tests/fixtures/scenes/bad");
+  EXPECT_EQ(r.code, 1) << r.output;
+  const char* expected[] = {
+      "Buttons.json:16: UnknownUiHandler: Panel/Accept: Button.onClick.calls[0]: no code registers the UI method "
+      "GDPR.OnAcept",
+      "Buttons.json:29: UnknownUiHandler: Panel/Close: Button.onClick.calls[0]: no code registers the UI method "
+      "MainController.Quicksum_Shop_Clsoe",
+      "Buttons.json:36: UnknownUiHandler: Panel/Agree: Toggle.onValueChanged.calls[0]: the UI call's target "
+      "\"@Panel\" has no GDPR component",
+      "checks/buttons.json:2: BadFormat",  // "#x" is no ordinal, not the first Button
+      "scene check: 4 issues",
+  };
+  for (const char* line : expected) EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+}
+
 TEST_F(AppRunTest, BadCommandLineShowsUsageAndExitsWithTwo) {
   RunResult r = RunApp("--headless --frames ten");
   EXPECT_EQ(r.code, 2);
@@ -119,6 +138,61 @@ TEST_F(AppRunTest, ReplayStopsAtItsQuitAndKeepsItsOwnDeltas) {
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("4 delta"), std::string::npos) << out;
+}
+
+// PNG headers hold the picture's width and height big-endian at bytes 16 and 20.
+bool PngSize(const fs::path& file, int& width, int& height) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  width = (h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19];
+  height = (h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23];
+  return true;
+}
+
+// A replay asked for pictures plays in a window (the offscreen driver stands in for a display)
+// at its own frame times and screen size, writes the frames asked for and takes no input of
+// the window's own.
+TEST_F(AppRunTest, ReplayWithScreenshotsDrawsItsFramesAtTheRecordedTimes) {
+  WriteFile(dir / "in.txt",
+            "0 resize 300 400\n"
+            "1 delta 0.1\n2 delta 0.25\n3 delta 0.05\n4 delta 0.1\n");
+  RunResult r = RunApp("--replay " + Path("in.txt") + " --screenshot 2:" + Path("two.png") + " --screenshot 4:" +
+                           Path("four.png") + " --record " + Path("out.txt") + " " + SaveDir(),
+                       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(r.code, 0) << r.output;
+  for (const char* shot : {"two.png", "four.png"}) {
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(dir / shot, w, h)) << shot;
+    EXPECT_EQ(w, 300) << shot;
+    EXPECT_EQ(h, 400) << shot;
+  }
+  std::string out = ReadAll(dir / "out.txt");
+  EXPECT_NE(out.find("1 delta 0.1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("2 delta 0.25\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("3 delta 0.05\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("mouse"), std::string::npos) << out;
+}
+
+// The menu turns a landscape window portrait before its first frame: that frame is already
+// drawn upright, and the whole picture is drawn (no rows left black by the window's old size).
+TEST_F(AppRunTest, FirstFrameAfterTheScreenTurnsIsDrawnAtItsNewShape) {
+  RunResult r = RunApp("--size 960x540 --frames 3 --screenshot 1:" + Path("first.png") + " --screenshot 3:" +
+                           Path("third.png") + " " + SaveDir(),
+                       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(r.code, 0) << r.output;
+  for (const char* shot : {"first.png", "third.png"}) {
+    SCOPED_TRACE(shot);
+    std::shared_ptr<Texture> picture = Texture::LoadPng(Path(shot), shot);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 540);
+    EXPECT_EQ(picture->height(), 960);
+    // Rows 0 (top), 200 and 959: the menu's backdrop, never pure black.
+    for (int y : {0, 200, picture->height() - 1}) {
+      const uint8_t* p = &picture->pixels()[static_cast<size_t>(y) * picture->width() * 4 + 270 * 4];
+      EXPECT_GT(p[0] + p[1] + p[2], 0) << "row " << y;
+    }
+  }
 }
 
 TEST_F(AppRunTest, MalformedReplayNamesItsLineAndExitsWithTwo) {

@@ -115,19 +115,24 @@ TEST_F(ConsentPopupTest, EveryDoubtAboutTheRegionShowsThePopup) {
   }
 }
 
-TEST_F(ConsentPopupTest, TheQueryRunsOncePerRunEvenWhenConsentWasGiven) {
+TEST_F(ConsentPopupTest, ConsentGivenBeforeAsksNobodyAndOtherwiseTheQueryRunsOncePerRun) {
   PlayerPrefs::SetInt("GDPR_Accepted", 1);
   Answer(Ok(R"({"is_request_in_eea_or_unknown":true})"));
   ConsentPopup first = ConsentPopup::Build(world);
   first.Create(world);
-  EXPECT_FALSE(first.shown());  // accepted before: never shown, whatever the answer
-  EXPECT_EQ(server.Requests("/consent"), 1);
+  EXPECT_FALSE(first.shown());  // accepted before: never shown, and nobody is asked
+  EXPECT_EQ(server.Requests("/consent"), 0);
 
-  // The answer is kept: another popup later in the run asks nobody.
   PlayerPrefs::SetInt("GDPR_Accepted", 0);
   ConsentPopup second = ConsentPopup::Build(world);
   second.Create(world);
   EXPECT_TRUE(second.shown());
+  EXPECT_EQ(server.Requests("/consent"), 1);
+
+  // The answer is kept: another popup later in the run asks nobody.
+  ConsentPopup third = ConsentPopup::Build(world);
+  third.Create(world);
+  EXPECT_TRUE(third.shown());
   EXPECT_EQ(server.Requests("/consent"), 1);
 }
 

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace tf::servicestest {
 
@@ -91,10 +93,16 @@ struct ConsentPopup {
     p.gdpr->acceptButton = p.button;
     return p;
   }
-  // Creation (the query runs here) and one frame (the start).
+  // Creation (the query starts here), one frame (the start) and the frames until the region
+  // answer has come (at once without an address or with a kept answer).
   void Create(World& world) {
     root->SetActive(true);
     world.StepFrames(1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (gdpr->IsAwaitingRegion() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      world.StepFrames(1);
+    }
   }
   bool shown() const { return root->activeSelf(); }
 };

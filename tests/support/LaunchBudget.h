@@ -108,7 +108,7 @@ inline constexpr Area kAreas[] = {
     {"Gemfall", {"Gemfall"}, "GF", kGameShare},
     {"Hopchords", {"Hopchords"}, "HC", kGameShare},
     {"Spearkeep", {"Spearkeep"}, "SK", kGameShare},
-    {"Tombpath", {"Tombpath"}, "TP", kGameShare},
+    {"Tombpath", {"Tombpath", "BlankWall"}, "TP", kGameShare},  // "BlankWall": a maze piece template the maze names so
     {"Henrun", {"Henrun"}, "HR", kGameShare},
 };
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes Goalbrawl's scene data: the stadium seen from above (assets/scenes/main/goalbrawl.json),
+"""Sections ("# ---... name"): measures, textures, materials, objects, clips, then main().
+
+Writes Goalbrawl's scene data: the stadium seen from above (assets/scenes/main/goalbrawl.json),
 its materials (assets/materials/gb_*.json), texture recipes (assets/textures/gb_*.json) and the
 clips whose keys are laid out from the same numbers (assets/clips/gb_*.json).
 
@@ -69,9 +71,10 @@ def pitch_texture():
     line = [1, 1, 1, 0.8]
     box_w, box_d = 220, 120
     bx = (w - box_w) / 2
-    # side tints of the two penalty areas: whose end is whose at a glance
-    shapes.append({"type": "rect", "rect": [bx, 0, box_w, box_d], "color": BLUE_SIDE + "b0"})
-    shapes.append({"type": "rect", "rect": [bx, h - box_d, box_w, box_d], "color": RED_SIDE + "b0"})
+    # side tints of the two penalty areas: whose end is whose at a glance; dark enough for the
+    # white player names on them to read
+    shapes.append({"type": "rect", "rect": [bx, 0, box_w, box_d], "color": "#22619f"})
+    shapes.append({"type": "rect", "rect": [bx, h - box_d, box_w, box_d], "color": "#ad391d"})
     # border, centre line, circle and spot
     shapes += [
         {"type": "line", "from": [6, 6], "to": [w - 6, 6], "width": 5, "color": line},
@@ -157,13 +160,16 @@ def misc_textures():
     TEXTURES["gb_touch"] = {"size": [128, 128], "wrap": "clamp", "shapes": [
         {"type": "circle", "center": [64, 64], "radius": 60, "color": [1, 1, 1, 0.18]},
         {"type": "ring", "center": [64, 64], "radius": 57, "width": 6, "color": [1, 1, 1, 0.95]}]}
+    # The hold-to-quit button: a dark face in a white ring; the fill grows over the face, inside
+    # the ring, and the cross stays on top of both.
     TEXTURES["gb_quit"] = {"size": [128, 128], "wrap": "clamp", "shapes": [
         {"type": "circle", "center": [64, 64], "radius": 61, "color": [0.05, 0.08, 0.1, 0.85]},
-        {"type": "ring", "center": [64, 64], "radius": 55, "width": 6, "color": [1, 1, 1, 1]},
+        {"type": "ring", "center": [64, 64], "radius": 55, "width": 6, "color": [1, 1, 1, 1]}]}
+    TEXTURES["gb_quit_icon"] = {"size": [128, 128], "wrap": "clamp", "shapes": [
         {"type": "line", "from": [44, 44], "to": [84, 84], "width": 11, "color": [1, 1, 1, 1]},
         {"type": "line", "from": [84, 44], "to": [44, 84], "width": 11, "color": [1, 1, 1, 1]}]}
     TEXTURES["gb_quit_fill"] = {"size": [128, 128], "wrap": "clamp", "shapes": [
-        {"type": "circle", "center": [64, 64], "radius": 58, "color": [1, 1, 1, 1]}]}
+        {"type": "circle", "center": [64, 64], "radius": 52, "color": [1, 1, 1, 1]}]}
     # The trophy of the end screens: a gold cup with two handles on a stepped foot.
     gold, shade, light = "#f6c343", "#d8901c", "#fff3b8"
     TEXTURES["gb_cup"] = {"size": [128, 128], "wrap": "clamp", "shapes": [
@@ -209,8 +215,8 @@ def materials():
     mat("gb_net_blue", "Transparent/Unlit", BLUE_SIDE, "gb_net", scale=[2, 1])
     mat("gb_post_red", "Unlit/Color", RED_SIDE)
     mat("gb_post_blue", "Unlit/Color", BLUE_SIDE)
-    mat("gb_player_1", "Transparent/Unlit", [1, 1, 1, 0.85], "gb_player_1")
-    mat("gb_player_2", "Transparent/Unlit", [1, 1, 1, 0.85], "gb_player_2")
+    mat("gb_player_1", "Transparent/Unlit", [1, 1, 1, 1], "gb_player_1")
+    mat("gb_player_2", "Transparent/Unlit", [1, 1, 1, 1], "gb_player_2")
     mat("gb_frame_red", "Transparent/Unlit", [0.42, 0.12, 0.05, 1], "gb_bar")
     mat("gb_frame_blue", "Transparent/Unlit", [0.09, 0.25, 0.42, 1], "gb_bar")
     mat("gb_lamp", "Transparent/Unlit", [1, 1, 1, 1], "gb_lamp_blank")
@@ -223,7 +229,8 @@ def materials():
     mat("gb_spark", "Particles", [1, 0.85, 0.4, 1], "SoftDot")
     mat("gb_touch", "Transparent/Unlit", [1, 1, 1, 1], "gb_touch")
     mat("gb_quit", "Transparent/Unlit", [1, 1, 1, 0.5], "gb_quit")
-    mat("gb_quit_fill", "Transparent/Unlit", [0.96, 0.3, 0.2, 0.9], "gb_quit_fill")
+    mat("gb_quit_fill", "Transparent/Unlit", [0.96, 0.3, 0.2, 1], "gb_quit_fill")
+    mat("gb_quit_icon", "Transparent/Unlit", [1, 1, 1, 1], "gb_quit_icon")
     mat("gb_band", "Transparent/Unlit", [1, 1, 1, 1], "gb_band")
     mat("gb_cup", "Transparent/Unlit", [1, 1, 1, 1], "gb_cup")
     for i in range(len(FAN_SHIRTS)):
@@ -409,8 +416,10 @@ def quit_button():
                scenegen.mesh_components("Quad", "gb_quit", {
                    "BoxCollider": {"size": [1, 1, 0.2]},
                    "Animation": {"clip": "gb_quit_hold", "clips": ["gb_quit_hold"], "playAutomatically": False},
-               }), children=[obj("Fill", [0, 0, 0.01], None, [0, 0, 1],
-                                 scenegen.mesh_components("Quad", "gb_quit_fill"))])
+               }), children=[
+                   # Nearer the camera than the face (local -z points up, towards it).
+                   obj("Fill", [0, 0, -0.01], None, [0, 0, 1], scenegen.mesh_components("Quad", "gb_quit_fill")),
+                   obj("Icon", [0, 0, -0.02], None, None, scenegen.mesh_components("Quad", "gb_quit_icon"))])
 
 
 def view_root():

@@ -2,7 +2,10 @@
 """Writes Quicksum's scene, clips, animator, materials, sounds and scene check.
 
 Run it from anywhere: python3 games/quicksum/scene/make_quicksum_scene.py
-Everything is built from primitives; the layout is tuned for a 540x960 portrait window."""
+Everything is built from primitives; the layout is tuned for a 540x960 portrait window.
+
+Sections ("# --- name"): materials, sounds, runner clips, scene helpers, the track and runners,
+sounds (sources), race GUI, shop GUI."""
 import math
 import os
 import sys
@@ -339,10 +342,14 @@ def ui(name, rt, comps=None, children=None, active=True):
     return o
 
 
-def text(t, size, color="#ffffff", align="MiddleCenter", bold=True):
+def text(t, size, color="#ffffff", align="MiddleCenter", bold=True, fit=False):
     d = {"text": t, "fontSize": size, "alignment": align, "wordWrap": False, "color": color, "raycastTarget": False}
     if bold:
         d["fontStyle"] = "Bold"
+    if fit:
+        # A label kept inside its button: smaller when it must be, never past the edge.
+        d["bestFit"] = True
+        d["minFontSize"] = max(10, size * 2 // 3)
     return d
 
 
@@ -489,24 +496,24 @@ shop_gui = ui("ShopGUI", rect((0, 0), (1, 1)), {"Canvas": scenegen.canvas(60)}, 
     ]),
     ui("BuySelectHolder", rect((0.5, 0.5), (0.5, 0.5), (0, -125), (260, 84)), {}, [
         button("BuySelect", rect((0, 0), (1, 1)), "#2fa84f", "OnShop_BuySelect", [
-            ui("Label", rect((0, 0), (1, 1), (18, 0), (-36, 0)), {"Text": text("SELECT", 38)}),
+            ui("Label", rect((0, 0), (1, 1), (18, 0), (-36, 0)), {"Text": text("SELECT", 38, fit=True)}),
             ui("Coins", rect((0, 0.5), (0, 0.5), (22, 0), (42, 42), (0, 0.5)), {"VectorShape": shape("#f1c232", 21, "Circle", False)}),
         ]),
         ui("Check", rect((0, 0), (1, 1)), {"VectorShape": shape("#1b2440e6", 22)}, [
-            ui("Label", rect((0, 0), (1, 1)), {"Text": text("SELECTED", 34, "#3ddc64")})], active=False),
+            ui("Label", rect((0, 0), (1, 1), (0, 0), (-24, 0)), {"Text": text("SELECTED", 34, "#3ddc64", fit=True)})], active=False),
     ]),
     ui("SpeedPanel", rect((0.5, 0), (0.5, 0), (0, 128), (500, 150), (0.5, 0)), {"VectorShape": shape("#141a2ee6", 24)}, [
         ui("Caption", rect((0, 1), (1, 1), (0, -8), (0, 30), (0.5, 1)), {"Text": text("STARTING SPEED", 24, "#8fa3d9")}),
         ui("Steps", rect((0, 0), (0, 0), (28, 82), (420, 26), (0, 0.5)), {}, steps),
-        button("Upgrade", rect((0.5, 0), (0.5, 0), (0, 14), (240, 54), (0.5, 0)), "#2f6fd6", "OnShop_UpgradeStartingSpeed", [
-            ui("Caption", rect((0, 0), (0.6, 1), (0, 0), (0, 0)), {"Text": text("UPGRADE", 26)}),
+        button("Upgrade", rect((0.5, 0), (0.5, 0), (0, 14), (270, 54), (0.5, 0)), "#2f6fd6", "OnShop_UpgradeStartingSpeed", [
+            ui("Caption", rect((0.06, 0), (0.6, 1), (0, 0), (0, 0)), {"Text": text("UPGRADE", 26, fit=True)}),
             ui("Coin", rect((0.6, 0.5), (0.6, 0.5), (6, 0), (30, 30), (0, 0.5)), {"VectorShape": shape("#f1c232", 15, "Circle", False)}),
-            ui("Label", rect((0.75, 0), (1, 1), (10, 0), (0, 0)), {"Text": text("2", 30)}),
+            ui("Label", rect((0.75, 0), (1, 1), (0, 0), (-12, 0)), {"Text": text("2", 30, fit=True)}),
         ]),
     ]),
     # Bottom left: the coin counter of the shared overlays sits bottom right.
     button("Close", rect((0, 0), (0, 0), (28, 28), (220, 80), (0, 0)), "#c0392b", "OnShop_Close",
-           [ui("Label", rect((0, 0), (1, 1)), {"Text": text("BACK", 38)})]),
+           [ui("Label", rect((0, 0), (1, 1), (0, 0), (-24, 0)), {"Text": text("BACK", 38, fit=True)})]),
 ], active=False)
 
 view = {

@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Writes the shared overlays' scene file (assets/scenes/main/shared_gui.json) and their assets:
 materials, texture recipes, clips, animator graphs, the badge skin, the countdown sound and the
-scene checks. Run it from anywhere: python3 shell/views/scene/make_overlays.py"""
+scene checks. Run it from anywhere: python3 shell/views/scene/make_overlays.py
+
+Sections ("# ---... name"): materials, textures, scene helpers, clips, animators, the overlays
+(intro countdown, winner cups, the end screens' shared buttons, two-player and one-player end
+screens, score bar and coin counter), then the writes and the scene checks."""
 import os
 import sys
 
@@ -31,10 +35,16 @@ M_STRIP = mat("strip", color=[0.06, 0.07, 0.12, 0.97])
 M_SHADE = mat("shade", color=[0.0, 0.0, 0.0, 0.35])
 M_DIGITS = mat("digits", mainTexture="Digits", mainTextureScale=[0.1, 1], color="#ffffff")
 M_DIGITS_GOLD = mat("digits_gold", mainTexture="Digits", mainTextureScale=[0.1, 1], color="#ffd54a")
-# The two-player scores sit on whatever colour each game gives its sides, white ones included.
-M_DIGITS_OUTLINED = mat("digits_outlined", mainTexture="DigitsOutlined", mainTextureScale=[0.1, 1], color="#ffffff")
+# The two-player scores sit on whatever colour each game gives its sides, white ones included:
+# each digit is white on a dark tile of its own, so it reads on any side.
+M_DIGIT_TILES = mat("digit_tiles", mainTexture="overlay_digit_tiles", mainTextureScale=[0.1, 1], color="#ffffff")
+# The round-wins caption's dark backing, for the same reason.
+M_CAPTION_PILL = mat("caption_pill", mainTexture="overlay_pill", color="#ffffff")
 M_BUTTON = mat("button", mainTexture="overlay_button", color="#ffffff")
 M_BUTTON_SHADOW = mat("button_shadow", mainTexture="overlay_button", color=[0, 0, 0, 0.4])
+# A light disc behind each two-player button: a game's dark button colour stands out on it,
+# and its light rim stands out on the dark strip.
+M_BUTTON_PLATE = mat("button_plate", mainTexture="overlay_button_plate", color="#eef0f6")
 M_ICON_REPLAY = mat("icon_replay", mainTexture="overlay_icon_replay", color="#ffffff")
 M_ICON_MENU = mat("icon_menu", mainTexture="overlay_icon_menu", color="#ffffff")
 M_ICON_SHOP = mat("icon_shop", mainTexture="overlay_icon_shop", color="#ffffff")
@@ -88,8 +98,12 @@ def poly(points, color):
     return {"type": "polygon", "points": points, "color": color}
 
 
-def text(t, c, h, color, bold=True):
-    return {"type": "text", "text": t, "center": c, "height": h, "bold": bold, "color": color}
+def text(t, c, h, color, bold=True, max_width=None, min_height=None):
+    d = {"type": "text", "text": t, "center": c, "height": h, "bold": bold, "color": color}
+    if max_width is not None:
+        d["maxWidth"] = max_width
+        d["minHeight"] = min_height
+    return d
 
 
 def line(a, b, w, color):
@@ -117,7 +131,12 @@ tex("icon_shop", [128, 128], [
     ring([64, 44], 22, 9, "#ffffff", 180, 360),
     rect(22, 44, 84, 66, "#ffffff", 10),
 ])
+tex("button_plate", [128, 128], [circle([64, 64], 63, "#ffffff")])
 tex("badge", [64, 64], [circle([32, 32], 31, "#ffffff"), circle([32, 32], 27, "#e53935")])
+# Ten cells, 0 to 9: a white digit on a dark rounded tile (the digit boards take one cell each).
+tex("digit_tiles", [1280, 168], [shape for i in range(10) for shape in (
+    rect(128 * i + 6, 6, 116, 156, [0.086, 0.1, 0.16, 0.94], 20),
+    text(str(i), [128 * i + 64, 84], 100, "#ffffff"))])
 # The default gold cup of the end screens and the winner cups.
 GOLD, GOLD_DARK, GOLD_LIGHT = "#ffc83d", "#c98a00", "#fff1a8"
 tex("cup", [128, 128], [
@@ -142,10 +161,13 @@ for i in range(12):
     a0 = i * 30
     rays.append(ring([64, 64], 40, 48, [1, 1, 1, 0.9], a0, a0 + 12))
 tex("rays", [128, 128], rays)
+# The countdown's disc takes the game's colour on its rim; the white digits sit on its dark
+# middle, which stays dark whatever the colour (a light cream included).
 tex("countdown_disc", [128, 128], [
     circle([64, 64], 63, [0, 0, 0, 0.45]),
     circle([64, 64], 58, "#ffffff"),
-    ring([64, 64], 50, 4, [1, 1, 1, 0.7]),
+    circle([64, 64], 49, "#1a1e2c"),
+    ring([64, 64], 50, 3, [1, 1, 1, 0.7]),
 ])
 tex("card", [256, 230], [
     rect(0, 0, 256, 230, [0.95, 0.76, 0.25, 1], 30),
@@ -187,11 +209,12 @@ GAMES = [
     ("Gearduel", "Gearduel", ("GEAR", "DUEL"), "#44608f"),
 ]
 for state, name, (l1, l2), color in GAMES:
+    # The name on one line across the disc, smaller where it must be; only a name too long even
+    # then goes on two lines, broken between its words.
     tex("next_" + state.lower(), [128, 128], [
         circle([64, 64], 63, "#ffffff"),
-        circle([64, 64], 58, color),
-        text(l1, [64, 50], 16 if len(l1) > 6 else 19, "#ffffff"),
-        text(l2, [64, 78], 16 if len(l2) > 6 else 19, "#ffffff"),
+        circle([64, 64], 60, color),
+        text(l1 + " " + l2, [64, 64], 19, "#ffffff", max_width=114, min_height=14),
     ])
 tex("next_unknown", [128, 128], [circle([64, 64], 63, "#ffffff"), circle([64, 64], 58, "#555566"),
                                  text("?", [64, 64], 44, "#ffffff")])
@@ -210,29 +233,23 @@ def quad(name, material, pos, scale, **kw):
     return obj(name, pos, scale=scale, comps=scenegen.mesh_components("Quad", material), **kw)
 
 
-def label(name, t, pos, size, color="#ffffff", bold=True, anchor="MiddleCenter", rot=None, children=None, active=None):
-    return obj(name, pos, rot=rot, active=active, children=children, comps={"TextMesh": {
-        "text": t, "characterSize": size, "bold": bold, "color": color, "anchor": anchor, "fontSize": 96}})
+def label(name, t, pos, size, color="#ffffff", bold=True, anchor="MiddleCenter", rot=None, children=None, active=None,
+          max_width=None, min_size=None):
+    comp = {"text": t, "characterSize": size, "bold": bold, "color": color, "anchor": anchor, "fontSize": 96}
+    if max_width is not None:
+        comp["maxWidth"] = max_width
+        comp["minCharacterSize"] = min_size
+    return obj(name, pos, rot=rot, active=active, children=children, comps={"TextMesh": comp})
 
 
-def shadowed(name, t, pos, size, color="#ffffff", off=None, **kw):
+def shadowed(name, t, pos, size, color="#ffffff", off=None, max_width=None, min_size=None, **kw):
     """A text with a soft dark copy behind it, so it reads over any background."""
     o = off if off is not None else size * 0.06
+    fit = {"max_width": max_width, "min_size": min_size}
     return obj(name, pos, children=[
-        label("Shadow", t, [o, -o, 0.01], size, color=[0, 0, 0, 0.55]),
-        label("Text", t, [0, 0, 0], size, color=color),
+        label("Shadow", t, [o, -o, 0.01], size, color=[0, 0, 0, 0.55], **fit),
+        label("Text", t, [0, 0, 0], size, color=color, **fit),
     ], **kw)
-
-
-def outlined(name, t, pos, size, color="#ffffff", width=None, **kw):
-    """A text ringed by eight dark copies, so it reads on white as well as on colours."""
-    w = width if width is not None else size * 0.05
-    ring = [(1, 0), (0.7071, 0.7071), (0, 1), (-0.7071, 0.7071), (-1, 0), (-0.7071, -0.7071), (0, -1),
-            (0.7071, -0.7071)]
-    return obj(name, pos, children=[
-        label("Outline%d" % i, t, [round(w * dx, 4), round(w * dy, 4), 0.01], size, color=[0.12, 0.12, 0.12, 1])
-        for i, (dx, dy) in enumerate(ring)
-    ] + [label("Text", t, [0, 0, 0], size, color=color)], **kw)
 
 
 def sound(name, clip, loop=False, volume=1.0):
@@ -347,7 +364,7 @@ def one_player_end_graph():
                 state("IntroWinner", 0.9, scale_curves(P, [(0, 0.3), (0.3, 1.05), (0.45, 1.0)])
                       + scale_curves(G, [(0, 0), (0.45, 0), (0.7, 1.2), (0.9, 1.0)]) + scale_curves(B, [(0, 0)], "constant")),
                 state("IdleGift", 1.2, shown + scale_curves(G, [(0, 1.0), (0.6, 1.1), (1.2, 1.0)])
-                      + pos_curves(G, "y", [(0, -14.5), (0.6, -13.6), (1.2, -14.5)]) + scale_curves(B, [(0, 0)], "constant"),
+                      + pos_curves(G, "y", [(0, -12.5), (0.6, -11.6), (1.2, -12.5)]) + scale_curves(B, [(0, 0)], "constant"),
                       loop=True),
                 state("PickupGift", 0.6, shown + scale_curves(G, [(0, 1.0), (0.25, 1.5), (0.5, 0)])
                       + scale_curves(B, [(0, 0), (0.35, 0), (0.5, 1.25), (0.6, 1.0)])),
@@ -409,7 +426,7 @@ S = "SharedGUI"
 def countdown_side(name, y, rot):
     kids = [quad("Disc", M_DISC, [0, 0, 0.2], [1.3, 1.3, 1])]
     for n, t in (("Three", "3"), ("Two", "2"), ("One", "1"), ("Go", "GO!")):
-        kids.append(shadowed(n, t, [0, 0.02, 0], 0.95 if t != "GO!" else 0.62, off=0.04, active=False))
+        kids.append(shadowed(n, t, [0, 0.02, 0], 0.8 if t != "GO!" else 0.5, off=0.035, active=False))
     return obj(name, [0, y, 2], rot=rot, children=kids)
 
 
@@ -488,24 +505,29 @@ def fix_refs(o, base):
 
 
 def button_row(base, y, size, spacing, label_size, label_gap, z=-0.2, face_mat=M_BUTTON,
-               icons=(M_ICON_REPLAY, M_ICON_MENU, M_ICON_SHOP)):
-    """Replay, menu, shop, next game; returns the row object (base is the row's path)."""
+               icons=(M_ICON_REPLAY, M_ICON_MENU, M_ICON_SHOP), plate=False):
+    """Replay, menu, shop, next game; returns the row object (base is the row's path). The code
+    centres the buttons it shows; each caption keeps to its button's width of the row."""
     xs = [-1.5 * spacing, -0.5 * spacing, 0.5 * spacing, 1.5 * spacing]
     icon = size * 0.58
-    lab = lambda t: shadowed("Label", t, [0, -size / 2 - label_gap, 0], label_size, off=label_size * 0.07)
+    lab = lambda t: shadowed("Label", t, [0, -size / 2 - label_gap, 0], label_size, off=label_size * 0.07,
+                             max_width=spacing * 0.92, min_size=label_size * 0.75)
     shadow = lambda: quad("Shadow", M_BUTTON_SHADOW, [size * 0.04, -size * 0.06, 0.05], [size, size, 1])
+    plate_size = size * 1.16
+    backing = lambda: [quad("Plate", M_BUTTON_PLATE, [0, 0, 0.03], [plate_size, plate_size, 1])] if plate else []
 
     def face(name, x, icon_mat, caption, extra=None):
-        kids = [shadow(), quad("Icon", icon_mat, [0, 0, -0.05], [icon, icon, 1]), lab(caption)] + (extra or [])
+        kids = [shadow()] + backing() + [quad("Icon", icon_mat, [0, 0, -0.05], [icon, icon, 1]), lab(caption)] + (extra or [])
         return obj(name, [x, y, z], scale=None, children=[
             dict(quad("Button", face_mat, [0, 0, 0], [size, size, 1]))] + kids)
 
     replay = face("Replay", xs[0], icons[0], "REPLAY")
     menu = face("Menu", xs[1], icons[1], "MENU")
     # The shop button's own renderer is its tap area (shopRoot).
+    unit_plate = [quad("Plate", M_BUTTON_PLATE, [0, 0, 0.03], [1.16, 1.16, 1])] if plate else []
     shop = obj("Shop", [xs[2], y, z], scale=[size, size, 1],
                comps=scenegen.mesh_components("Quad", face_mat),
-               children=[quad("Shadow", M_BUTTON_SHADOW, [0.04, -0.06, 0.05], [1, 1, 1]),
+               children=[quad("Shadow", M_BUTTON_SHADOW, [0.04, -0.06, 0.05], [1, 1, 1])] + unit_plate + [
                          quad("Icon", icons[2], [0, 0, -0.05], [0.58, 0.58, 1]),
                          obj("Caption", [0, 0, 0], scale=[1 / size, 1 / size, 1],
                              children=[lab("SHOP")]),
@@ -513,8 +535,8 @@ def button_row(base, y, size, spacing, label_size, label_gap, z=-0.2, face_mat=M
     # The next-game button's own renderer is its tap area too, so hiding it hides the whole button.
     nxt = obj("Next", [xs[3], y, z], scale=[size, size, 1],
               comps=scenegen.mesh_components("Quad", face_mat),
-              children=[quad("Shadow", M_BUTTON_SHADOW, [0.04, -0.06, 0.05], [1, 1, 1]),
-                        quad("Picture", M_NEXT_GAME, [0, 0, -0.05], [0.82, 0.82, 1]),
+              children=[quad("Shadow", M_BUTTON_SHADOW, [0.04, -0.06, 0.05], [1, 1, 1])] + unit_plate + [
+                        quad("Picture", M_NEXT_GAME, [0, 0, -0.05], [0.94, 0.94, 1]),
                         obj("Caption", [0, 0, 0], scale=[1 / size, 1 / size, 1], children=[lab("NEXT")]),
                         badge("Badge", [0.36, 0.36, -0.1], 0.42, base + "/Next/Badge")])
     row = obj("Buttons", [0, 0, 0], children=[replay, menu, shop, nxt])
@@ -556,7 +578,7 @@ def digit(name, material):
 
 
 def side(name, y, rot, prefix, cup):
-    digits = [digit(prefix + "Digit1", M_DIGITS_OUTLINED), digit(prefix + "Digit2", M_DIGITS_OUTLINED)]
+    digits = [digit(prefix + "Digit1", M_DIGIT_TILES), digit(prefix + "Digit2", M_DIGIT_TILES)]
     return obj(name, [0, y, 0], rot=rot, children=[
         # The background is turned half round about y so that its children's depths (in front
         # of it) and sides (cup first, then the digits) come out as the code places them; its
@@ -567,7 +589,11 @@ def side(name, y, rot, prefix, cup):
             children=digits + [obj(cup, children=[
                 obj("Cup", [0, 0.02, 0], rot=FLIP, scale=[1.25, 1.25, 1],
                     comps=scenegen.mesh_components("Quad", M_CUP))])]),
-        outlined("Caption", "ROUNDS WON", [0.35, 0.45, 0.5], 0.3, width=0.012),
+        # The caption reads under the score, on one line on a dark pill, on any side colour.
+        obj("Caption", [0.35, 0.42, 0.5], children=[
+            quad("Pill", M_CAPTION_PILL, [0, 0, 0.05], [2.8, 0.52, 1]),
+            label("Text", "ROUNDS WON", [0, 0, 0], 0.3, max_width=2.2, min_size=0.22),
+        ]),
         particles("Trophies", [-1.0, 1.32, -0.5], [1, 0.85, 0.3, 1], [1, 1, 1, 1], M_SPARKLE, count=30,
                   speed=(0.4, 1.1), size=(0.05, 0.12), gravity=0.05, life=(0.6, 1.2), radius=0.2),
     ])
@@ -603,7 +629,7 @@ two_player_end = obj("TwoPlayerEndGame", [0, 0, 0], comps={"TwoPlayerEndGameGUI"
             ]),
             obj("Middle", [0, 0, 0], children=[
                 quad("Strip", M_STRIP, [0, 0, 0.4], [8.0, 0.78, 1]),
-                button_row(E2 + "/Panel/Middle/Buttons", 0.06, 0.42, 0.5, 0.085, 0.06),
+                button_row(E2 + "/Panel/Middle/Buttons", 0.06, 0.42, 0.5, 0.085, 0.06, plate=True),
             ]),
         ]),
     ]),
@@ -624,7 +650,7 @@ one_children = [
     quad("Card", M_CARD, [0, 0, 2], [80, 72, 1]),
     obj("Record", [0, 0, 0], children=[
         shadowed("Title", "LEVEL COMPLETE!", [0, 30.4, 0], 5.2, color="#ffd54a"),
-        obj("Bonus", [0, -15, -0.2], children=[
+        obj("Bonus", [0, -12.5, -0.2], children=[
             quad("Coin", M_COIN, [-8.5, 0, 0], [8.4, 8.4, 1]),
             shadowed("Plus", "+", [-2.2, 0.4, 0], 7.5, color="#ffd54a"),
         ] + big_digits("Bonus9_", 1, 3.4, 6.0, 0, 5.6, 8.0, M_DIGITS_GOLD)
@@ -632,23 +658,24 @@ one_children = [
     ]),
     obj("NotRecord", [0, 0, 0], active=False, children=[
         shadowed("Title", "LEVEL NOT COMPLETE", [0, 30.4, 0], 4.6, color="#ff8a80"),
-        shadowed("Hint", "TRY AGAIN!", [0, -15, 0], 5.0, color="#ffffff"),
+        shadowed("Hint", "TRY AGAIN!", [0, -12.5, 0], 5.0, color="#ffffff"),
     ]),
     obj("Level", [0, 19, 0], children=[
         shadowed("Caption", "LEVEL", [-6.5, 0.2, 0], 5.0, color="#c9d3ff"),
     ] + big_digits("Digit", 2, 5.5, 5.0, 0, 4.8, 7.0)),
-    obj("Percent", [0, 1.0, 0], children=big_digits("Digit", 3, -10.5, 8.0, 0, 7.6, 11.0) + [
+    obj("Percent", [0, 3.0, 0], children=big_digits("Digit", 3, -10.5, 8.0, 0, 7.6, 11.0) + [
         shadowed("Sign", "%", [12.8, 0.0, -0.1], 8.5, color="#ffffff"),
         shadowed("Caption", "OF THE LEVEL'S TARGET", [0, -8.2, -0.1], 2.6, color="#c9d3ff"),
     ]),
-    obj("Gift", [0, -14.5, -1.0], scale=[0, 0, 0], active=False, children=[
-        quad("Box", M_GIFT, [0, 0, 0], [10.5, 10.5, 1]),
+    obj("Gift", [0, -12.5, -1.0], scale=[0, 0, 0], active=False, children=[
+        quad("Box", M_GIFT, [0, 0, 0], [9.0, 9.0, 1]),
         shadowed("Hint", "TAP!", [13, 0, 0], 4.0, color="#ffffff"),
         particles("Sparkles", [0, 0, -0.5], [1, 0.9, 0.4, 1], [1, 1, 1, 1], M_SPARKLE, count=40,
                   speed=(8, 18), size=(1.0, 2.4), life=(0.6, 1.1), gravity=0, radius=2),
     ]),
 ]
-one_children.append(button_row(R1 + "/Buttons", -26.6, 11.4, 17.5, 2.8, 1.7, face_mat=M_BUTTON_GOLD,
+# The row and its captions stay inside the card's gold frame (the card reaches down to -36).
+one_children.append(button_row(R1 + "/Buttons", -23.4, 10.5, 17.5, 2.8, 1.4, face_mat=M_BUTTON_GOLD,
                                icons=(M_ICON_REPLAY_DARK, M_ICON_MENU_DARK, M_ICON_SHOP_DARK)))
 
 one_fields = end_fields(E1, "Panel/Buttons", M_ICON_SHOP_DARK)

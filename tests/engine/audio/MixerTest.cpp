@@ -150,8 +150,9 @@ TEST_F(MixerTest, UnknownParametersAndGroupsAreReported) {
   EXPECT_EQ(mixer.FindGroup("Master/Nope"), -1);
   EXPECT_EQ(mixer.FindGroup("Master"), 0);
   EXPECT_EQ(mixer.GroupPaths(),
-            (std::vector<std::string>{"Master", "Master/Sound", "Master/Sound/Mechlings", "Master/Sound/TilehopWind0",
-                                      "Master/Sound/TilehopWind1", "Master/Sound/TilehopWind2", "Master/Music"}));
+            (std::vector<std::string>{"Master", "Master/Sound", "Master/Sound/Music", "Master/Sound/Mechlings",
+                                      "Master/Sound/TilehopWind0", "Master/Sound/TilehopWind1",
+                                      "Master/Sound/TilehopWind2"}));
   // A voice given a group index that does not exist plays through the root.
   VoiceDesc d;
   d.clip = ConstantClip(10, 0.5f);

@@ -117,7 +117,7 @@ TEST_F(SourceTest, OutputGroupRoutesThroughItsParameter) {
   EXPECT_EQ(Level(), 0.0f);
   mixer().SetFloat("SoundVolume", 0);
   EXPECT_FLOAT_EQ(Level(), 0.5f);
-  s->SetOutputGroup("Master/Music");  // moves the playing voice
+  s->SetOutputGroup("Master/Sound/Music");  // moves the playing voice
   EXPECT_EQ(Level(), 0.0f);
 
   s->SetOutputGroup("Ambience");
@@ -251,7 +251,7 @@ TEST(AudioSystemTest, RegisteredModuleIsSilentInHeadlessWorlds) {
   AudioSystem* audio = world.GetModule<AudioSystem>();
   ASSERT_TRUE(audio);
   EXPECT_EQ(audio->device().Name(), "null");
-  EXPECT_GE(audio->mixer().FindGroup("Master/Music"), 0);  // the layout file was loaded
+  EXPECT_GE(audio->mixer().FindGroup("Master/Sound/Music"), 0);  // the layout file was loaded
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 namespace tf {
@@ -14,6 +15,30 @@ TEST(MathTest, RoundHalvesGoToTheEvenNeighbour) {
     int out;
   } cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {2.4999f, 2}, {2.5001f, 3}};
   for (auto c : cases) EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
+}
+
+TEST(MathTest, ToIntSaturatesOutsideTheIntRangeAndNaNIsZero) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float in;
+    int round, floor, ceil;
+  } cases[] = {
+      {nan, 0, 0, 0},
+      {inf, kMax, kMax, kMax},
+      {-inf, kMin, kMin, kMin},
+      {3e9f, kMax, kMax, kMax},
+      {-3e9f, kMin, kMin, kMin},
+      {2147483648.0f, kMax, kMax, kMax},        // 2^31, the first float past the range
+      {-2147483648.0f, kMin, kMin, kMin},       // -2^31 itself is in range
+      {2147483520.0f, 2147483520, 2147483520, 2147483520},  // the largest float below 2^31
+      {-7.5f, -8, -8, -7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoundToInt(c.in), c.round) << c.in;
+    EXPECT_EQ(FloorToInt(c.in), c.floor) << c.in;
+    EXPECT_EQ(CeilToInt(c.in), c.ceil) << c.in;
+  }
 }
 
 TEST(MathTest, LerpClampsAndAnglesTakeTheShortWay) {

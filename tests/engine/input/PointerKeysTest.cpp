@@ -150,6 +150,23 @@ TEST_F(KeysTest, BackKeyIsDownForOneFrameHeldUntilReleased) {
   }
 }
 
+// A press is taken once: the first taker of the frame gets it, later ones and other keys'
+// readers see it as already used; GetKeyDown itself still reports it, and the next press is
+// new again.
+TEST_F(KeysTest, APressIsTakenByTheFirstCallerOfItsFrameOnly) {
+  script.Key(1, KeyCode::Escape).Key(4, KeyCode::Escape);
+  Frame();
+  EXPECT_TRUE(Input::TakeKeyDown(KeyCode::Escape));
+  EXPECT_FALSE(Input::TakeKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_FALSE(Input::TakeKeyDown(KeyCode::Space));
+  Frame();  // released: no new press
+  EXPECT_FALSE(Input::TakeKeyDown(KeyCode::Escape));
+  Frame();
+  Frame();
+  EXPECT_TRUE(Input::TakeKeyDown(KeyCode::Escape));
+}
+
 TEST_F(KeysTest, SameFramePressAndReleaseIsNotLost) {
   script.KeyDown(1, KeyCode::Space).KeyUp(1, KeyCode::Space);
   Frame();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <string>
 
 #include "tests/engine/platform/LocalHttpServer.h"
@@ -70,6 +72,20 @@ TEST_F(HttpTest, StalledResponseHitsTheTotalTimeout) {
   EXPECT_EQ(result.body, "");
   // The server would hold the connection for 30 s.
   EXPECT_LT(elapsed, std::chrono::seconds(5));
+}
+
+TEST_F(HttpTest, ADownloadStopsWhenAnotherThreadCancelsIt) {
+  std::atomic<bool> cancel{false};
+  HttpOptions options = Local();
+  options.cancel = &cancel;  // the default 10 s time-out is not what ends it
+  HttpResult result;
+  std::thread download([&] { result = HttpGetText(server_.Url("/slow"), options); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  cancel = true;
+  download.join();
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "cancelled");
+  EXPECT_EQ(result.body, "");
 }
 
 TEST_F(HttpTest, RedirectToPlainHttpIsRefused) {

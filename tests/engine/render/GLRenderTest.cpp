@@ -73,27 +73,9 @@ TEST_F(GLRender, ShowcaseMatchesGolden) {
   ASSERT_TRUE(render->ReadPixels(px, w, h));
   auto actual = Texture::FromPixels(w, h, px, "actual");
 
-  const std::string golden = "tests/golden/RenderShowcase.png";
-  std::string out = test::ArtifactDir() + "/RenderShowcase.actual.png";
-  if (std::getenv("TF_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(actual->SavePng(golden));
-    GTEST_SKIP() << "golden picture rewritten: " << golden;
-  }
-  auto expected = Texture::LoadPng(golden, "golden");
-  if (!expected) {
-    actual->SavePng(out);
-    FAIL() << "no golden picture at " << golden << "; this run's picture is " << out
-           << " (TF_UPDATE_GOLDEN=1 writes the golden)";
-  }
-  std::vector<uint8_t> diff;
-  test::ImageDiff d = test::CompareImages(*actual, *expected, 3, &diff);
-  if (!d.sizeMatches || d.fraction() >= 0.005) {
-    actual->SavePng(out);
-    std::string diffPath = test::ArtifactDir() + "/RenderShowcase.diff.png";
-    if (d.sizeMatches) Texture::FromPixels(w, h, diff)->SavePng(diffPath);
-    FAIL() << d.differing << " of " << d.total << " pixels differ (size matches: " << d.sizeMatches
-           << "); actual " << out << ", diff " << diffPath;
-  }
+  const std::string failure = test::CheckGolden(*actual, "tests/golden/RenderShowcase.png", "RenderShowcase");
+  if (!failure.empty()) FAIL() << failure;
+  if (std::getenv("TF_UPDATE_GOLDEN")) GTEST_SKIP() << "golden picture rewritten";
 }
 
 TEST_F(GLRender, RepeatedMeshAndMaterialDrawInOneCall) {

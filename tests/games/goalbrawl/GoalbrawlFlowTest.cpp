@@ -5,7 +5,9 @@
 #include "tests/games/goalbrawl/GoalbrawlTestSupport.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "shell/menu/MainMenuView.h"
@@ -15,6 +17,8 @@
 #include "shell/views/TwoPlayerWinnerGUI.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace tf::gbtest {
 namespace {
@@ -150,6 +154,28 @@ TEST_F(GoalbrawlFlowTest, HoldingTheQuitButtonLeavesForTheMenuAndPutsThePlayAway
   EXPECT_FALSE(view->ballSpawner->enabled());
   EXPECT_FALSE(view->appQuitButton->activeSelf());
   EXPECT_FALSE(view->backgroundSoundSource->isPlaying());
+}
+
+// The sound switch silences all sound, the stadium's music too: what the mixer puts out during
+// play is silence while the switch is off, and the music again once it is back on.
+TEST_F(GoalbrawlFlowTest, TheSoundSwitchSilencesTheMusic) {
+  StartPlay();
+  Frames(90);  // the music is at full volume after the run's first second
+  ASSERT_TRUE(view->backgroundSoundSource->isPlaying());
+  AudioMixer& mixer = AudioSystem::Of(world).mixer();
+  auto loudest = [&mixer] {
+    std::vector<float> out(2 * 4096);
+    mixer.Render(out.data(), 4096);
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::abs(v));
+    return peak;
+  };
+  ApplicationSettings::SetSoundsEnabled(false);
+  Frames(1);
+  EXPECT_EQ(loudest(), 0.0f) << "the music plays on with the sound switched off";
+  ApplicationSettings::SetSoundsEnabled(true);
+  Frames(1);
+  EXPECT_GT(loudest(), 0.01f);
 }
 
 TEST_F(GoalbrawlFlowTest, OtherDuelsFindTheCupThroughTheController) {

@@ -4,6 +4,10 @@
 // pin that each picture is drawn and is not one flat colour.
 #include "tests/games/goalbrawl/GoalbrawlTestSupport.h"
 
+#include "shell/views/SharedGUI.h"
+#include "shell/views/TwoPlayerIntroGUI.h"
+#include "tests/support/Contrast.h"
+
 namespace tf::gbtest {
 namespace {
 
@@ -50,6 +54,45 @@ TEST_F(GoalbrawlPictureTest, Tutorial) {
   EXPECT_GT(DrawPicture("goalbrawl_tutorial_3.png"), 8);
   Frames(140);
   EXPECT_GT(DrawPicture("goalbrawl_tutorial_4.png"), 8);
+}
+
+// What the players must read or find during the duel stands out against what is behind it:
+// the intro's countdown digits (the game tints their discs in its own cream), each side's name
+// in its gate box, and the fill of the hold-to-quit button while a finger holds it.
+TEST_F(GoalbrawlPictureTest, CountdownAndQuitFillStandOut) {
+  PlayerPrefs::SetInt("ShowTutorial_Goalbrawl", 0);
+  EnterGame();
+  ASSERT_EQ(view->GetState(), GameState::Intro);
+  Frames(20);  // "3"
+  const Camera& overlay = *controller->sharedGUI->mainCamera;
+  for (const char* side : {"Bottom", "Top"}) {
+    GameObject* three = GameObject::Find(std::string("SharedGUI/TwoPlayerIntro/Model/") + side + "/Three");
+    ASSERT_NE(three, nullptr) << side;
+    ASSERT_TRUE(three->activeInHierarchy()) << side;
+    const test::ElementContrast c = test::MeasureContrast(world, *render, overlay, *three);
+    ASSERT_TRUE(c.measured) << side;
+    EXPECT_GE(c.ratio, test::kTextContrast) << side << " countdown: " << test::Describe(c);
+  }
+
+  ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::InGame; }));
+  Frames(30);
+  for (const char* label : {"Player1", "Player2"}) {  // the names in each gate's box
+    GameObject* o = GameObject::Find(label);
+    ASSERT_NE(o, nullptr) << label;
+    const test::ElementContrast c = test::MeasureContrast(world, *render, *view->mainCamera, *o);
+    ASSERT_TRUE(c.measured) << label;
+    EXPECT_GE(c.ratio, test::kTextContrast) << label << ": " << test::Describe(c);
+  }
+  const Vector2 button = ScreenOf(view->appQuitButton->transform().position());
+  script->TouchDown(script->NextFrame(), 1, button);
+  Frames(40);  // about half of the hold
+  GameObject* fill = GameObject::Find("Goalbrawl/QuitButton/Fill");
+  ASSERT_NE(fill, nullptr);
+  const test::ElementContrast c = test::MeasureContrast(world, *render, *view->mainCamera, *fill);
+  ASSERT_TRUE(c.measured);
+  EXPECT_GE(c.ratio, test::kControlContrast) << "hold-to-quit fill: " << test::Describe(c);
+  script->TouchUp(script->NextFrame(), 1, button);
+  Frames(1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputScript.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "games/quicksum/QS_RaceRules.h"
@@ -199,12 +200,15 @@ TEST_F(QuicksumViewTest, ShopBuysSelectsAndRefuses) {
   EXPECT_EQ(view->startingSpeed, 1);
   EXPECT_EQ(Coins(), 300);
 
-  // The back key closes the shop.
+  // The back key closes the shop, and only the shop: the end screen shown again in the same
+  // frame does not take the press as its own way to the menu.
   InputScript script(world);
   script.KeyDown(script.NextFrame(), KeyCode::Escape);
   Frames(2);
   EXPECT_EQ(view->GetState(), GameBaseView::State::EndGame);
   EXPECT_FALSE(view->shopGUI->activeSelf());
+  EXPECT_FALSE(controller->IsInTransition()) << "one back press left the shop and the end screen";
+  EXPECT_EQ(controller->state, MainController::State::Quicksum);
   // Back from the shop the level result is not counted again.
   EXPECT_EQ(view->WinStreak(), -1);
 }
@@ -244,6 +248,45 @@ TEST_F(QuicksumViewTest, StoredValuesAreCheckedOnLoad) {
   view->isTutorialEnabled = true;
   view->SaveData();
   EXPECT_EQ(PlayerPrefs::GetInt("QS_TutorialEnabled_Arrows", 0), 1);
+}
+
+TEST_F(QuicksumViewTest, EachRunClipPlaysAtTheSpeedOverItsBandsBaseSpeed) {
+  StartRace();
+  GameObject* runner = view->runners[static_cast<size_t>(view->selectedRunnerID)].go.Get();
+  ASSERT_NE(runner, nullptr);
+  Animation* clips = runner->GetComponent<Animation>();
+  if (!clips) clips = runner->GetComponentInChildren<Animation>(true);
+  ASSERT_NE(clips, nullptr);
+  const std::pair<const char*, float> bases[] = {{"run1", 6.0f}, {"run2", 11.0f}, {"run3", 18.0f}};
+  for (float speed : {6.0f, 14.0f, 23.0f}) {
+    view->runnerSpeed = speed;
+    Frames(1);
+    for (const auto& [clip, base] : bases) {
+      AnimationState* s = clips->GetState(clip);
+      ASSERT_NE(s, nullptr) << clip;
+      EXPECT_FLOAT_EQ(s->speed, view->runnerSpeed / base) << clip << " at " << speed;
+    }
+  }
+}
+
+// A negative price would pay the player for a runner: the scene does not load.
+TEST(QuicksumSceneDataTest, ANegativeRunnerPriceIsRefusedAtLoad) {
+  Log::SetEchoToStderr(false);
+  World world;
+  std::vector<SceneIssue> errors;
+  auto parsed = SceneLoader::ParseText(SceneLoader::DefaultScenesRoot(), "Shop.json", R"({
+    "format": 1,
+    "objects": [{"name": "Quicksum", "components": {"QuicksumView": {"runners": [{"price": 5}, {"price": -40}]}}}]
+  })", errors);
+  ASSERT_TRUE(parsed) << FormatIssues(errors);
+  SceneLoadResult result = SceneLoader::Build(world, *parsed);
+  Log::SetEchoToStderr(true);
+  ASSERT_FALSE(result.ok);
+  ASSERT_EQ(result.errors.size(), 1u) << FormatIssues(result.errors);
+  EXPECT_EQ(result.errors[0].id, SceneError::BuildException);
+  EXPECT_EQ(result.errors[0].objectPath, "Quicksum");
+  EXPECT_NE(result.errors[0].ToString().find("price"), std::string::npos) << result.errors[0].ToString();
+  EXPECT_NE(result.errors[0].ToString().find("-40"), std::string::npos) << result.errors[0].ToString();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A whole visit with taps, headless: the menu's Quicksum tile, a race lost on the clock, the
 // end screen's shop button, a purchase and the shop's back button through the scene's UI, then
-// the back key on the end screen to the menu.
+// the back key on the end screen to the menu. Each button tapped on the way gives the click.
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -40,6 +41,14 @@ class QuicksumVisitTest : public MainSceneTest {
     ASSERT_NE(o->GetComponent<Button>(), nullptr) << path;
     o->GetComponent<Button>()->Press();
   }
+  // The controller's button click is playing now (it is stopped, so the next tap starts afresh).
+  bool Clicked() {
+    AudioSource* click = controller->guiClickSoundSource.Get();
+    if (!click || !click->clip()) return false;
+    const bool playing = click->isPlaying();
+    click->Stop();
+    return playing;
+  }
   QuicksumView* view = nullptr;
 };
 
@@ -57,9 +66,11 @@ TEST_F(QuicksumVisitTest, MenuTileRaceEndScreenShopAndBack) {
   ASSERT_TRUE(menu->IsQuicksumRevealed());
   // Quicksum is on the one-player page.
   TapAt(*menu->mainCamera, menu->gameModeCollider->transform().position());
+  EXPECT_TRUE(Clicked()) << "the page switch";
   ASSERT_GE(FramesUntil([&] { return pages->IsPlaying(MainMenuView::kOnePlayerIdle); }, 900), 0);
   Frames(1);
   TapAt(*menu->mainCamera, menu->quicksumCollider->bounds().center);
+  EXPECT_TRUE(Clicked()) << "the menu's game tile";
   ASSERT_GE(FramesUntil([&] { return controller->state == State::Quicksum; }, 600), 0);
   ASSERT_GE(FramesUntil([&] { return view->GetState() == GameBaseView::State::InGame; }, 900), 0);
 
@@ -73,10 +84,12 @@ TEST_F(QuicksumVisitTest, MenuTileRaceEndScreenShopAndBack) {
   ASSERT_NE(shopButton, nullptr);
   TapAt(*end->guiCamera, shopButton->bounds().center);
   ASSERT_EQ(view->GetState(), GameBaseView::State::Shop);
+  EXPECT_TRUE(Clicked()) << "the end screen's shop button";
   Frames(2);
 
   controller->coinsCollected = 40 * 100;
   Press("Quicksum/ShopGUI/Next");
+  EXPECT_TRUE(Clicked()) << "the shop's next-runner button";
   Frames(1);
   Press("Quicksum/ShopGUI/BuySelectHolder/BuySelect");
   Frames(1);

@@ -5,6 +5,9 @@
 // picture is drawn and is not one flat colour.
 #include "tests/games/sumduel/SumduelTestSupport.h"
 
+#include "shell/views/SharedGUI.h"
+#include "tests/support/Contrast.h"
+
 namespace tf::sdtest {
 namespace {
 
@@ -40,6 +43,56 @@ TEST_F(SumduelPictureTest, DuelInPlayAndTheEndScreen) {
   ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 60 * 10));
   Frames(150);
   EXPECT_GT(DrawPicture("sumduel_endgame.png"), 4);
+}
+
+// The measure itself: WCAG 2.1 ratios of known pairs.
+TEST(ContrastRatioTest, KnownPairs) {
+  EXPECT_NEAR(test::ContrastRatio(Colors::black, Colors::white), 21.0, 1e-6);
+  EXPECT_NEAR(test::ContrastRatio(Colors::white, Colors::white), 1.0, 1e-9);
+  const Color grey(0x76 / 255.0f, 0x76 / 255.0f, 0x76 / 255.0f, 1);  // the lightest grey that passes on white
+  EXPECT_NEAR(test::ContrastRatio(grey, Colors::white), 4.54, 0.01);
+  EXPECT_NEAR(test::ContrastRatio(Colors::white, grey), test::ContrastRatio(grey, Colors::white), 1e-12);
+}
+
+// The duel's end screen keeps both halves white; what a player must read or tap on it stands
+// out against what is behind it: the round wins and their caption on each half, the buttons
+// and their captions.
+TEST_F(SumduelPictureTest, EndScreenTextAndButtonsStandOutOnTheWhiteHalves) {
+  StartPlay();
+  Answer(false, true);
+  view->time = view->GetMaxPlayTime();
+  ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 60 * 10));
+  Frames(150);
+  const Camera& camera = *controller->sharedGUI->mainCamera;
+  const std::string e2 = "SharedGUI/TwoPlayerEndGame/EndGame/Panel/";
+  struct Element {
+    std::string path;
+    double least;
+    bool ownOnly;
+  };
+  const Element elements[] = {
+      {e2 + "Sides/Bottom/Background/BottomDigit1/Glyph", test::kTextContrast, false},
+      {e2 + "Sides/Top/Background/TopDigit1/Glyph", test::kTextContrast, false},
+      {e2 + "Sides/Bottom/Caption/Text", test::kTextContrast, false},
+      {e2 + "Sides/Top/Caption/Text", test::kTextContrast, false},
+      {e2 + "Middle/Buttons/Replay/Button", test::kControlContrast, true},
+      {e2 + "Middle/Buttons/Menu/Button", test::kControlContrast, true},
+      {e2 + "Middle/Buttons/Next", test::kControlContrast, true},
+      {e2 + "Middle/Buttons/Replay/Label/Text", test::kTextContrast, false},
+      {e2 + "Middle/Buttons/Next/Caption/Label/Text", test::kTextContrast, false},
+  };
+  // The halves stay white, as the duel asks.
+  const test::Picture picture = TakePicture("sumduel_endgame_contrast.png");
+  ASSERT_TRUE(picture.read);
+  EXPECT_GT(test::RelativeLuminance(picture.At(20, 20)), 0.9);
+  EXPECT_GT(test::RelativeLuminance(picture.At(20, picture.height - 20)), 0.9);
+  for (const Element& e : elements) {
+    GameObject* o = GameObject::Find(e.path);
+    ASSERT_NE(o, nullptr) << e.path;
+    const test::ElementContrast c = test::MeasureContrast(world, *render, camera, *o, e.ownOnly);
+    ASSERT_TRUE(c.measured) << e.path << " draws nothing of its own";
+    EXPECT_GE(c.ratio, e.least) << e.path << ": " << test::Describe(c);
+  }
 }
 
 }  // namespace

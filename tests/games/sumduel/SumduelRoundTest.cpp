@@ -200,6 +200,28 @@ TEST_F(SumduelRoundTest, TugLineClockHandAndButtonsFollowThePlay) {
   EXPECT_EQ(view->wrongAnswerFXBottom->sharedMaterial()->mainTextureOffset(), Vector2(0, 0));
 }
 
+// A round runs until the scores differ, so a duel one player walks away from must be left with
+// the back key: once, through the transition to the menu, with the purse stored; the round
+// stands still meanwhile (no clock, no answers, no cups).
+TEST_F(SumduelRoundTest, TheBackKeyLeavesARoundForTheMenuOnce) {
+  StartPlay();
+  Answer(false, true);
+  const int purse = controller->coinsCollected;
+  ASSERT_GT(purse, 0);
+  const float time = view->time;
+  script->Key(script->NextFrame(), KeyCode::Escape);
+  Frames(1);
+  EXPECT_TRUE(controller->IsInTransition());
+  EXPECT_EQ(controller->nextState, ControllerState::MainMenu);
+  EXPECT_EQ(PlayerPrefs::GetInt(MainController::kPurseKey, 0), purse);
+  Frames(30);
+  EXPECT_EQ(view->GetState(), GameState::InGame) << "no cups while the duel is being left";
+  EXPECT_FLOAT_EQ(view->time, time) << "the round's clock stands from the press on";
+  ASSERT_TRUE(FramesUntil([&] { return controller->state == ControllerState::MainMenu && !controller->IsInTransition(); }));
+  EXPECT_FALSE(view->IsEnabled());
+  EXPECT_FALSE(world.quitRequested()) << "the same press must not also quit from the menu";
+}
+
 TEST_F(SumduelRoundTest, HidingTheViewSwitchesTheTableOff) {
   StartPlay();
   controller->TransitionToState(ControllerState::MainMenu);

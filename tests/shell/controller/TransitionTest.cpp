@@ -50,15 +50,16 @@ TEST_F(MainSceneLaunchTest, CallbacksAreRegisteredByTheirTypeNames) {
 }
 
 TEST_F(MainSceneLaunchTest, OnlyBuiltGamesArePlayableAndAPlaceholderIsNeverEntered) {
-  for (State s : {State::Goalbrawl, State::Sumduel, State::Quicksum}) EXPECT_TRUE(controller->IsPlayable(s));
-  for (State s : {State::Spearkeep, State::Tilehop, State::MainMenu}) EXPECT_FALSE(controller->IsPlayable(s));
-  EXPECT_EQ(controller->PlayableGames({"Goalbrawl", "Spearkeep", "NoSuchGame", "Sumduel"}),
+  for (State s : {State::Goalbrawl, State::Sumduel, State::Quicksum, State::Spearkeep})
+    EXPECT_TRUE(controller->IsPlayable(s));
+  for (State s : {State::Henrun, State::Tilehop, State::MainMenu}) EXPECT_FALSE(controller->IsPlayable(s));
+  EXPECT_EQ(controller->PlayableGames({"Goalbrawl", "Henrun", "NoSuchGame", "Sumduel"}),
             (std::vector<std::string>{"Goalbrawl", "NoSuchGame", "Sumduel"}));
 
   Log::Clear();
-  controller->TransitionToState(State::Spearkeep);
+  controller->TransitionToState(State::Henrun);
   EXPECT_FALSE(controller->IsInTransition());
-  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "TransitionToState(Spearkeep) refused: that game is not built"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "TransitionToState(Henrun) refused: that game is not built"));
   Frames(5);
   EXPECT_EQ(controller->state, State::MainMenu);
 }
@@ -213,19 +214,18 @@ TEST_F(DuelSceneTest, AMissingDuelSceneIsLoggedAndTheTransitionEndsInTheMenu) {
 namespace tf::shelltest {
 namespace {
 
-// The sound switch silences every sound of the run at once: each source of the Main scene but
-// the music plays through the gated "Sound" group, and the controller's object carries the gate.
-TEST_F(MainSceneLaunchTest, TheSoundSwitchSilencesEverySoundButTheMusic) {
+// The sound switch silences every sound of the run at once, the music included: each source
+// of the Main scene plays through the gated "Sound" group (the music's group lies below it),
+// and the controller's object carries the gate.
+TEST_F(MainSceneLaunchTest, TheSoundSwitchSilencesEverySound) {
   AudioMixer& mixer = AudioSystem::Of(world).mixer();
   auto sources = world.FindObjectsOfType<AudioSource>(true);
   ASSERT_FALSE(sources.empty());
   auto gainOf = [&](const AudioSource* s) { return mixer.GroupGain(mixer.FindGroup(s->outputGroup())); };
   ApplicationSettings::SetSoundsEnabled(false);
   Frames(1);
-  for (const AudioSource* s : sources) {
-    if (s->outputGroup() == "Music") continue;
+  for (const AudioSource* s : sources)
     EXPECT_EQ(gainOf(s), 0.0f) << s->transform().Path() << " is not silenced by the sound switch";
-  }
   ApplicationSettings::SetSoundsEnabled(true);
   Frames(1);
   for (const AudioSource* s : sources) EXPECT_GT(gainOf(s), 0.0f) << s->transform().Path();

@@ -68,8 +68,9 @@ class TwoPlayerPictureTest : public PictureTest {
     ASSERT_GE(FramesUntil([&] { return screen->AreButtonsLive(); }), 0);
     Frames(40);
     Save(file);
-    EXPECT_TRUE(Near(PixelAt(w / 2, h - 12), kBottomColor)) << "the bottom side shows its colour";
-    EXPECT_TRUE(Near(PixelAt(w / 2, 12), kTopColor)) << "the top side shows its colour";
+    // Near the outer corners, clear of the scores and their captions.
+    EXPECT_TRUE(Near(PixelAt(12, h - 12), kBottomColor)) << "the bottom side shows its colour";
+    EXPECT_TRUE(Near(PixelAt(12, 12), kTopColor)) << "the top side shows its colour";
   }
 };
 

@@ -5,6 +5,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "shell/views/GoldCounterGUI.h"
+#include "shell/views/LeaguesInfoGUI.h"
+#include "shell/views/LeaguesView.h"
 #include "shell/views/OnePlayerEndGameGUI.h"
 #include "shell/views/TwoPlayerEndGameGUI.h"
 #include "tests/shell/endgame/EndGameTestSupport.h"
@@ -71,6 +73,35 @@ TEST_F(TwoPlayerEndTest, OpeningCountsTheGameOnceAndSuggestsAnotherGameOfThePage
   EXPECT_EQ(PlayerPrefs::GetInt("CoinsCollected", -1), controller->coinsCollected);
 }
 
+// The row shows its buttons centred whatever it holds: without a shop the three left keep the
+// row's spacing around its middle; with a shop all four do; without a next game the rest close
+// up the same way.
+TEST_F(TwoPlayerEndTest, TheButtonRowCentresWhatItShows) {
+  auto x = [](const std::string& path) { return GameObject::Find(kTwo + path)->transform().localPosition().x; };
+  EndDuel(4, 9, false, true);
+  ASSERT_FALSE(screen->shopRoot->activeSelf());
+  const float spacing = x("Menu") - x("Replay");
+  ASSERT_GT(spacing, 0);
+  EXPECT_NEAR(x("Replay") + x("Next"), 0, 1e-4f) << "three buttons around the middle";
+  EXPECT_NEAR(x("Menu"), 0, 1e-4f);
+  EXPECT_NEAR(x("Next") - x("Menu"), spacing, 1e-4f);
+
+  game->EnterStateWithoutCounter(GameState::Intro);
+  EndDuel(4, 9, false, true, 3);
+  ASSERT_TRUE(screen->shopRoot->activeSelf());
+  EXPECT_NEAR(x("Replay") + x("Next"), 0, 1e-4f);
+  EXPECT_NEAR(x("Menu") + x("Shop"), 0, 1e-4f);
+  EXPECT_NEAR(x("Shop") - x("Menu"), spacing, 1e-4f);
+
+  // Every other two-player game played already and Sumduel left out: no suggestion.
+  controller->gamesInformation.twoPlayerGames = {"Goalbrawl"};
+  game->EnterStateWithoutCounter(GameState::Intro);
+  EndDuel(4, 9, false, true, 3);
+  ASSERT_FALSE(screen->nextGameInformation);
+  EXPECT_NEAR(x("Replay") + x("Shop"), 0, 1e-4f);
+  EXPECT_NEAR(x("Menu"), 0, 1e-4f);
+}
+
 TEST_F(TwoPlayerEndTest, TheWinningPointLandsAfterTheScreenSettles) {
   EndDuel(4, 9, false, true);
   ASSERT_GE(FramesUntil([&] { return EndStateName(screen->endGameAnimator.Get()) == "intro"; }), 0);
@@ -85,6 +116,20 @@ TEST_F(TwoPlayerEndTest, TheWinningPointLandsAfterTheScreenSettles) {
   Frames(1);
   EXPECT_EQ(Reads(screen->bottom.digits), "9");
   EXPECT_EQ(Reads(screen->top.digits), "4");
+}
+
+// Read frame by frame, the winning side's board goes from 8 to 9 once: the point does not
+// show between the intro and idle (the graph's "IntroComplete") and drop back again.
+TEST_F(TwoPlayerEndTest, TheWinningPointLandsOnceAndNeverDropsBack) {
+  EndDuel(4, 9, false, true);
+  ASSERT_GE(FramesUntil([&] { return EndStateName(screen->endGameAnimator.Get()) == "intro"; }), 0);
+  std::vector<std::string> readings;
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    const std::string shown = Reads(screen->bottom.digits);
+    if (readings.empty() || readings.back() != shown) readings.push_back(shown);
+  }
+  EXPECT_EQ(readings, (std::vector<std::string>{"8", "9"}));
 }
 
 TEST_F(TwoPlayerEndTest, AWinnerWithNoPointsShowsZeroAndTwoDigitScoresReadInOrder) {
@@ -235,6 +280,32 @@ class OnePlayerEndTest : public MainSceneFixture {
   OnePlayerEndGameGUI* screen = nullptr;
   TestGameView* game = nullptr;
 };
+
+// The first leagues panel ever opens the reward popup by itself, but not over a level result
+// the player has not had time to read: the popup waits until the result has stood a second.
+TEST_F(OnePlayerEndTest, TheFirstRewardPopupWaitsUntilTheLevelResultHasStood) {
+  ASSERT_TRUE(LeaguesView::IsInfoTutorialEnabled());
+  LeaguesInfoGUI* popup = gui->leaguesInfo.Get();
+  ASSERT_NE(popup, nullptr);
+  Transform* card = screen->endGame->transform().Find("Panel");
+  ASSERT_NE(card, nullptr);
+  for (float score : {50.0f, 100.0f}) {  // the failed and the completed road in
+    SCOPED_TRACE(score);
+    controller->leaguesView->showInfoTutorial = true;  // as on a first visit
+    game->EnterState(GameState::InGame);
+    game->EnterState(GameState::EndGame);
+    auto [before, after] = game->FinishLevel(score, true);
+    screen->ShowView(*game, std::nullopt, before, after, score / 100.0f, 1, true, nullptr);
+    const int shown = FramesUntil([&] { return card->localScale().x >= 0.99f; });
+    ASSERT_GE(shown, 0) << "the result never opened";
+    EXPECT_FALSE(popup->IsActive());
+    Frames(60);
+    EXPECT_FALSE(popup->IsActive()) << "the popup covered the result within a second";
+    EXPECT_GE(FramesUntil([&] { return popup->IsActive(); }, 120), 0) << "the popup never came";
+    popup->HideView();
+    screen->HideView();
+  }
+}
 
 struct BonusCase {
   int level;

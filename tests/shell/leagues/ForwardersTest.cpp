@@ -119,6 +119,10 @@ class ForwardersTest : public BuiltControllerTest {
   void Press(const Row& row) {
     ASSERT_TRUE(UiMethods::Call(controller->gameObject(), "MainController", row.forwarder, row.arg)) << row.forwarder;
   }
+  // A forwarder with steps of its own, pressed by name as a button does.
+  void Press(const char* forwarder) {
+    ASSERT_TRUE(UiMethods::Call(controller->gameObject(), "MainController", forwarder, {})) << forwarder;
+  }
 
   std::shared_ptr<std::vector<std::string>> heard = std::make_shared<std::vector<std::string>>();
 };
@@ -148,9 +152,9 @@ TEST_F(ForwardersTest, AGameNotBuiltYetIsNotReached) {
   }
   for (State s : {State::Droidcolony, State::Tombpath, State::Henrun}) {
     controller->state = s;
-    controller->Droidcolony_OnQuit();
-    controller->Tombpath_OnQuit();
-    controller->HR_Shop_Quit();
+    Press("Droidcolony_OnQuit");
+    Press("Tombpath_OnQuit");
+    Press("HR_Shop_Quit");
   }
   EXPECT_TRUE(heard->empty());
   EXPECT_FALSE(controller->IsInTransition());
@@ -162,12 +166,12 @@ TEST_F(ForwardersTest, ColonyQuitRestoresTimeSavesAndLeavesForTheMenu) {
   View(State::Droidcolony)->gameObject().AddComponentInstance(std::make_unique<NamedTarget>("DroidcolonyView"));
   controller->state = State::Quicksum;
   Time::SetTimeScale(0);
-  controller->Droidcolony_OnQuit();
+  Press("Droidcolony_OnQuit");
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_EQ(View(State::Droidcolony)->saves, 0);
 
   controller->state = State::Droidcolony;
-  controller->Droidcolony_OnQuit();
+  Press("Droidcolony_OnQuit");
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_EQ(View(State::Droidcolony)->saves, 1);
   EXPECT_TRUE(controller->IsInTransition());
@@ -181,13 +185,13 @@ TEST_F(ForwardersTest, MazeQuitReturnsFromItsShopToTheEndScreenAndElseToTheMenu)
   maze->EnterState(GameState::InGame);
   maze->EnterState(GameState::EndGame);
   maze->EnterStateWithoutCounter(GameState::Shop);
-  controller->Tombpath_OnQuit();
+  Press("Tombpath_OnQuit");
   EXPECT_EQ(maze->saves, 1);
   EXPECT_EQ(maze->GetState(), GameState::EndGame);
   EXPECT_FALSE(controller->IsInTransition());
 
   maze->EnterState(GameState::InGame);
-  controller->Tombpath_OnQuit();
+  Press("Tombpath_OnQuit");
   EXPECT_EQ(maze->saves, 2);
   EXPECT_EQ(maze->GetState(), GameState::InGame);
   EXPECT_EQ(controller->nextState, State::MainMenu);
@@ -199,12 +203,12 @@ TEST_F(ForwardersTest, ChickenShopQuitSavesInAnyStateAndOnlyThenTestsTheState) {
   henrun->gameObject().AddComponentInstance(std::make_unique<NamedTarget>("HenrunView"));
   henrun->EnterStateWithoutCounter(GameState::Shop);
   controller->state = State::MainMenu;
-  controller->HR_Shop_Quit();
+  Press("HR_Shop_Quit");
   EXPECT_EQ(henrun->saves, 1);
   EXPECT_EQ(henrun->GetState(), GameState::Shop);
 
   controller->state = State::Henrun;
-  controller->HR_Shop_Quit();
+  Press("HR_Shop_Quit");
   EXPECT_EQ(henrun->saves, 2);
   EXPECT_EQ(henrun->GetState(), GameState::EndGame);
 }

@@ -12,6 +12,7 @@
 #include "shell/controller/PendingGameView.h"
 #include "shell/menu/MainMenuDailyGame.h"
 #include "shell/menu/MainMenuView.h"
+#include "shell/menu/MenuReads.h"
 #include "shell/views/LeaguesView.h"
 #include "tests/shell/controller/ShellTestSupport.h"
 #include "toolkit/ApplicationSettings.h"
@@ -30,6 +31,17 @@ class BadgeView : public RecordingView {
  public:
   int notifications = 0;
   int GetNumberOfNotifications() override { return notifications; }
+};
+
+// A built colony that shows its coins and energy on the menu through its own view.
+class ColonyReadsView : public BadgeView, public ColonyMenuReads {
+  TF_COMPONENT(ColonyReadsView)
+
+ public:
+  int coins = 0;
+  float energy = 0;
+  int GetCollectibleCoins() override { return coins; }
+  float GetAvailableEnergy() override { return energy; }
 };
 
 class MainMenuTest : public MainSceneTest {
@@ -370,6 +382,29 @@ TEST_F(MainMenuTest, BadgesOfTheGamesThePlayerDiscoversWaitForTheReveal) {
   EXPECT_EQ(MainTexture(menu->quicksumLogo.Get()), menu->quicksumLogoTexture);
   // The others stay unknown.
   EXPECT_EQ(MainTexture(menu->tombpathLogo.Get()), menu->unknownGameTexture);
+}
+
+TEST_F(MainMenuTest, AGameViewWithItsMenuReadsShowsItsDisplaysAndAStandInShowsNone) {
+  GameBaseView::DisableTutorial("Droidcolony");  // the colony is revealed
+  Reshow();
+  EXPECT_FALSE(menu->droidcolonyCollectiblesRoot->activeSelf());  // the stand-in has nothing to show
+  for (const auto& o : menu->droidcolonyOutOfEnergyObjects) EXPECT_FALSE(o->activeSelf());
+
+  GameObject* o = world.CreateObject("BuiltDroidcolony");
+  auto* colony = o->AddComponent<ColonyReadsView>();
+  colony->GameName = NamesOf(State::Droidcolony).gameName;
+  colony->ShortGameName = NamesOf(State::Droidcolony).shortGameName;
+  GameViewField(*controller, State::Droidcolony) = colony;
+  colony->coins = 42;
+  colony->energy = 0;
+  Reshow();
+  EXPECT_TRUE(menu->droidcolonyCollectiblesRoot->activeSelf());
+  ASSERT_FALSE(menu->droidcolonyOutOfEnergyObjects.empty());
+  for (const auto& e : menu->droidcolonyOutOfEnergyObjects) EXPECT_TRUE(e->activeSelf());
+
+  colony->energy = 30;
+  Reshow();
+  for (const auto& e : menu->droidcolonyOutOfEnergyObjects) EXPECT_FALSE(e->activeSelf());
 }
 
 TEST_F(MainMenuTest, RevealFlagsFollowTutorialsAndLevels) {

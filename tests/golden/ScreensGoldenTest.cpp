@@ -1,0 +1,198 @@
+// Golden pictures of every screen of the built games at 540x960, drawn with GL on the offscreen
+// driver (skipped where no GL context can be made) and held against tests/golden/screens/ with
+// the render showcase's tolerance: the consent popup, both menu pages, the transition, each
+// game's intro and play, both end screens with the leagues, the first leagues popup and
+// Quicksum's shop. A button moved onto a border, a caption over a picture or a colour that
+// stopped standing out changes many pixels and fails here; the run's picture and a diff are
+// written next to the test program.
+//
+// After a wanted change of a screen, rewrite the goldens (and look at every one of them):
+//   TF_UPDATE_GOLDEN=1 ctest --test-dir build/ci -R Golden
+#include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "games/goalbrawl/GoalbrawlView.h"
+#include "games/quicksum/QuicksumView.h"
+#include "games/sumduel/SumduelView.h"
+#include "shell/menu/MainMenuView.h"
+#include "shell/views/LeaguesInfoGUI.h"
+#include "shell/views/LeaguesView.h"
+#include "shell/views/OnePlayerEndGameGUI.h"
+#include "shell/views/SharedGUI.h"
+#include "shell/views/TwoPlayerEndGameGUI.h"
+#include "tests/engine/render/ImageCompare.h"
+#include "tests/support/MainSceneWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace tf {
+namespace {
+
+using State = MainController::State;
+using GameState = GameBaseView::State;
+
+class ScreensGolden : public test::MainSceneWorld {
+ protected:
+  void SetUp() override {}  // each test says first what the save holds
+  // A hidden 540x960 window, a fixed seed and a fixed wall clock (a Wednesday), the stored
+  // values `prepare` sets, then the first scene into "Main".
+  void Open(const std::function<void()>& prepare = {}, bool consentGiven = true) {
+    acceptConsent = consentGiven;
+    if (!OpenWindow(540, 960)) GTEST_SKIP() << "no GL context here";
+    MainSceneWorld::SetUp();
+    if (IsSkipped()) return;
+    ApplicationSettings::Unload();
+    Random::InitState(20261223);
+    WallClock::SetFixed(*DateTime::FromParts(2026, 12, 23, 15, 0, 0, DateTimeKind::Utc));
+    if (prepare) prepare();
+    ASSERT_NO_FATAL_FAILURE(LoadMain());
+  }
+  void TearDown() override {
+    PlayerPrefs::DeleteAll();
+    MainSceneWorld::TearDown();
+  }
+  // The frame last drawn against tests/golden/screens/<name>.png.
+  void Golden(const std::string& name) {
+    const test::Picture picture = TakePicture(name + ".png", "screens");
+    ASSERT_TRUE(picture.read) << name;
+    auto actual = Texture::FromPixels(picture.width, picture.height, picture.pixels, name);
+    const std::string failure = test::CheckGolden(*actual, "tests/golden/screens/" + name + ".png", name);
+    EXPECT_TRUE(failure.empty()) << failure;
+  }
+  void Go(State state) {
+    controller->TransitionToState(state);
+    ASSERT_GE(FramesUntil([&] { return controller->state == state && !controller->IsInTransition(); }), 0);
+  }
+  void TapAt(const Camera& camera, const Vector3& world) {
+    const Vector3 s = camera.WorldToScreenPoint(world);
+    script->Click(script->NextFrame(), 0, Vector2(s.x, s.y));
+    Frames(2);
+  }
+};
+
+// A first launch: the consent popup over the menu.
+TEST_F(ScreensGolden, ConsentPopup) {
+  Open({}, false);
+  Frames(40);
+  Golden("consent");
+}
+
+// A returning player: a two-player tutorial done (the page switch shows), Quicksum played up
+// to level 5 (its tile shows its league and rank) and the one-player daily tile opened an hour
+// ago (the two-player one is still closed). Both pages, then the sweep towards a game.
+TEST_F(ScreensGolden, MenuPagesAndTheTransition) {
+  Open([] {
+    PlayerPrefs::SetInt("ShowTutorial_Goalbrawl", 0);
+    PlayerPrefs::SetInt("ShowTutorial_Quicksum", 0);
+    PlayerPrefs::SetInt("QS_Level", 5);
+    PlayerPrefs::SetInt("CoinsCollected", 1234);
+    WallClock::SetFixed(*DateTime::FromParts(2026, 12, 23, 14, 0, 0, DateTimeKind::Utc));
+    MainController::UpdateDailyGameSelectionTime(false);
+    MainController::SetDailyGame(false, 1);
+    WallClock::SetFixed(*DateTime::FromParts(2026, 12, 23, 15, 0, 0, DateTimeKind::Utc));
+  });
+  MainMenuView* menu = controller->mainMenuView.Get();
+  Frames(120);
+  Golden("menu_two_player");
+  TapAt(*menu->mainCamera, menu->gameModeCollider->transform().position());
+  ASSERT_FALSE(menu->IsTwoPlayerSection());
+  Frames(120);
+  Golden("menu_one_player");
+  controller->TransitionToState(State::Quicksum);
+  Frames(20);
+  Golden("transition");
+}
+
+TEST_F(ScreensGolden, Goalbrawl) {
+  Open([] { PlayerPrefs::SetInt("ShowTutorial_Goalbrawl", 0); });
+  auto* view = GoalbrawlView::Of(controller);
+  ASSERT_NE(view, nullptr);
+  Go(State::Goalbrawl);
+  Frames(20);  // "3"
+  Golden("goalbrawl_intro");
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::InGame; }), 0);
+  Frames(240);  // the table fills
+  for (int i = 0; i < 3; ++i) view->OnRedScore();
+  for (int i = 0; i < 5; ++i) view->OnBlueScore();
+  // A finger half-way through holding the quit button.
+  const Vector3 quit = view->mainCamera->WorldToScreenPoint(view->appQuitButton->transform().position());
+  script->TouchDown(script->NextFrame(), 1, Vector2(quit.x, quit.y));
+  Frames(36);
+  Golden("goalbrawl_play");
+  script->TouchUp(script->NextFrame(), 1, Vector2(quit.x, quit.y));
+  Frames(2);
+  while (view->redScore < GoalbrawlView::kGoalsToWin) view->OnRedScore();
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }), 0);
+  Frames(150);
+  Golden("goalbrawl_end");
+}
+
+TEST_F(ScreensGolden, Sumduel) {
+  Open();
+  auto* view = dynamic_cast<SumduelView*>(controller->GetGameView(MainController::State::Sumduel));
+  ASSERT_NE(view, nullptr);
+  Go(State::Sumduel);
+  Frames(40);
+  Golden("sumduel_intro");
+  auto idle = [](const Ref<Animator>& a) { return a && a->GetCurrentAnimatorStateInfo(0).IsName("Idle"); };
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::InGame && idle(view->bottomEquationAnimator); }), 0);
+  // The bottom player answers right three times.
+  for (int i = 0; i < 3; ++i) {
+    const SD_Equation& e = view->GetEquation(view->bottomPlayerEquation);
+    const Ref<Collider>& button = e.leftIsCorrect ? view->bottomLeftAnswerCollider : view->bottomRightAnswerCollider;
+    const Vector3 at = view->mainCamera->WorldToScreenPoint(button->bounds().center);
+    script->Tap(script->NextFrame(), 1, Vector2(at.x, at.y));
+    Frames(2);
+    ASSERT_GE(FramesUntil([&] { return idle(view->bottomEquationAnimator); }), 0);
+  }
+  Frames(30);
+  Golden("sumduel_play");
+  view->time = view->GetMaxPlayTime();
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 900), 0);
+  Frames(150);
+  Golden("sumduel_end");
+}
+
+// A first race ever (the leagues popup opens by itself once the result has stood), then the
+// end screen with its leagues panel, then the shop.
+TEST_F(ScreensGolden, Quicksum) {
+  Open([] { PlayerPrefs::SetInt("CoinsCollected", 2500); });
+  auto* view = dynamic_cast<QuicksumView*>(controller->GetGameView(MainController::State::Quicksum));
+  ASSERT_NE(view, nullptr);
+  Go(State::Quicksum);
+  Frames(10);
+  Golden("quicksum_intro");
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::InGame; }, 900), 0);
+  for (int answered = 0; answered < 3;) {
+    ASSERT_GE(FramesUntil([&] {
+                return view->activeTile && view->activeTile->type == QS_TrackTile::Type::Active && !view->answerGiven;
+              }, 900),
+              0);
+    if (++answered < 3) view->rightAnswer == 0 ? view->OnAnswerLeft() : view->OnAnswerRight();
+  }
+  Frames(12);
+  Golden("quicksum_play");
+  view->time = 0.01f;
+  LeaguesInfoGUI* popup = controller->sharedGUI->leaguesInfo.Get();
+  ASSERT_GE(FramesUntil([&] { return popup->IsActive(); }, 900), 0);
+  Frames(20);
+  Golden("quicksum_leagues_popup");
+  popup->HideView();
+  OnePlayerEndGameGUI* end = controller->sharedGUI->onePlayerEndGame.Get();
+  ASSERT_GE(FramesUntil([&] { return end->AreButtonsLive(); }, 900), 0);
+  Frames(200);  // the coin counter has counted
+  Golden("quicksum_end");
+  TapAt(*end->guiCamera, end->shopRoot->GetComponent<Renderer>()->bounds().center);
+  ASSERT_EQ(view->GetState(), GameState::Shop);
+  Frames(30);
+  Golden("quicksum_shop");
+}
+
+}  // namespace
+}  // namespace tf
