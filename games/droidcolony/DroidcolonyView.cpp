@@ -12,6 +12,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/UiEvent.h"
 #include "games/droidcolony/DC_Motherbase.h"
 #include "shell/controller/MainController.h"
 
@@ -254,8 +255,10 @@ void DroidcolonyView::internalHideView() {
 }
 
 void DroidcolonyView::internalUpdate() {
-  if (Input::GetKeyDown(KeyCode::Escape)) {
-    if (MainController* c = mainController.Get()) c->Droidcolony_OnQuit();
+  // The back key leaves through the quit forwarder, which saves the colony and goes to the menu.
+  if (Input::TakeKeyDown(KeyCode::Escape)) {
+    if (MainController* c = mainController.Get())
+      UiMethods::Call(c->gameObject(), "MainController", "Droidcolony_OnQuit", {});
     return;
   }
   UpdateTiles();
