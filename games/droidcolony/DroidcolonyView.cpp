@@ -8,11 +8,16 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavModule.h"
+#include "engine/nav/NavSurface.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/WallClock.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/UiEvent.h"
+#include "games/droidcolony/DC_AI.h"
+#include "games/droidcolony/DC_Droid.h"
 #include "games/droidcolony/DC_Motherbase.h"
 #include "shell/controller/MainController.h"
 
@@ -84,14 +89,20 @@ void DroidcolonyView::internalInit() {
     PlayerPrefs::SetInt(kFirstLaunchKey, 0);
   }
 
+  // A second launch of the same view (tests, benchmarks) starts from an empty colony.
+  for (auto* list : {&*droids, &*viruses})
+    for (const Ref<GameObject>& a : *list)
+      if (GameObject* g = a.Get()) g->world().Destroy(g);
   ownedTiles->clear();
   tiles->clear();
   tileUpdate->clear();
   droids->clear();
   viruses->clear();
+  selectedDroid = nullptr;
   *tileMap = std::make_unique<DC_TileQueries::Grid<DC_Tile>>();
   isTilesInited = false;
   CreateMap();
+  BuildNavSurface();
   LoatAI("Droid", droidTemplate, *droids);
 
   // The flag's tile; a stored position without a tile falls back to the starting tile.
@@ -138,10 +149,69 @@ void DroidcolonyView::CreateMap() {
   }
 }
 
-void DroidcolonyView::LoatAI(const std::string& /*type*/, const Ref<GameObject>& /*templateObject*/,
-                             std::vector<Ref<GameObject>>& /*list*/) {
-  // The agents come with their own component (DC_AI); until then no droid is loaded.
+void DroidcolonyView::BuildNavSurface() {
+  NavModule* nav = gameObject().world().GetModule<NavModule>();
+  if (!nav) return;
+  std::vector<NavCell> cells;
+  cells.reserve(tiles->size());
+  for (const DC_Tile* t : *tiles)
+    cells.push_back({static_cast<float>(t->GetPositionX()), static_cast<float>(t->GetPositionZ())});
+  nav->surface().Build(cells);
 }
+
+// Every stored droid record with health above 0, in id order, under the (inactive) colony root.
+void DroidcolonyView::LoatAI(const std::string& type, const Ref<GameObject>& templateObject,
+                             std::vector<Ref<GameObject>>& list) {
+  GameObject* t = templateObject.Get();
+  if (!t) return;
+  for (int id = 0; id < DC_AI::kMaxAI; ++id) {
+    const float health = DC_AgentRules::CheckedHealth(PlayerPrefs::GetFloat(DC_AI::RecordKey(type, id, "_Health"), 0));
+    if (!(health > 0)) continue;
+    GameObject* agent = gameObject().world().Instantiate(*t, &root->transform());
+    list.push_back(agent);
+    if (DC_AI* ai = agent->GetComponent<DC_AI>()) ai->LoadWithID(id, type);
+  }
+}
+
+GameObject* DroidcolonyView::Deploy(const Ref<GameObject>& templateObject, std::vector<Ref<GameObject>>& list, int x,
+                                    int z) {
+  GameObject* t = templateObject.Get();
+  GameObject* parent = root.Get();
+  if (!t || !parent) return nullptr;
+  const Vector3 at(static_cast<float>(x), 0, static_cast<float>(z));
+  GameObject* agent = gameObject().world().Instantiate(*t, at, IdentityQuat(), &parent->transform());
+  if (NavMeshAgent* nav = agent->GetComponent<NavMeshAgent>()) nav->Warp(at);
+  list.push_back(agent);
+  return agent;
+}
+
+GameObject* DroidcolonyView::DeployDroid(int x, int z, int skinID, int color1ID, int color2ID, int color3ID) {
+  GameObject* agent = Deploy(droidTemplate, *droids, x, z);
+  if (DC_AI* ai = agent ? agent->GetComponent<DC_AI>() : nullptr)
+    ai->CreateWithID(DC_AI::GetNewAIID("Droid"), "Droid", skinID, color1ID, color2ID, color3ID);
+  return agent;
+}
+
+// A virus's colour is its first colour id, 0 for a plain one.
+GameObject* DroidcolonyView::DeployVirus(int x, int z, int colorID) {
+  GameObject* agent = Deploy(virusTemplate, *viruses, x, z);
+  if (DC_AI* ai = agent ? agent->GetComponent<DC_AI>() : nullptr)
+    ai->CreateWithID(DC_AI::GetNewAIID("Virus"), "Virus", 0, colorID, 0, 0);
+  return agent;
+}
+
+void DroidcolonyView::RemoveAgent(GameObject* agent) {
+  for (auto* list : {&*droids, &*viruses})
+    for (size_t i = 0; i < list->size(); ++i)
+      if ((*list)[i].Get() == agent) {
+        list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+}
+
+DC_Droid* DroidcolonyView::GetSelectedDroid() const { return selectedDroid.Get(); }
+
+void DroidcolonyView::SetSelectedDroid(DC_Droid* droid) { selectedDroid = droid; }
 
 // ------------------------------------------------------------------------------- [map]
 
@@ -229,6 +299,9 @@ void DroidcolonyView::SaveData() {
     PlayerPrefs::SetInt(kActionFlagXKey, x);
     PlayerPrefs::SetInt(kActionFlagZKey, z);
   }
+  for (const Ref<GameObject>& d : *droids)
+    if (GameObject* g = d.Get())
+      if (DC_AI* ai = g->GetComponent<DC_AI>()) ai->SaveData();
 }
 
 // ------------------------------------------------------------------------------- [show and hide]
@@ -255,6 +328,7 @@ void DroidcolonyView::internalHideView() {
 }
 
 void DroidcolonyView::internalUpdate() {
+  if (Camera* camera = mainCamera.Get()) *mainCameraFrustumPlanes = GeometryUtility::CalculateFrustumPlanes(*camera);
   // The back key leaves through the quit forwarder, which saves the colony and goes to the menu.
   if (Input::TakeKeyDown(KeyCode::Escape)) {
     if (MainController* c = mainController.Get())

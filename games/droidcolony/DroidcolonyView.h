@@ -19,16 +19,21 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 #include "games/droidcolony/DC_Tile.h"
 #include "games/droidcolony/DC_TileQueries.h"
 #include "shell/views/GameBaseView.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tf {
 
+class DC_AI;
+class DC_Droid;
 class DC_Motherbase;
 
 class DroidcolonyView : public GameBaseView {
@@ -76,6 +81,7 @@ class DroidcolonyView : public GameBaseView {
   void UpdateTiles();
   const std::vector<DC_Tile*>& TilesToUpdate() const { return *tileUpdate; }
   DC_Tile* GetActionFlagTile() const { return *actionFlagTile; }
+  void SetActionFlagTile(DC_Tile* tile) { *actionFlagTile = tile; }
   bool IsTilesInited() const { return isTilesInited; }
   // What the tiles share (templates, colours, palette, motherbase); set by the launch.
   std::shared_ptr<const DC_TileLook> TileLook() const { return *tileLook; }
@@ -83,6 +89,16 @@ class DroidcolonyView : public GameBaseView {
   // --- agents (objects under the colony root, in order of creation or loading)
   std::vector<Ref<GameObject>>& Droids() { return *droids; }
   std::vector<Ref<GameObject>>& Viruses() { return *viruses; }
+  // A copy of the droid template on (x, z), warped there, under the colony root, with a new
+  // record; null without a template.
+  GameObject* DeployDroid(int x, int z, int skinID, int color1ID, int color2ID, int color3ID);
+  GameObject* DeployVirus(int x, int z, int colorID);
+  // Takes a dying agent out of the lists (its dead state destroys it).
+  void RemoveAgent(GameObject* agent);
+  DC_Droid* GetSelectedDroid() const;
+  void SetSelectedDroid(DC_Droid* droid);
+  // The colony camera's frustum this frame; none before the first pass.
+  const std::optional<std::array<Plane, 6>>& GetMainCameraFrustumPlanes() const { return *mainCameraFrustumPlanes; }
 
   // --- stored colony-wide values
   static int GetColorCount(int id);
@@ -104,6 +120,9 @@ class DroidcolonyView : public GameBaseView {
 
  private:
   void CreateMap();
+  // The walkable surface: every tile of the map.
+  void BuildNavSurface();
+  GameObject* Deploy(const Ref<GameObject>& templateObject, std::vector<Ref<GameObject>>& list, int x, int z);
   void LoatAI(const std::string& type, const Ref<GameObject>& templateObject, std::vector<Ref<GameObject>>& list);
   void InitTiles();
 
@@ -114,6 +133,8 @@ class DroidcolonyView : public GameBaseView {
   Transient<std::shared_ptr<const DC_TileLook>> tileLook;
   Transient<std::vector<Ref<GameObject>>> droids, viruses;
   Transient<DC_Tile*> actionFlagTile;
+  Ref<DC_Droid> selectedDroid;
+  Transient<std::optional<std::array<Plane, 6>>> mainCameraFrustumPlanes;
   bool isTilesInited = false;
   bool wasShown = false;
 };

@@ -11,32 +11,13 @@ the loader's repeat. The marker root is turned so that a marker's local z points
 turns its rubble piles about z and stands its coin marker and vial up with a local turn of 90
 degrees about x. Inside the pile and floor templates each part is turned back (90 about x) so
 the parts are written y-up."""
-import math
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "scenegen"))
-import scenegen  # noqa: E402
-
-LAYER = scenegen.layer("Droidcolony")  # 12
-GROUND_LAYER = scenegen.layer("Default")  # the tap ray's layer
-writer = scenegen.AssetWriter()
-write = writer.json
-
-CENTRE_X, CENTRE_Z = 20000, 0
-
-# --- the camera --------------------------------------------------------------------------
-# The camera hangs from a rig at the motherbase centre; the view follows a droid from the
-# offset (-7, 10, 7) and the player pans it within local x -19..5 and z -5..19, so the ground
-# point at the middle of the screen stays within 12 tiles of the centre.
-CAM_OFFSET = (-7.0, 10.0, 7.0)
-CAM_PITCH = math.degrees(math.atan2(CAM_OFFSET[1], math.hypot(CAM_OFFSET[0], CAM_OFFSET[2])))
-CAM_YAW = math.degrees(math.atan2(-CAM_OFFSET[0], -CAM_OFFSET[2]))  # 135: looking towards +x, -z
-CAM_ROT = [round(CAM_PITCH, 3), round(CAM_YAW, 3), 0]
-ORTHO_START, ORTHO_MAX = 3.5, 5.5
-PAN_REACH = 12.0  # tiles from the centre the middle of the screen can reach
-ASPECT = 960 / 540
-
+sys.dont_write_bytecode = True  # the parts are imported from this folder: leave no cache in it
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dc_common import *  # noqa: E402,F401,F403
+import dc_agents  # noqa: E402
 
 def map_shape():
     """The tiles the camera can show: the pan square grown by the widest view (orthographic
@@ -108,54 +89,6 @@ TEXTURES = {
 for name, t in TEXTURES.items():
     write("textures/%s.json" % name, t)
 
-
-# --- scene helpers -----------------------------------------------------------------------
-def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, active=True, layer=LAYER):
-    return scenegen.obj(name, pos, rot, scale, comps, children, active=active, layer=layer, digits=4)
-
-
-def mesh(name, m, mat, pos=None, rot=None, scale=None, children=None, active=True):
-    return obj(name, pos, rot, scale, scenegen.mesh_components(m, mat), children, active)
-
-
-UPRIGHT = [90, 0, 0]  # turns a part of a z-up template back to y-up
-
-
-def _rx(a):
-    c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
-    return [[1, 0, 0], [0, c, -s], [0, s, c]]
-
-
-def _ry(a):
-    c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
-    return [[c, 0, s], [0, 1, 0], [-s, 0, c]]
-
-
-def _rz(a):
-    c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
-    return [[c, -s, 0], [s, c, 0], [0, 0, 1]]
-
-
-def _mul(a, b):
-    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
-
-
-def zup_rotation(world_euler):
-    """The local Euler angles (z, then x, then y) under a z-up marker that give this world
-    rotation: the marker is turned -90 about x, so local = Rx(90) x world."""
-    x, y, z = world_euler
-    m = _mul(_rx(90), _mul(_ry(y), _mul(_rx(x), _rz(z))))
-    ex = math.degrees(math.asin(max(-1.0, min(1.0, -m[1][2]))))
-    ey = math.degrees(math.atan2(m[0][2], m[2][2]))
-    ez = math.degrees(math.atan2(m[1][0], m[1][1]))
-    return [round(ex, 3) + 0.0, round(ey, 3) + 0.0, round(ez, 3) + 0.0]
-
-
-def zup_position(x, y, z):
-    """A world-frame offset written in a z-up marker's frame (local x, -z, y)."""
-    return [x, -z, y]
-FACE_UP = [90, 0, 0]  # a Quad (facing -z) turned to face up
-V = "@Droidcolony/"
 
 # --- tile templates ----------------------------------------------------------------------
 # Pile mounds: a few stones for the lowest tier, a low heap for the middle one and a tall
@@ -291,10 +224,6 @@ camera = obj("CameraRig", [CENTRE_X, 0, CENTRE_Z], None, None, {}, [
         "AudioListener": {}}),
 ])
 
-# The palette: three free colours, then the collectible vial colours.
-PALETTE = ["#d9dee6", "#f28c28", "#3a4658",
-           "#e63946", "#52d273", "#3a86ff", "#9b5de5", "#ffd60a", "#ff70a6"]
-
 view = {
     "mainCamera": V + "CameraRig/Camera:Camera", "transitionEffectColor": [0.3, 0.75, 0.85, 1],
     "root": V + "Colony", "tileNodesRoot": V + "Colony/Tiles",
@@ -308,14 +237,17 @@ view = {
     "motherbase": V + "Colony/Motherbase:DC_Motherbase",
     "actionFlag": V + "Colony/Flag",
 }
+agent_templates, agent_view, agent_paths, agent_states, agent_assets = dc_agents.build()
+view.update(agent_view)
 
 templates = PILES["small"] + PILES["medium"] + PILES["large"] + [floor, coin, color_cube, vial, motherbase_model]
+templates += agent_templates
 scene = {"format": 1,
          "objects": [obj("Droidcolony", None, None, None, {"DroidcolonyView": view}, [camera, colony], layer=None)],
          "templates": templates}
 writer.json_lines("scenes/main/droidcolony.json", scene, [
-    "Droidcolony: the colony's camera, the tile markers over the ground, the motherbase, the flag and",
-    "the templates of the tiles' models. Written by games/droidcolony/scene/make_droidcolony_scene.py;",
+    "Droidcolony: the colony's camera, the tile markers over the ground, the motherbase, the flag, the",
+    "templates of the tiles' models and the agents (droids, viruses, their models, bars and effects). Written by games/droidcolony/scene/make_droidcolony_scene.py;",
     "edit the script and run it again."])
 
 check = {"scene": "Main", "paths": [
@@ -326,7 +258,9 @@ check = {"scene": "Main", "paths": [
     "ColorCube/Vial/Color", "DC_Vial",
     "DC_MotherbaseModel/SpawnTileCenter", "DC_MotherbaseModel/SpawnTileCenter/SpawnTIleCenterGlow",
     "DC_MotherbaseModel/SpawnTile/SpawnTileColor", "DC_MotherbaseModel/SpawnTile/SpawnTileColor/DamageGlow"]
-    + [p["name"] for lst in PILES.values() for p in lst],
-    "assets": {"Material": sorted(MATS.keys()), "Texture": sorted(TEXTURES.keys())}}
+    + [p["name"] for lst in PILES.values() for p in lst] + agent_paths,
+    "states": agent_states,
+    "assets": {k: sorted(set(v + (sorted(MATS) if k == "Material" else sorted(TEXTURES) if k == "Texture" else [])))
+               for k, v in agent_assets.items()}}
 write("checks/droidcolony.json", check)
 print("written")

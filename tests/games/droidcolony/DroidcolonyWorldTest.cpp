@@ -4,6 +4,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
+#include "games/droidcolony/DC_AI.h"
 #include "games/droidcolony/DC_ColonyRules.h"
 #include "tests/games/droidcolony/DroidcolonyTestSupport.h"
 
@@ -96,13 +97,17 @@ TEST_F(DroidcolonyWorldTest, SaveWritesTheColonysKeysAndReadsThemBack) {
                                  DC_Tile::CoinsKey(t->GetPositionX(), t->GetPositionZ()),
                                  DC_Tile::ColorPickupKey(t->GetPositionX(), t->GetPositionZ())})
       keys.push_back(k);
-  ASSERT_EQ(keys.size(), 5 + 3 * tiles);
+  ASSERT_EQ(view->Droids().size(), 1u);  // the seeded droid: its health and site are stored already
+  for (const char* suffix : {"_DigsiteLocationX", "_DigsiteLocationZ", "_Health", "_SkinID", "_Color1ID", "_Color2ID",
+                             "_Color3ID", "_Experience", "_Level"})
+    keys.push_back(DC_AI::RecordKey("Droid", 0, suffix));
+  ASSERT_EQ(keys.size(), 5 + 3 * tiles + 9 * 1);
   size_t held = 0;
   for (const std::string& k : keys) held += PlayerPrefs::HasKey(k);
-  EXPECT_EQ(held, 0u);
+  EXPECT_EQ(held, 3u);
   const size_t before = KeyValueStore::Current().Count();
   view->SaveData();
-  EXPECT_EQ(KeyValueStore::Current().Count() - before, keys.size());
+  EXPECT_EQ(KeyValueStore::Current().Count() - before, keys.size() - held);
   for (const std::string& k : keys) EXPECT_TRUE(PlayerPrefs::HasKey(k)) << k;
   EXPECT_TRUE(PlayerPrefs::HasKey("DC_WorldTile_Rubble_20001_-7"));  // integers as plain decimals
   EXPECT_TRUE(PlayerPrefs::HasKey("DC_WorldTile_Rubble_20000_0"));   // the motherbase's too
