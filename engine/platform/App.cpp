@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/platform/AssetRoot.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
@@ -342,8 +343,8 @@ int RunFrames(World& world, InputModule& input, SdlEventPump* pump, Window* wind
   // in a window it still shows 60 frames a second, except on the offscreen driver, where
   // nobody watches and it runs as fast as it draws.
   const bool paced = window && !(replaying && OffscreenDriver());
-  const auto frameTime = std::chrono::duration<double>(1.0 / 60.0);
-  auto last = std::chrono::steady_clock::now();
+  FramePacer pacer(1.0 / 60.0);
+  auto seconds = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
   bool wasPaused = input.paused();
   while (true) {
     if (replaying && options.frames == 0 && input.queue().empty()) break;
@@ -356,14 +357,13 @@ int RunFrames(World& world, InputModule& input, SdlEventPump* pump, Window* wind
         DrainWindowEvents(input);
     }
     if (paced) {
-      auto now = std::chrono::steady_clock::now();
-      if (now - last < frameTime) {
-        std::this_thread::sleep_until(last + frameTime);
-        now = std::chrono::steady_clock::now();
+      double now = seconds();
+      if (double due = pacer.DueAt(now); due > now) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+        now = seconds();
       }
-      // A hitch (or a stretch in the background) counts as one long frame, not many.
-      if (!replaying) delta = std::clamp(float(std::chrono::duration<double>(now - last).count()), 0.0f, 0.1f);
-      last = now;
+      const float paceDelta = pacer.BeginFrame(now);
+      if (!replaying) delta = paceDelta;
     }
     int screenW = Screen::width(), screenH = Screen::height();
     input.StepFrame(delta);

@@ -64,7 +64,7 @@ struct ParsedScene {
   // Build order: a file's includes come before it; the top file is last.
   std::vector<std::unique_ptr<JsonDoc>> docs;
   struct Template {
-    const Json* node = nullptr;
+    const JsonNode* node = nullptr;
     const JsonDoc* doc = nullptr;
   };
   std::map<std::string, Template, std::less<>> templates;

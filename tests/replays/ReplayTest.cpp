@@ -156,5 +156,25 @@ TEST_F(ReplayTest, SpearkeepTutorialAndTwoRoundsWonByTheBottomPlayerPayEveryHit)
   EXPECT_EQ(ValueOf(r, "SK_WinStreak"), "0");
 }
 
+TEST_F(ReplayTest, BalloonsiegeFromTheDailyTileThroughTwoRoundsAReplayAndASecondShowing) {
+  VisitResult r = Play("balloonsiege_daily_siege.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Three reveals of the two-player tile: Sumduel, Carpetkart, Balloonsiege.
+  EXPECT_EQ(ValueOf(r, "MainMenu_DailyGame"), "3");
+  // The tutorial played to its end, and both rounds reached the end screen (the quit button's
+  // visit counts nothing).
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Balloonsiege"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Balloonsiege"), "2");
+  // Every fall and raise pays two coins: the tutorial's balloon, shovel and blast, then the blue
+  // castle twice over. A change in the pieces, the towers or the flicks shows here first.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "36");
+  // The game keeps nothing of its own: no level, streak or round wins.
+  for (const auto& [key, stored] : r.store) EXPECT_NE(key.rfind("BS_", 0), 0u) << key << " was stored";
+  EXPECT_FALSE(r.store.count("ShowTutorial_Goalbrawl"));
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace tf::test

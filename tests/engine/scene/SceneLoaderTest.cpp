@@ -387,8 +387,15 @@ TEST_F(SceneLoaderTest, ValueShapesAndTheirRejections) {
   Vector4 back;
   std::string message;
   EXPECT_EQ(WriteValue(*table.FindField("rect")->type, &rect).dump(), "[0,326,540,50]");
-  EXPECT_FALSE(ParseColor(WriteValue(*table.FindField("color")->type, &bright), back, message));
-  ASSERT_TRUE(ParseColor(WriteValue(*table.FindField("color")->type, &plain), back, message)) << message;
+  // Read back as a scene file would be: through the written text.
+  auto reread = [&](const Vector4& colour) {
+    JsonDoc::ParseError error;
+    auto doc = JsonDoc::Parse(WriteValue(*table.FindField("color")->type, &colour).dump(), "colour.json", error);
+    EXPECT_NE(doc, nullptr) << error.message;
+    return doc;
+  };
+  EXPECT_FALSE(ParseColor(reread(bright)->root, back, message));
+  ASSERT_TRUE(ParseColor(reread(plain)->root, back, message)) << message;
   ExpectVec(back, plain);
 }
 
