@@ -42,6 +42,7 @@ const char* SceneErrorName(SceneError id) {
     case SceneError::LookupFailed: return "LookupFailed";
     case SceneError::BuildException: return "BuildException";
     case SceneError::UnknownUiHandler: return "UnknownUiHandler";
+    case SceneError::TooManyObjects: return "TooManyObjects";
   }
   return "?";
 }
@@ -300,6 +301,7 @@ class Builder {
   SceneLoadResult Run(const SceneLoadOptions& options) {
     SceneLoadResult result;
     result.name = scene_.name;
+    maxObjects_ = options.maxObjects;
     world_.BeginActivationBatch();
     try {
       BuildAll(result);
@@ -410,6 +412,15 @@ class Builder {
   void Error(SceneError id, const Ctx& ctx, const JsonNode& at, const std::string& objectPath, std::string message,
              std::string field = {}) {
     errors_.push_back(MakeIssue(id, ctx.doc, &at, std::move(message), objectPath, std::move(field)));
+  }
+
+  // Reported once, where the limit was reached; nothing more is built after it.
+  void TooMany(const Ctx& ctx, const JsonNode& at, const std::string& objectPath) {
+    if (tooMany_) return;
+    tooMany_ = true;
+    Error(SceneError::TooManyObjects, ctx, at, objectPath,
+          fmt::format("the scene would build more than {} objects (templates, repeats and includes counted)",
+                      maxObjects_));
   }
 
   ValueSite Site(const Ctx& ctx, const std::string& path) const { return ValueSite{ctx.doc, path, ctx.index}; }
@@ -555,7 +566,12 @@ class Builder {
       }
     }
     int64_t n = rep->get<int64_t>();
-    for (int64_t i = 0; i < n; ++i) {
+    // Checked before building, so nested repeats are refused before they multiply.
+    if (tooMany_ || created_.size() + static_cast<size_t>(n) > maxObjects_) {
+      TooMany(ctx, *rep, parentPath);
+      return;
+    }
+    for (int64_t i = 0; i < n && !tooMany_; ++i) {
       std::string index = std::to_string(i);
       Ctx inner = ctx;
       inner.index = &index;
@@ -566,6 +582,10 @@ class Builder {
 
   GameObject* BuildObject(const JsonNode& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
                           const Vector3& offset) {
+    if (tooMany_ || created_.size() >= maxObjects_) {
+      TooMany(ctx, node, parentPath);
+      return nullptr;
+    }
     const JsonNode* body = nullptr;  // the template's JSON for instances
     Ctx bodyCtx;
     const Special special = Scan(node);
@@ -1060,6 +1080,8 @@ class Builder {
   std::map<int, std::string> previousLayerNames_;
   // Every object made, so a build that stops part way can take them all back.
   std::vector<Ref<GameObject>> created_;
+  size_t maxObjects_ = kMaxSceneObjects;
+  bool tooMany_ = false;
   // Where the build is, for an exception's report.
   const JsonDoc* currentDoc_ = nullptr;
   const JsonNode* currentNode_ = nullptr;

@@ -176,5 +176,27 @@ TEST_F(ReplayTest, BalloonsiegeFromTheDailyTileThroughTwoRoundsAReplayAndASecond
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
+TEST_F(ReplayTest, WebcrawlRoundFromTheMenuTileThenTheShopBuysTheOneGoldSpider) {
+  VisitResult r = Play("webcrawl_rounds_and_shop.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // The round was played out to its end screen once, which also ends the tutorial.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Webcrawl"), "1");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Webcrawl"), "0");
+  // The shop's green half paged to spider 0 and bought it: unlocked and selected; yellow kept 7.
+  EXPECT_EQ(ValueOf(r, "WC_IsSpiderUnlocked_0"), "1");
+  EXPECT_EQ(ValueOf(r, "WC_SelectedGreenSpider"), "0");
+  EXPECT_EQ(ValueOf(r, "WC_SelectedYellowSpider"), "7");
+  // With the recording's seed the round's gold paid 108 coins on the gold-rush day; the spider
+  // took one gold, and closing the shop paid nothing again.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "8");
+  // The menu button led home: the sound button answered there.
+  EXPECT_EQ(ValueOf(r, "OptionsSound"), "0");
+  // No level or win streak is kept for the duel.
+  EXPECT_FALSE(r.store.count("WC_Level"));
+  EXPECT_FALSE(r.store.count("WC_WinStreak"));
+}
+
 }  // namespace
 }  // namespace tf::test
