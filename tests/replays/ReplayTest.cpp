@@ -223,6 +223,40 @@ TEST_F(ReplayTest, GemfallFromTheDailyTileThroughTwoRoundsOfTouchesFromBothEndsA
     }
   }
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+
+TEST_F(ReplayTest, TombpathLevelOneWalkedAlongItsCorridorAndLeftByTheExitButton) {
+  VisitResult r = Play("tombpath_level1_walk.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Goalbrawl"), "0");
+  // The exit button saves the maze's data; leaving a level unfinished wins nothing.
+  EXPECT_EQ(ValueOf(r, "TP_Chests"), "0");
+  EXPECT_EQ(ValueOf(r, "TP_Level"), "1");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Tombpath"), "0");
+  EXPECT_FALSE(r.store.count("ShowTutorial_Tombpath")) << "the tutorial clears only with a won level";
+  // The sound button answers only on the menu: the exit button led back there.
+  EXPECT_EQ(ValueOf(r, "OptionsSound"), "0");
+  // Along the corridor she took 19 of its 20 gold pickups (2 coins each at the reward factor
+  // 2) and its amber (20), whose bar was then full (a bonus of 5): a hold that missed its
+  // turn would stop her short and leave less.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "63");
+}
+
+TEST_F(ReplayTest, TombpathLevelsOneAndTwoWonWithARideEachWayAndAFall) {
+  VisitResult r = Play("tombpath_two_levels.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  // Two exits reached: two wins in a row, a chest each, the tutorial done, two visits counted.
+  EXPECT_EQ(ValueOf(r, "TP_Level"), "3");
+  EXPECT_EQ(ValueOf(r, "TP_WinStreak"), "1");
+  EXPECT_EQ(ValueOf(r, "TP_Chests"), "2");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Tombpath"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Tombpath"), "2");
+  // The second end screen's menu button led to the menu, where the sound button answers.
+  EXPECT_EQ(ValueOf(r, "OptionsSound"), "0");
+  // The treasure along both walks, the collect-all bonuses and two level bonuses; the fall
+  // cost a tenth of what level 2 had paid by then. Another route or a missed ride shows here.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "556");
 }
 
 }  // namespace
