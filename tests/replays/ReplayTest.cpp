@@ -223,6 +223,7 @@ TEST_F(ReplayTest, GemfallFromTheDailyTileThroughTwoRoundsOfTouchesFromBothEndsA
     }
   }
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
 
 TEST_F(ReplayTest, TombpathLevelOneWalkedAlongItsCorridorAndLeftByTheExitButton) {
   VisitResult r = Play("tombpath_level1_walk.txt");
