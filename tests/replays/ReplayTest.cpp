@@ -198,6 +198,33 @@ TEST_F(ReplayTest, WebcrawlRoundFromTheMenuTileThenTheShopBuysTheOneGoldSpider) 
   EXPECT_FALSE(r.store.count("WC_WinStreak"));
 }
 
+TEST_F(ReplayTest, GemfallFromTheDailyTileThroughTwoRoundsOfTouchesFromBothEndsAndAReplay) {
+  VisitResult r = Play("gemfall_daily_race.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Four reveals of the two-player tile: Sumduel, Carpetkart, Balloonsiege, Gemfall.
+  EXPECT_EQ(ValueOf(r, "MainMenu_DailyGame"), "4");
+  // Play began (it clears the flag), and both rounds reached the end screen: the first by the
+  // end screen's replay, the second by its menu button.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Gemfall"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Gemfall"), "2");
+  // Every group of n jewels pays 2 x (n - 1) coins on this Wednesday, a lone jewel nothing; with
+  // the recording's seed the two rounds' groups come to this. A change in the fill, the owner
+  // draw, the touch scan or the pay shows here first.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "118");
+  // The duel keeps no level: its stored level and streak stay as they start, and it stores
+  // nothing else of its own.
+  EXPECT_EQ(ValueOf(r, "GF_Level"), "1");
+  EXPECT_EQ(ValueOf(r, "GF_WinStreak"), "0");
+  for (const auto& [key, stored] : r.store) {
+    if (key.rfind("GF_", 0) == 0) {
+      EXPECT_TRUE(key == "GF_Level" || key == "GF_WinStreak") << key << " was stored";
+    }
+  }
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
 TEST_F(ReplayTest, TombpathLevelOneWalkedAlongItsCorridorAndLeftByTheExitButton) {
   VisitResult r = Play("tombpath_level1_walk.txt");
   ASSERT_EQ(r.code, 0) << r.output;
