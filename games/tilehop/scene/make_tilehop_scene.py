@@ -34,7 +34,7 @@ ENVS = [
      "tile": "#4b3591", "stripe": "#4fe3ff", "ground": "#2a2050", "petal": [0.35, 0.95, 1.0, 1], "camera": [0.04, 0.06, 0.19, 1],
      "wind": "TilehopWind2"},
 ]
-PRICES = [0, 10, 25]   # gold coins per environment
+PRICES = [0, 2, 5]   # gold coins per environment: the first costs about one level's bonus and run
 FACTORS = ["x1", "x1.5", "x2"]
 
 # --- materials and textures ------------------------------------------------------------------

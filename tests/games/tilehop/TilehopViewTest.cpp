@@ -160,12 +160,12 @@ TEST_F(TilehopShopTest, ClosingReturnsToTheEndScreenWithLevelAndTrackAlone) {
 }
 
 TEST_F(TilehopShopTest, TooFewGoldChangesOnlyTheLabelAndPlaysTheSound) {
-  OpenShop(900);  // 9 gold; environment 1 costs 10
-  ASSERT_EQ(view->environmentPrice.at(1), 10);
+  OpenShop(199);  // 1 gold and 99 silver; environment 1 costs 2 gold
+  ASSERT_EQ(view->environmentPrice.at(1), 2);
   Forward("Tilehop_Shop_BuySelect", UiArg::Int(1));
   EXPECT_FALSE(view->isEnvironmentUnlocked[1]);
   EXPECT_EQ(view->selectedEnvironmentID, 0);
-  EXPECT_EQ(Purse(*controller), 900);
+  EXPECT_EQ(Purse(*controller), 199);
   EXPECT_EQ(PlayerPrefs::GetInt("TH_IsEnvironmentUnlocked_1", 0), 0);
   EXPECT_GT(GoldLabel().color.r, 0.8f);
   EXPECT_LT(GoldLabel().color.g, 0.2f);
@@ -186,24 +186,24 @@ TEST_F(TilehopShopTest, APurchaseIsOnDiskWithTheLowerPurse) {
     Forward("Tilehop_Shop_BuySelect", UiArg::Int(1));
     EXPECT_TRUE(view->isEnvironmentUnlocked[1]);
     EXPECT_EQ(view->selectedEnvironmentID, 1);
-    EXPECT_EQ(Purse(*controller), 500);
+    EXPECT_EQ(Purse(*controller), 1300);
     disk.WaitForWrites();
     KeyValueStore::SetCurrent(nullptr);
   }
   KeyValueStore reread(file);
   EXPECT_EQ(reread.GetInt("TH_IsEnvironmentUnlocked_1", 0), 1);
-  EXPECT_EQ(reread.GetInt(MainController::kPurseKey, 0), 500);
+  EXPECT_EQ(reread.GetInt(MainController::kPurseKey, 0), 1300);
   reread.Close();
   std::filesystem::remove(file);
   // Selecting a bought one costs nothing; the shop shows it selected.
   Forward("Tilehop_Shop_BuySelect", UiArg::Int(0));
   EXPECT_EQ(view->selectedEnvironmentID, 0);
-  EXPECT_EQ(Purse(*controller), 500);
+  EXPECT_EQ(Purse(*controller), 1300);
   Frames(1);
   EXPECT_EQ(view->shopGUIBuySelectButtonLabel[1]->text, "SELECT");
   EXPECT_TRUE(view->shopGUIBuySelectButtonCheck[0]->activeSelf());
   EXPECT_FALSE(view->shopGUIBuySelectButton[0]->activeSelf());
-  EXPECT_EQ(view->shopGUIBuySelectButtonLabel[2]->text, "25");
+  EXPECT_EQ(view->shopGUIBuySelectButtonLabel[2]->text, "5");
 }
 
 TEST_F(TilehopViewTest, StoredEnvironmentOutOfRangeOrLockedLoadsAsTheFreeOne) {
