@@ -17,6 +17,10 @@
 #include "games/goalbrawl/GoalbrawlView.h"
 #include "games/quicksum/QuicksumView.h"
 #include "games/sumduel/SumduelView.h"
+#include "games/tilehop/TH_Player.h"
+#include "games/tilehop/TilehopView.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/Screen.h"
 #include "shell/menu/MainMenuView.h"
 #include "shell/views/LeaguesInfoGUI.h"
 #include "shell/views/LeaguesView.h"
@@ -192,6 +196,44 @@ TEST_F(ScreensGolden, Quicksum) {
   ASSERT_EQ(view->GetState(), GameState::Shop);
   Frames(30);
   Golden("quicksum_shop");
+}
+
+// Tilehop in landscape: a run in each of the three environments (the runner over the tiles,
+// the gaps ahead), the end screen after a fall and the environment shop.
+TEST_F(ScreensGolden, Tilehop) {
+  Open([] {
+    PlayerPrefs::SetInt("CoinsCollected", 1800);
+    PlayerPrefs::SetInt("TH_IsEnvironmentUnlocked_1", 1);
+    PlayerPrefs::SetInt("TH_IsEnvironmentUnlocked_2", 1);
+    LeaguesView::DisableInfoTutorial();  // the first-visit leagues list would cover the end screen
+  });
+  auto* view = dynamic_cast<TilehopView*>(controller->GetGameView(MainController::State::Tilehop));
+  ASSERT_NE(view, nullptr);
+  OnePlayerEndGameGUI* end = controller->sharedGUI->onePlayerEndGame.Get();
+  LeaguesInfoGUI* popup = controller->sharedGUI->leaguesInfo.Get();
+  const auto endScreenUp = [&] {
+    return FramesUntil([&] {
+      if (popup->IsActive()) popup->HideView();
+      return end->AreButtonsLive();
+    }, 900);
+  };
+  for (int env = 0; env < 3; ++env) {
+    view->selectedEnvironmentID = env;
+    if (env == 0) controller->TransitionToState(State::Tilehop);
+    else TapAt(*end->guiCamera, end->replayButton->bounds().center);  // the end screen's replay
+    ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::InGame && !controller->IsInTransition(); }, 900), 0);
+    Frames(50);  // the first gap is in view
+    Golden("tilehop_play_" + std::to_string(env));
+    view->player->OnTriggerEnter(*view->player->gameObject().GetComponent<Collider>());
+    ASSERT_EQ(view->GetState(), GameState::EndGame);
+    ASSERT_GE(endScreenUp(), 0);
+  }
+  Frames(200);  // the coin counter has counted
+  Golden("tilehop_end");
+  TapAt(*end->guiCamera, end->shopRoot->GetComponent<Renderer>()->bounds().center);
+  ASSERT_EQ(view->GetState(), GameState::Shop);
+  Frames(30);
+  Golden("tilehop_shop");
 }
 
 }  // namespace

@@ -139,6 +139,27 @@ TEST_F(ReplayTest, QuicksumRaceFromTheOnePlayerPageRunsOutOfTimeAndPaysItsRightA
   EXPECT_EQ(ValueOf(r, "QS_StartingSpeed"), "0");
 }
 
+TEST_F(ReplayTest, TilehopRunToTheDestinationShopAndAReplayInTheBoughtEnvironment) {
+  VisitResult r = Play("tilehop_run_shop_replay.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  // Both runs were played through to their end screens.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Tilehop"), "2");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Tilehop_Play"), "0");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Tilehop"), "0");  // the first run went past 150
+  // The first run reached the destination (level 2), the replay fell: the streak turned and
+  // the level went back.
+  EXPECT_EQ(ValueOf(r, "TH_WinStreak"), "-1");
+  EXPECT_EQ(ValueOf(r, "TH_Level"), "1");
+  // Environment 1 bought and selected, environment 2 not.
+  EXPECT_EQ(ValueOf(r, "TH_IsEnvironmentUnlocked_1"), "1");
+  EXPECT_EQ(ValueOf(r, "TH_IsEnvironmentUnlocked_2"), "0");
+  EXPECT_EQ(ValueOf(r, "TH_SelectedEnvironmentID"), "1");
+  // The purse: the first run's coins at 75 and 150 (2 + 3) and the level's gold (200), less the
+  // environment (200), then the replay's coin at 75 in environment 1 (2 x 1.5 = 3).
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "8");
+}
+
 TEST_F(ReplayTest, SpearkeepTutorialAndTwoRoundsWonByTheBottomPlayerPayEveryHit) {
   VisitResult r = Play("spearkeep_duel.txt");
   ASSERT_EQ(r.code, 0) << r.output;
