@@ -69,6 +69,11 @@ class LanedashView : public GameBaseView {
 
   float GetRequiredLevelScore(int lvl) override;
   void PlayMadLaughSound();
+  // A new traffic row under trafficRoot, its "Idle" playing at 0.9 and its slots filled by the
+  // fill chance of the level and the distance; null without a row template or trafficRoot.
+  GameObject* SpawnRow();
+  // The normalized time of a row's "Idle" (1 for a missing row or clip).
+  static float RowTime(const Ref<GameObject>& row);
 
   static void Fields(FieldTable<LanedashView>& t);
 
@@ -89,10 +94,8 @@ class LanedashView : public GameBaseView {
   void TrackSwipes();
   void HighwayPass();
   void TrafficPass();
-  GameObject* SpawnRow();
   void DestroyRoad();
   void LookAtTarget();
-  static float RowTime(const Ref<GameObject>& row);
 };
 
 }  // namespace tf
