@@ -125,5 +125,28 @@ TEST_F(LanedashSceneDataTest, RowSlotsSitOnTheThreeLanesAndTheStageMeetsThePassS
   EXPECT_NE(view->highwayTemplate->GetComponent<LD_Highway>(), nullptr);
 }
 
+TEST_F(LanedashSceneDataTest, BrokenTrafficDataFailsTheGameAtLaunchNamingTheField) {
+  // A row without its clip would never finish and be replaced every frame; no rows at all
+  // would leave the road empty. Either is an error at launch, which fails only this game.
+  const std::vector<Ref<GameObject>> rows = view->trafficTemplate;
+  const struct {
+    std::vector<Ref<GameObject>> templates;
+    const char* named;
+  } table[] = {{{}, "trafficTemplate is empty"},
+               {{view->highwayTemplate}, "trafficTemplate[0] has no \"Idle\" clip"},
+               {{rows.at(0), Ref<GameObject>()}, "trafficTemplate[1] is missing"}};
+  for (const auto& row : table) {
+    view->trafficTemplate = row.templates;
+    try {
+      view->Init(controller, nullptr);
+      ADD_FAILURE() << "no error for " << row.named;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(row.named), std::string::npos) << e.what();
+    }
+  }
+  view->trafficTemplate = rows;
+  EXPECT_NO_THROW(view->Init(controller, nullptr));
+}
+
 }  // namespace
 }  // namespace tf::ldtest
