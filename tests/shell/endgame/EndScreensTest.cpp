@@ -406,10 +406,11 @@ TEST_F(OnePlayerEndTest, ComingBackFromTheShopPaysAndCountsNothingAgain) {
 }
 
 TEST_F(OnePlayerEndTest, TheNextGameComesFromTheOnePlayerListOfGamesThatArePlayable) {
-  // Every other one-player game of the scene is a placeholder: none is suggested, and the
-  // next-game button stays hidden rather than leading into a game that is not built.
+  // Of the other one-player games of the scene only Lanedash is built: it is suggested, and
+  // the placeholders never are.
   EndRun(10);
-  EXPECT_FALSE(screen->nextGameInformation);
+  ASSERT_TRUE(screen->nextGameInformation);
+  EXPECT_EQ(screen->nextGameInformation->gameName, "Lanedash");
 
   AddGame(State::Henrun, "Henrun", "HR");
   AddGame(State::Tilehop, "Tilehop", "TH");
