@@ -406,8 +406,10 @@ TEST_F(OnePlayerEndTest, ComingBackFromTheShopPaysAndCountsNothingAgain) {
 }
 
 TEST_F(OnePlayerEndTest, TheNextGameComesFromTheOnePlayerListOfGamesThatArePlayable) {
-  // Of the other one-player games of the scene only Lanedash is built: it is suggested, and
-  // the placeholders never are.
+  // Of the other one-player games of the scene only Lanedash is built and in play (the built
+  // Tombpath is taken out of play as a failed launch): it is suggested, and the placeholders
+  // never are.
+  if (GameBaseView* tombpath = controller->GetGameView(State::Tombpath)) tombpath->MarkFailed("left out of this test");
   EndRun(10);
   ASSERT_TRUE(screen->nextGameInformation);
   EXPECT_EQ(screen->nextGameInformation->gameName, "Lanedash");
