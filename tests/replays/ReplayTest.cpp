@@ -279,6 +279,20 @@ TEST_F(ReplayTest, TombpathLevelsOneAndTwoWonWithARideEachWayAndAFall) {
   // The treasure along both walks, the collect-all bonuses and two level bonuses; the fall
   // cost a tenth of what level 2 had paid by then. Another route or a missed ride shows here.
   EXPECT_EQ(ValueOf(r, "CoinsCollected"), "556");
+
+TEST_F(ReplayTest, LanedashFromTheDailyTileWinsLevelOneWithSwipesThenCrashesAtLevelTwo) {
+  VisitResult r = Play("lanedash_daily_run.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  // The run starts from the one-player daily tile, whose first game on the list is not built.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Lanedash"), "0");
+  // Two end screens: the won level 1 and the lost level 2.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Lanedash"), "2");
+  // Won (level 2, streak 1), then lost: the streak falls to -1 and takes the level back to 1.
+  EXPECT_EQ(ValueOf(r, "LD_WinStreak"), "-1");
+  EXPECT_EQ(ValueOf(r, "LD_Level"), "1");
+  // Coins at 15, 30 and 45 of level 1 (1, 4, 8 at the factor 2.5), its gold bonus (250) and
+  // the first payment of level 2 (1).
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "264");
 }
 
 }  // namespace
