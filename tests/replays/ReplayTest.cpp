@@ -197,6 +197,35 @@ TEST_F(ReplayTest, BalloonsiegeFromTheDailyTileThroughTwoRoundsAReplayAndASecond
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
+TEST_F(ReplayTest, BubbleburstFromTheDailyTileThroughTheTutorialLevelTheShopAndALevelEndedByABomb) {
+  VisitResult r = Play("bubbleburst_daily_colours.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Two reveals of the one-player tile: Lanedash, then Bubbleburst.
+  EXPECT_EQ(ValueOf(r, "MainMenu_SingleDailyGame"), "2");
+  // The first level ran the tutorial to its end and was won (level 2, streak 1); the second
+  // ended through a bomb, lost: back to level 1 with the streak at -1. Both reached the end
+  // screen; its leagues list was seen.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Bubbleburst"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Bubbleburst"), "2");
+  EXPECT_EQ(ValueOf(r, "BB_Level"), "1");
+  EXPECT_EQ(ValueOf(r, "BB_WinStreak"), "-1");
+  EXPECT_EQ(ValueOf(r, "Leagues_Tutorial"), "0");
+  // One colour bought in the shop, colour 1, and no other.
+  EXPECT_EQ(ValueOf(r, "BB_ColorUnlocked_1"), "1");
+  for (const auto& [key, stored] : r.store) {
+    if (key.rfind("BB_ColorUnlocked_", 0) == 0) {
+      EXPECT_EQ(key, "BB_ColorUnlocked_1") << key << " was stored";
+    }
+  }
+  // Every pop and every blob left at a level's end pays two coins, the won level its gold
+  // bonus, and the colour costs a gold coin. With the recording's seed that comes to this; a
+  // change in the spawner, the blobs' flight or the pay shows here first.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "166");
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
 TEST_F(ReplayTest, WebcrawlRoundFromTheMenuTileThenTheShopBuysTheOneGoldSpider) {
   VisitResult r = Play("webcrawl_rounds_and_shop.txt");
   ASSERT_EQ(r.code, 0) << r.output;
