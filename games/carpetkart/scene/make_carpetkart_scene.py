@@ -650,7 +650,7 @@ def textures():
         TEXTURES["ck_bombbar%d" % k] = bar_texture(k)
     TEXTURES["ck_finger"] = scenegen.texture([128, 128], [
         circle(64, 64, 60, [1, 1, 1, 0.25]), ring(64, 64, 56, 7, [1, 1, 1, 0.95]), circle(64, 64, 14, [1, 1, 1, 0.9])])
-    TEXTURES["ck_band"] = scenegen.texture([256, 64], [rect_s(0, 0, 256, 64, [1, 1, 1, 1], 18)])
+    TEXTURES["ck_band"] = scenegen.texture([256, 64], [rect_s(0, 0, 256, 64, [1, 1, 1, 1], 22)])
     TEXTURES["ck_quit"] = scenegen.texture([128, 128], [
         circle(64, 64, 61, [0.08, 0.07, 0.06, 0.9]), ring(64, 64, 55, 6, [1, 1, 1, 1]),
         line_s((44, 44), (84, 84), 11, [1, 1, 1, 1]), line_s((84, 44), (44, 84), 11, [1, 1, 1, 1])])
