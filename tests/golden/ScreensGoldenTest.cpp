@@ -16,6 +16,10 @@
 #include "engine/render/Texture.h"
 #include "games/bubbleburst/BubbleburstTutorialView.h"
 #include "games/bubbleburst/BubbleburstView.h"
+#include "games/carpetkart/CK_RaceTrack.h"
+#include "games/carpetkart/CK_ToyCar.h"
+#include "games/carpetkart/CarpetkartView.h"
+#include "toolkit/BallSpawner.h"
 #include "games/goalbrawl/GoalbrawlView.h"
 #include "games/quicksum/QuicksumView.h"
 #include "games/sumduel/SumduelView.h"
@@ -163,6 +167,40 @@ TEST_F(ScreensGolden, Sumduel) {
   ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 900), 0);
   Frames(150);
   Golden("sumduel_end");
+}
+
+// The first visit: the tutorial with its first label, then the intro, a race with coins and a
+// bomb and both cars held by fingers, and the end screen.
+TEST_F(ScreensGolden, Carpetkart) {
+  Open();
+  auto* view = CarpetkartView::Of(controller);
+  ASSERT_NE(view, nullptr);
+  Go(State::Carpetkart);
+  Frames(120);
+  Golden("carpetkart_tutorial");
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::Intro; }, 900), 0);
+  Frames(40);
+  Golden("carpetkart_intro");
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::InGame; }), 0);
+  Frames(200);  // the spawner drops coins and bombs
+  // A bomb on the ring's side between two checkpoints, so that one shows whatever the draws were
+  // (the first race runs on the tutorial's ring; screen right is world -x).
+  const GameObject& bomb = *view->ballSpawner->ballInfo.at(1).templateObject;
+  const Vector3 at = view->transform().position() + Vector3(-7, 0, 0);
+  world.Instantiate(bomb, at, bomb.transform().rotation());
+  for (int car = 0; car < 2; ++car) {
+    const CK_ToyCar& c = car == 0 ? *view->carRed : *view->carYellow;
+    const Vector3 p = view->mainCamera->WorldToScreenPoint(c.transform().position());
+    script->TouchDown(script->NextFrame(), 1 + car, Vector2(p.x, p.y));
+  }
+  view->carRed->SetCoinCollected(32);
+  view->carYellow->SetCoinCollected(14);
+  Frames(60);
+  Golden("carpetkart_play");
+  view->carRed->SetCoinCollected(50);
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }), 0);
+  Frames(150);
+  Golden("carpetkart_end");
 }
 
 // A first race ever (the leagues popup opens by itself once the result has stood), then the

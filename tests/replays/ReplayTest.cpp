@@ -226,6 +226,24 @@ TEST_F(ReplayTest, BubbleburstFromTheDailyTileThroughTheTutorialLevelTheShopAndA
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
+TEST_F(ReplayTest, CarpetkartFromTheDailyTileThroughTheTutorialARoundAReplayAndTheQuitButton) {
+  VisitResult r = Play("carpetkart_daily_race.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Two reveals of the two-player tile: Sumduel, Carpetkart.
+  EXPECT_EQ(ValueOf(r, "MainMenu_DailyGame"), "2");
+  // The tutorial played to its end; one round reached the end screen (the replay's round was
+  // left through the quit button, which counts nothing).
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Carpetkart"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Carpetkart"), "1");
+  // The round paid both cars' coins, adjusted on this Wednesday: round(2 x (50 + 15)).
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "130");
+  // The game keeps nothing of its own.
+  for (const auto& [key, stored] : r.store) EXPECT_NE(key.rfind("CK_", 0), 0u) << key << " was stored";
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
 TEST_F(ReplayTest, WebcrawlRoundFromTheMenuTileThenTheShopBuysTheOneGoldSpider) {
   VisitResult r = Play("webcrawl_rounds_and_shop.txt");
   ASSERT_EQ(r.code, 0) << r.output;
