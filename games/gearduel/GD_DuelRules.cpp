@@ -8,9 +8,9 @@ Vector3 GD_DuelRules::StepVelocity(const Vector3& velocity, const Vector3& pushe
   return MoveTowards(velocity, Normalized(pushed), kAcceleration * dt);
 }
 
-float GD_DuelRules::SignedSpeed(const Vector3& velocity, const Vector3& forwardPush) {
+float GD_DuelRules::SignedSpeed(const Vector3& velocity, const Vector3& facing) {
   const float speed = Magnitude(velocity);
-  return Dot(velocity, forwardPush) < 0 ? -speed : speed;
+  return Dot(velocity, facing) < 0 ? -speed : speed;
 }
 
 float GD_DuelRules::Misalignment(const Vector3& forward, const Vector3& to) {

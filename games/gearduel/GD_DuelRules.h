@@ -33,8 +33,9 @@ struct GD_DuelRules {
   // One frame of velocity: toward normalize(f + r) by at most kAcceleration x dt. A released
   // joystick (f + r zero) brakes toward zero.
   static Vector3 StepVelocity(const Vector3& velocity, const Vector3& pushed, float dt);
-  // The animator's "Velocity": |velocity|, negative when it points against the forward push f.
-  static float SignedSpeed(const Vector3& velocity, const Vector3& forwardPush);
+  // The animator's "Velocity": |velocity|, negative when it points against the robot's facing
+  // (backing), so the walk can play backwards.
+  static float SignedSpeed(const Vector3& velocity, const Vector3& facing);
   // The body's velocity for the physics: velocity x physics step length x kSpeed.
   static Vector3 BodyVelocity(const Vector3& velocity, float physicsStep) { return velocity * (physicsStep * kSpeed); }
 

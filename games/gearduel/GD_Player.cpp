@@ -83,7 +83,7 @@ void GD_Player::Update() {
   const Vector3 f = Flat(transform().forward()) * stick.y;
   const Vector3 r = Flat(transform().right()) * stick.x;
   velocity = Rules::StepVelocity(velocity, f + r, dt);
-  if (Animator* a = animator.Get()) a->SetFloat("Velocity", Rules::SignedSpeed(velocity, f));
+  if (Animator* a = animator.Get()) a->SetFloat("Velocity", Rules::SignedSpeed(velocity, Flat(transform().forward())));
 
   // 3: turn toward the other robot, faster when close and badly aligned.
   if (GameObject* other = otherPlayer.Get()) {

@@ -4,7 +4,8 @@
 // rockets call OnDamage, pickup platforms OnHealthPickup, the fire button Shoot.
 // Rules:
 // - Each frame while enabled: velocity follows the joystick (GD_DuelRules::StepVelocity; a
-//   released joystick brakes to zero), the animator's "Velocity" shows it signed, the robot
+//   released joystick brakes to zero), the animator's "Velocity" shows it signed (negative
+//   while backing), the robot
 //   turns toward the other one, rockets refill one a second up to four (the fire button's fill
 //   and the rocket slots show them), the health bar follows Health, footsteps play while it
 //   moves, and Health regenerates 4 a second while above 0.

@@ -52,7 +52,9 @@ TEST(GD_DuelRulesTest, ReversedJoystickAndBackingShowANegativeVelocity) {
   const Vector3 f = forward * stick.y;
   const Vector3 v = Drive(Vector3(0), f, 10);
   EXPECT_LT(v.z, 0);
-  // The sign is taken against the robot's facing (f flips with the stick, the facing does not).
+  // The sign is taken against the robot's facing, not against the push f (which flips with the
+  // stick: backing would read positive against it).
+  EXPECT_GT(R::SignedSpeed(v, f), 0.0f);
   EXPECT_NEAR(R::SignedSpeed(v, forward), -0.5f, 1e-4f);
   EXPECT_NEAR(R::SignedSpeed(-v, forward), 0.5f, 1e-4f);
   EXPECT_EQ(R::SignedSpeed(Vector3(0), forward), 0.0f);
