@@ -357,7 +357,8 @@ def hud(side):
     joystick = ui("Joystick", rect(anchor, anchor, JOY_AT, (JOY, JOY)), dict(
         image(rgb("#ffffff", 0.9), "gd_ring", raycast=True),
         Joystick={"knob": "@%s/GUI/%sHUD/Joystick/Knob:RectTransform" % (V, side), **keys}), [
-        ui("Label", rect((0.5, 1), (0.5, 1), (0, 22), (110, 28)), image(rgb("#ffffff"), "gd_move_label")),
+        ui("Caption", rect((0.5, 1), (0.5, 1), (0, 24), (104, 34)), shape(rgb(INK, 0.85), 17), [
+            ui("Label", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (96, 26)), image(rgb("#ffffff"), "gd_move_label"))]),
         ui("Knob", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (84, 84)), image(rgb(main), "gd_knob")),
     ])
     click = {"calls": [{"target": robot_path, "component": "GD_Player", "method": "Shoot"}]}
@@ -365,7 +366,8 @@ def hud(side):
         image(rgb(dark), "gd_round", raycast=True), Button={"onClick": click}), [
         # The fill rises as the next rocket loads: full while one is ready.
         ui("Fill", rect((0, 0), (1, 1), (0, 0), (-14, -14)), image(rgb(main), "gd_round", fill="Vertical")),
-        ui("Label", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 30)), image(rgb("#ffffff"), "gd_fire_label")),
+        ui("Caption", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (104, 38)), shape(rgb(INK, 0.85), 19), [
+            ui("Label", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (96, 28)), image(rgb("#ffffff"), "gd_fire_label"))]),
     ])
     slots = ui("Slots", rect(anchor, anchor, (FIRE_AT[0], FIRE_AT[1] + FIRE / 2 + 26), (136, 34)),
                shape(rgb(INK, 0.55), 10), [
