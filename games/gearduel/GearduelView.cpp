@@ -84,6 +84,8 @@ void GearduelView::internalShowView() {
   SetOn(topPlayer, true);
   SetOn(bottomPlayer, true);
   SetOn(map, true);
+  // Still until the round starts: no drive, turn or fire key during the transition.
+  EnableRobots(false);
   EnterStateWithoutCounter(State::None);
 }
 

@@ -11,6 +11,8 @@
 // - The winners are decided once, on entering Winner; the cups and the end screen both show
 //   them. A rocket still in flight may hit a robot after that (a stopped robot still takes
 //   hits), but it changes neither the round's winners nor the round wins.
+// - The robots stand still (their components off) from the showing until InGame's entry, so a
+//   fire key pressed during the transition fires nothing.
 // - Intro (the end screen's replay) moves on to InGame in the next state pass; InGame's entry
 //   resets the round (robots back at their starts, full health, four rockets).
 // - EndGame switches every object under the arena on again: knocked-out crates come back.

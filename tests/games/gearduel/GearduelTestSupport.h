@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tf::gdtest {
 
@@ -45,9 +46,10 @@ class GearduelSceneTest : public test::GameSceneWorld {
     view = nullptr;
   }
 
+  // The duel's view, once its scene is loaded (null before and after).
   GearduelView* FindView() {
-    GameObject* root = world.Find("Gearduel");
-    view = root ? root->GetComponent<GearduelView>() : nullptr;
+    const std::vector<GearduelView*> views = world.FindObjectsOfType<GearduelView>();
+    view = views.empty() ? nullptr : views.front();
     return view;
   }
 

@@ -47,6 +47,21 @@ TEST_F(GearduelViewTest, EnteringLoadsTheDuelAndStartsARoundWithoutASecondListen
   EXPECT_FALSE(Log::Contains(LogLevel::Error, ""));
 }
 
+TEST_F(GearduelViewTest, TheRobotsStandStillUntilTheTransitionIsOver) {
+  controller->TransitionToState(ControllerState::Gearduel);
+  ASSERT_TRUE(FramesUntil([&] { return FindView() && view->IsEnabled(); }));
+  ASSERT_TRUE(controller->IsInTransition());
+  EXPECT_EQ(view->GetState(), GameState::None);
+  const int f = script->NextFrame();
+  script->KeyDown(f, KeyCode::Space).KeyUp(f + 1, KeyCode::Space);
+  Frames(2);
+  EXPECT_FALSE(Bottom().enabled());
+  EXPECT_EQ(Bottom().rocketsAvailable, 4.0f);
+  ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::InGame; }));
+  EXPECT_FALSE(controller->IsInTransition());
+  EXPECT_TRUE(Bottom().enabled() && Top().enabled());
+}
+
 TEST_F(GearduelViewTest, RobotsFallingInOneFrameGiveBothPlayersARoundAndBothCups) {
   ASSERT_NO_FATAL_FAILURE(EnterGame());
   Top().Health = 0;
