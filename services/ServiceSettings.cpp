@@ -3,13 +3,18 @@
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
 
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace tf {
 
@@ -25,18 +30,53 @@ FileSettings& State() {
   return state;
 }
 
-std::map<std::string, std::string, std::less<>> ReadFile(const std::string& path) {
-  std::map<std::string, std::string, std::less<>> out;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return out;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    LogWarning("settings: cannot read " + path + "; no service addresses are set from it");
-    return out;
+// The file's text, or nullopt after a warning. Opened without blocking and checked on the open
+// descriptor, so a pipe or a device never gets read.
+std::optional<std::string> ReadText(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      LogWarning("settings: cannot read " + path + " (" + std::strerror(errno) + "); no service addresses are set from it");
+    }
+    return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, true);
+  struct stat st {};
+  std::string text;
+  std::string problem;
+  if (::fstat(fd, &st) != 0) {
+    problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = "is not a regular file";
+  } else if (static_cast<std::uint64_t>(st.st_size) > ServiceSettings::kMaxFileBytes) {
+    problem = fmt::format("is larger than {} bytes", ServiceSettings::kMaxFileBytes);
+  } else {
+    // Never more than the cap, should the file grow while it is read.
+    text.resize(ServiceSettings::kMaxFileBytes + 1);
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got > ServiceSettings::kMaxFileBytes) problem = fmt::format("is larger than {} bytes", ServiceSettings::kMaxFileBytes);
+    text.resize(got);
+  }
+  ::close(fd);
+  if (!problem.empty()) {
+    LogWarning("settings: " + path + " " + problem + "; no service addresses are set from it");
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::map<std::string, std::string, std::less<>> ServiceSettings::ParseText(std::string_view text,
+                                                                          const std::string& path) {
+  std::map<std::string, std::string, std::less<>> out;
+  nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, true);
   if (doc.is_discarded() || !doc.is_object()) {
     LogWarning("settings: " + path + " is not a JSON object; no service addresses are set from it");
     return out;
@@ -51,8 +91,6 @@ std::map<std::string, std::string, std::less<>> ReadFile(const std::string& path
   return out;
 }
 
-}  // namespace
-
 std::string ServiceSettings::FilePath() {
   if (!State().overridePath.empty()) return State().overridePath;
   const std::string& dir = App::options().saveDir;
@@ -63,7 +101,11 @@ std::string ServiceSettings::Get(std::string_view key) {
   std::string fromCommandLine = App::Setting(key);
   if (!fromCommandLine.empty()) return fromCommandLine;
   FileSettings& state = State();
-  if (!state.values) state.values = ReadFile(FilePath());
+  if (!state.values) {
+    const std::string path = FilePath();
+    const std::optional<std::string> text = ReadText(path);
+    state.values = text ? ParseText(*text, path) : std::map<std::string, std::string, std::less<>>{};
+  }
   auto it = state.values->find(key);
   return it == state.values->end() ? std::string() : it->second;
 }

@@ -9,10 +9,16 @@
 // - The file is read once, at the first lookup of the run; a missing file is no error, an
 //   unreadable or malformed one logs one warning and counts as empty; a value that is not a
 //   string logs one warning and is left out. Unset (or empty) means "not configured".
+// - Only a regular file of at most kMaxFileBytes is read: anything else at that path (a pipe,
+//   a device, a folder, a link to one) or a larger file logs one warning and counts as empty,
+//   so a settings file can neither hang the game nor fill its memory.
 // - Reload() (tests, or after the file changed) forgets what was read; SetFileForTesting points
 //   the lookup at another file (empty: back to the save folder's).
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -23,11 +29,15 @@ class ServiceSettings {
   static constexpr const char* kConsentUrl = "consent-url";
   static constexpr const char* kPrivacyUrl = "privacy-url";
   static constexpr const char* kDataPageUrl = "data-page-url";
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   // The value of a setting, or "" when it is not configured.
   static std::string Get(std::string_view key);
   // The settings file of this run.
   static std::string FilePath();
+
+  // The settings a file's text holds, as the lookup reads them; `path` names it in warnings.
+  static std::map<std::string, std::string, std::less<>> ParseText(std::string_view text, const std::string& path);
 
   static void Reload();
   static void SetFileForTesting(std::string path);

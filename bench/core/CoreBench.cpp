@@ -1,4 +1,5 @@
-// Frame-loop overhead: an empty frame over many objects, and template copies.
+// Frame-loop overhead: an empty frame over many objects, template copies, and the cost of a
+// destroy beside many other objects (it should not grow with them).
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,23 @@ void BM_InstantiateDestroy20(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InstantiateDestroy20)->Unit(benchmark::kMicrosecond);
+
+// One untagged object made and destroyed (freed at once) beside `range(0)` other untagged
+// objects, half of them tagged "Coin" to keep several tag lists in play.
+void BM_CreateDestroyBeside(benchmark::State& state) {
+  World world;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    GameObject* g = world.CreateObject("o");
+    if (i % 2) g->SetTag("Coin");
+  }
+  for (auto _ : state) {
+    GameObject* g = world.CreateObject("spark");
+    world.Destroy(g);
+    world.FlushDestroyed();
+  }
+  state.counters["objects"] = static_cast<double>(world.ObjectCount());
+}
+BENCHMARK(BM_CreateDestroyBeside)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tf

@@ -1,5 +1,6 @@
-// Scene loading cost: a generated scene of 5,000 objects and 10,000 components, read from
-// text (parse) and turned into live objects (parse + build + activation).
+// Scene loading cost: generated scenes of 1,000, 5,000 and 20,000 objects with two components
+// each, read from text (parse) and turned into live objects (parse + build + activation). The
+// three sizes show whether the cost grows in step with the object count.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -7,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+
+#include <map>
 
 namespace benchscene {
 
@@ -45,11 +48,13 @@ class Linker : public tf::Component {
 TF_REGISTER_COMPONENT(Spinner);
 TF_REGISTER_COMPONENT(Linker);
 
-// 50 groups of 100 objects each (5,000 objects), two components per object.
-const std::string& SceneText() {
-  static const std::string text = [] {
+// Groups of 100 objects each (a group root and 99 children), two components per object.
+const std::string& SceneText(int objects) {
+  static std::map<int, std::string> texts;
+  std::string& text = texts[objects];
+  if (text.empty()) text = [objects] {
     std::string s = "{\"format\": 1, \"name\": \"Bench\", \"objects\": [\n";
-    constexpr int kGroups = 50, kPerGroup = 99;  // a group root plus 99 children = 100
+    const int kGroups = objects / 100, kPerGroup = 99;
     for (int g = 0; g < kGroups; ++g) {
       s += fmt::format(
           "{{\"name\": \"Group{0}\", \"position\": [{0}, 0, 0], \"components\": {{"
@@ -73,7 +78,7 @@ const std::string& SceneText() {
 }
 
 void BM_ParseScene(benchmark::State& state) {
-  const std::string& text = SceneText();
+  const std::string& text = SceneText(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::vector<tf::SceneIssue> errors;
     auto parsed = tf::SceneLoader::ParseText(".", "bench.json", text, errors);
@@ -82,25 +87,30 @@ void BM_ParseScene(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseScene)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadScene(benchmark::State& state) {
-  const std::string& text = SceneText();
+  const auto objects = static_cast<size_t>(state.range(0));
+  const std::string& text = SceneText(static_cast<int>(objects));
   tf::Log::SetEchoToStderr(false);
   for (auto _ : state) {
     auto world = std::make_unique<tf::World>();
     std::vector<tf::SceneIssue> errors;
     auto parsed = tf::SceneLoader::ParseText(".", "bench.json", text, errors);
     tf::SceneLoadResult result = tf::SceneLoader::Build(*world, *parsed);
-    if (!result.ok || world->ObjectCount() != 5000) state.SkipWithError("build failed");
+    if (!result.ok || world->ObjectCount() != objects) state.SkipWithError("build failed");
     state.PauseTiming();  // tearing the world down is not part of a load
     result = {};
     world.reset();
     state.ResumeTiming();
   }
-  state.counters["objects"] = 5000;
-  state.counters["components"] = 10000;
+  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["components"] = static_cast<double>(objects * 2);
+  // Per object, so the three sizes compare at a glance.
+  state.counters["perObject"] = benchmark::Counter(static_cast<double>(objects),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace benchscene

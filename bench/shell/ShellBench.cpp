@@ -1,5 +1,8 @@
 // The shell's start-up and steady cost, headless: from an empty world through the first scene
 // and the "Main" scene to the first frame the menu is shown, and one frame of the menu.
+// BM_LaunchToFirstMenuFrame is the warm launch: inside one process, its later iterations find
+// every asset already loaded. The cold one, a fresh process each time, is tf_launch_bench
+// (ColdLaunchBench.cpp).
 // Consent is stored as given beforehand: with the consent popup up the controller skips its
 // update passes, and a menu frame would time a menu that does not run. Beside that launch, the
 // launch of a first-time player whose consent endpoint is configured and silent, to the first

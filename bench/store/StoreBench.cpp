@@ -1,5 +1,7 @@
-// Store speed on the real disk: a flush of 120,000 changed keys and an Open that loads
-// 120,000 keys. The file lives in TF_BENCH_DIR when set, else the system temp folder.
+// Store speed on the real disk: a flush of 120,000 changed keys and an Open that loads (and
+// checks) a store of 60 keys (about the game's own), 1,000, 10,000 and 120,000 keys, and of
+// 120,000 keys a tenth of them doubles (BM_Open120kKeys). The file
+// lives in TF_BENCH_DIR when set, else the system temp folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -23,10 +25,15 @@ std::filesystem::path BenchDir(const char* name) {
   return dir;
 }
 
-// Keys shaped like game data: a third each of ints, floats and strings.
-void Fill(tf::KeyValueStore& store, int round) {
-  for (int i = 0; i < kKeys; ++i) {
+// Keys shaped like game data: a third each of ints, floats and strings; with `doubles`, every
+// tenth key a double instead (an egg's age and warmth).
+void Fill(tf::KeyValueStore& store, int round, int keys = kKeys, bool doubles = false) {
+  for (int i = 0; i < keys; ++i) {
     const std::string id = std::to_string(i);
+    if (doubles && i % 10 == 9) {
+      store.SetDouble("Age_" + id, static_cast<double>(round) + static_cast<double>(i) / 60.0);
+      continue;
+    }
     switch (i % 3) {
       case 0: store.SetInt("DC_Tile_" + id + "_-7", round * kKeys + i); break;
       case 1: store.SetFloat("Pos_" + id, static_cast<float>(round) + 0.25f * static_cast<float>(i)); break;
@@ -83,25 +90,35 @@ void BM_SaveOf20ChangedKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveOf20ChangedKeys)->Unit(benchmark::kMicrosecond);
 
-void BM_Open120kKeys(benchmark::State& state) {
+// Opens a closed store of `keys` keys again and again; closing (freeing the keys) is not timed.
+void OpenRounds(benchmark::State& state, const char* name, int keys, bool doubles = false) {
   tf::Log::SetEchoToStderr(false);
-  const auto dir = BenchDir("open");
+  const auto dir = BenchDir(name);
   const auto path = dir / "store.sqlite3";
   {
     tf::KeyValueStore store(path);
-    Fill(store, 0);
+    Fill(store, 0, keys, doubles);
     store.Save();
   }
   tf::KeyValueStore store;
   for (auto _ : state) {
     store.Open(path);
     state.PauseTiming();
-    if (store.Count() != kKeys) state.SkipWithError("keys missing");
-    store.Close();  // freeing 120k keys is not part of loading them
+    if (store.Count() != static_cast<std::size_t>(keys)) state.SkipWithError("keys missing");
+    store.Close();
     state.ResumeTiming();
   }
+  state.counters["keys"] = keys;
   std::filesystem::remove_all(dir);
 }
+
+void BM_OpenKeys(benchmark::State& state) {
+  OpenRounds(state, "open_n", static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_OpenKeys)->Unit(benchmark::kMillisecond)->Arg(60)->Arg(1000)->Arg(10000)->Arg(kKeys);
+
+// A tenth of the keys are doubles.
+void BM_Open120kKeys(benchmark::State& state) { OpenRounds(state, "open", kKeys, true); }
 BENCHMARK(BM_Open120kKeys)->Unit(benchmark::kMillisecond);
 
 // A read during play: one lookup in a store of 120k keys.

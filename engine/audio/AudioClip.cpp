@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSynth.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,23 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
     : name_(std::move(name)), channels_(channels == 2 ? 2 : 1), data_(std::move(samples)) {
   frames_ = static_cast<int64_t>(data_.size()) / channels_;
   data_.resize(static_cast<size_t>(frames_ * channels_));
+}
+
+AudioClip::AudioClip(std::string name, int channels, int64_t frames, SampleSource make)
+    : name_(std::move(name)), channels_(channels == 2 ? 2 : 1), frames_(std::max<int64_t>(0, frames)),
+      pending_(std::make_unique<Pending>()) {
+  pending_->make = std::move(make);
+}
+
+void AudioClip::Make() const {
+  Pending& p = *pending_;
+  if (p.done) return;
+  std::vector<float> samples = p.make ? p.make() : std::vector<float>();
+  samples.resize(static_cast<size_t>(frames_ * channels_), 0.0f);
+  std::lock_guard lock(p.mutex);
+  if (p.done) return;  // made beside us and handed over first
+  data_ = std::move(samples);
+  p.done = true;
 }
 
 namespace {
@@ -179,7 +197,11 @@ AudioClipPtr AudioClip::Load(const std::string& path) {
   if (ext == ".wav") {
     clip = FromWav(bytes, name, &error, &warning);
   } else if (ext == ".json") {
-    clip = RenderRecipeText(std::string(bytes.begin(), bytes.end()), name, &error);
+    clip = DeferredRecipeText(std::string(bytes.begin(), bytes.end()), name, &error);
+    if (clip)
+      Prefetch::Queue([weak = std::weak_ptr<const AudioClip>(clip)] {
+        if (AudioClipPtr c = weak.lock()) c->PrepareSamples();
+      });
   } else {
     error = "'" + path + "' is neither .wav nor .json";
   }

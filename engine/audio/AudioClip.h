@@ -1,10 +1,17 @@
 // A sound held in memory as float samples at 44,100 Hz, mono or stereo (interleaved). Clips are
 // immutable once made and shared by pointer, so the mixer thread can keep playing one that game
 // code has dropped. Made from 16-bit PCM WAV files or from synth recipes (AudioSynth.h).
+// A recipe clip knows its length at once and makes its samples when they are first wanted
+// (by a Prefetch worker, by Play with a real device, or by the mixer); headless runs, whose
+// null device only counts time, never make them. Nobody waits for a worker: should two threads
+// make them at once, the first to finish hands its samples over and the other drops its own.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +27,10 @@ class AudioClip {
 
   // `samples` is interleaved when stereo; a trailing partial frame is dropped.
   AudioClip(std::string name, int channels, std::vector<float> samples);
+  // `frames` frames that `make` returns when first needed (on any thread); a result of
+  // another length is cut or padded with silence to it.
+  using SampleSource = std::function<std::vector<float>()>;
+  AudioClip(std::string name, int channels, int64_t frames, SampleSource make);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
@@ -27,8 +38,16 @@ class AudioClip {
   // Length in sample frames (one frame holds a sample per channel).
   int64_t samples() const { return frames_; }
   double length() const { return static_cast<double>(frames_) / kSampleRate; }
-  const std::vector<float>& data() const { return data_; }
-  float Sample(int64_t frame, int channel) const { return data_[frame * channels_ + channel]; }
+  const std::vector<float>& data() const {
+    PrepareSamples();
+    return data_;
+  }
+  float Sample(int64_t frame, int channel) const { return data()[frame * channels_ + channel]; }
+  // Makes deferred samples now; safe from any thread.
+  void PrepareSamples() const {
+    if (pending_) Make();
+  }
+  bool samplesReady() const { return !pending_ || pending_->done; }
 
   // Parses a RIFF/WAVE image: PCM 16-bit (plain or extensible header), 1 or 2 channels, any rate
   // (other rates are resampled linearly to 44,100 Hz). Unknown chunks are skipped. A data chunk
@@ -41,10 +60,18 @@ class AudioClip {
   static AudioClipPtr Load(const std::string& path);
 
  private:
+  struct Pending {
+    SampleSource make;  // may run on two threads at once: generators read only what they hold
+    std::mutex mutex;   // guards the hand-over into data_
+    std::atomic<bool> done{false};
+  };
+  void Make() const;
+
   std::string name_;
   int channels_;
   int64_t frames_;
-  std::vector<float> data_;
+  mutable std::vector<float> data_;  // written once, under the pending mutex, for deferred clips
+  std::unique_ptr<Pending> pending_;
 };
 
 // A 16-bit PCM WAV image of the clip (samples clamped to [-1, 1]); soundgen and tests use it.

@@ -11,17 +11,17 @@ namespace tf {
 
 // [SECTION] null device
 
-NullAudioDevice::NullAudioDevice(AudioMixer& mixer) : mixer_(mixer), scratch_(1024 * 2) {}
+NullAudioDevice::NullAudioDevice(AudioMixer& mixer) : mixer_(mixer) {}
 
 void NullAudioDevice::Update(float deltaSeconds) {
   if (paused_ || !(deltaSeconds > 0)) return;
   carry_ += static_cast<double>(deltaSeconds) * AudioMixer::kSampleRate;
   int64_t frames = static_cast<int64_t>(std::floor(carry_));
   carry_ -= static_cast<double>(frames);
-  const int64_t chunk = static_cast<int64_t>(scratch_.size() / 2);
+  // Nobody hears this output: time moves on in the same buffer steps, but no sample is read.
   while (frames > 0) {
-    const int n = static_cast<int>(std::min(frames, chunk));
-    mixer_.Render(scratch_.data(), n);
+    const int n = static_cast<int>(std::min(frames, kChunkFrames));
+    mixer_.Advance(n);
     frames -= n;
   }
 }
@@ -75,6 +75,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, const ch
     return nullptr;  // the destructor releases the subsystem
   }
   device->id_ = id;
+  mixer.SetPrepareOnPlay(true);  // the callback must never be the one to synthesize
   SDL_PauseAudioDevice(id, 0);
   LogInfoF("audio: output '{}' at {} Hz, {} frames per buffer", device->driver_, have.freq, have.samples);
   return device;

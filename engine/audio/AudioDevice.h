@@ -31,13 +31,13 @@ class NullAudioDevice final : public AudioDevice {
   explicit NullAudioDevice(AudioMixer& mixer);
   std::string Name() const override { return "null"; }
   bool realtime() const override { return false; }
-  // Renders the frames that `deltaSeconds` covers (fractions carry over) into a scratch buffer.
+  // Advances the mixer by the frames that `deltaSeconds` covers (fractions carry over).
   void Update(float deltaSeconds) override;
   void SetPaused(bool paused) override { paused_ = paused; }
 
  private:
+  static constexpr int64_t kChunkFrames = 1024;  // time moves in steps of a typical device buffer
   AudioMixer& mixer_;
-  std::vector<float> scratch_;
   double carry_ = 0;
   bool paused_ = false;
 };

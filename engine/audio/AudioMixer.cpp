@@ -207,6 +207,7 @@ void AudioMixer::Free(uint32_t slot) {
 
 VoiceHandle AudioMixer::Play(const VoiceDesc& desc) {
   if (!desc.clip || desc.clip->samples() == 0) return {};
+  if (prepareOnPlay_) desc.clip->PrepareSamples();  // before the lock: the device thread waits on it
   std::lock_guard lock(mutex_);
   if (freeSlots_.empty()) return {};
   const uint32_t slot = freeSlots_.back();
@@ -306,14 +307,13 @@ bool AudioMixer::MixVoice(Voice& v, float* out, int frames, float gain) {
     if (i == frames) return true;
   }
   const AudioClip& clip = *v.desc.clip;
-  const float* data = clip.data().data();
   const int64_t length = clip.samples();
   const double dlength = static_cast<double>(length);
   const double pitch = v.desc.pitch;
   const bool loop = v.desc.loop;
   double pos = v.position;
 
-  if (gain == 0.0f) {
+  if (gain == 0.0f || !out) {
     // Silent voices still move on, so they end (or loop) in time.
     pos += pitch * (frames - i);
     if (pos >= dlength) {
@@ -324,6 +324,7 @@ bool AudioMixer::MixVoice(Voice& v, float* out, int frames, float gain) {
     return true;
   }
 
+  const float* data = clip.data().data();
   const float pan = v.desc.pan;
   const float left = gain * (pan > 0 ? 1 - pan : 1), right = gain * (pan < 0 ? 1 + pan : 1);
   const bool stereo = clip.channels() == 2;
@@ -360,6 +361,15 @@ bool AudioMixer::MixVoice(Voice& v, float* out, int frames, float gain) {
 void AudioMixer::Render(float* out, int frames) {
   if (frames <= 0) return;
   std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+  Mix(out, frames);
+  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::Advance(int frames) {
+  if (frames > 0) Mix(nullptr, frames);
+}
+
+void AudioMixer::Mix(float* out, int frames) {
   std::lock_guard lock(mutex_);
   groupGains_.resize(groups_.size());
   // Parents are listed before their children, so one pass resolves the tree.
@@ -383,7 +393,6 @@ void AudioMixer::Render(float* out, int frames) {
       activeSlots_.pop_back();
     }
   }
-  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   dspTime_ += frames;
 }
 

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -114,6 +115,12 @@ class AudioMixer {
 
   // Mixes every voice into `out` (interleaved stereo, `frames` frames).
   void Render(float* out, int frames);
+  // Moves every voice on by `frames` as Render would (delays, positions, loops and ends) without
+  // reading a sample: for an output nobody hears, so recipe clips are never synthesized.
+  void Advance(int frames);
+  // With a real output the samples must be ready before the device thread wants them: Play
+  // then makes a deferred clip's samples on the caller's thread (off by default).
+  void SetPrepareOnPlay(bool prepare) { prepareOnPlay_ = prepare; }
 
  private:
   struct Group {
@@ -133,9 +140,11 @@ class AudioMixer {
   const Voice* Find(VoiceHandle h) const;
   void Free(uint32_t slot);
   int FindParam(std::string_view param) const;
-  // Returns false when the voice finished during this buffer.
+  // Returns false when the voice finished during this buffer. A null `out` only counts time.
   bool MixVoice(Voice& v, float* out, int frames, float gain);
+  void Mix(float* out, int frames);
 
+  std::atomic<bool> prepareOnPlay_{false};
   mutable std::mutex mutex_;
   std::vector<Group> groups_;
   std::vector<float> groupGains_;  // scratch for Render

@@ -1,7 +1,10 @@
 #include "engine/audio/AudioSynth.h"
 
+#include "engine/core/DiskCache.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -36,11 +39,22 @@ struct Rng {
 // A rendered part: mono or the recipe's channel count, interleaved.
 struct Buffer {
   int channels = 1;
+  bool dry = false;  // a dry buffer has a length and no samples
   std::vector<float> data;
-  size_t Frames() const { return data.size() / channels; }
+  size_t dryFrames = 0;
+  size_t Frames() const { return dry ? dryFrames : data.size() / channels; }
+  void SetFrames(size_t frames) {
+    if (dry)
+      dryFrames = frames;
+    else
+      data.resize(frames * channels, 0.0f);
+  }
 };
 
+// A dry render reads and checks every key and sizes every buffer, but computes no sample: it
+// gives a recipe's length and channels cheaply, and the same errors a full render would.
 struct Context {
+  bool dry = false;
   int channels = 1;
   uint64_t seed = 1;
   uint64_t randomParts = 0;  // counts parts that draw noise, in recipe order
@@ -128,15 +142,17 @@ Buffer RenderTone(const json& node, const std::string& path, Context& ctx, doubl
   const double duty = std::clamp(Number(node, "duty", path, 0.5), 0.05, 0.95);
   const size_t frames = FramesFor(seconds);
   Buffer out;
-  out.data.resize(frames);
+  out.dry = ctx.dry;
+  out.SetFrames(frames);
 
   if (wave == "pluck") {
     // Karplus-Strong: a noise burst circulating in a delay line one period long, averaged each
     // pass so the highs die first like a plucked string.
     const double damping = std::clamp(Number(node, "damping", path, 0.996), 0.8, 1.0);
     const size_t period = std::max<size_t>(2, static_cast<size_t>(std::lround(kRate / f0)));
-    std::vector<float> line(period);
     Rng rng = ctx.NextRng();
+    if (ctx.dry) return out;
+    std::vector<float> line(period);
     for (float& s : line) s = rng.Bipolar();
     size_t idx = 0;
     for (size_t i = 0; i < frames; ++i) {
@@ -155,6 +171,7 @@ Buffer RenderTone(const json& node, const std::string& path, Context& ctx, doubl
   else if (wave == "triangle") kind = Wave::Triangle;
   else if (wave == "saw") kind = Wave::Saw;
   else throw RecipeError(path + ": unknown wave '" + wave + "'");
+  if (ctx.dry) return out;
 
   double phase = 0;  // in cycles, [0, 1)
   for (size_t i = 0; i < frames; ++i) {
@@ -187,7 +204,9 @@ Buffer RenderNoise(const json& node, const std::string& path, Context& ctx) {
   if (color != "white" && color != "pink" && color != "brown") throw RecipeError(path + ": unknown noise color '" + color + "'");
   Rng rng = ctx.NextRng();
   Buffer out;
-  out.data.resize(FramesFor(seconds));
+  out.dry = ctx.dry;
+  out.SetFrames(FramesFor(seconds));
+  if (ctx.dry) return out;
   double b0 = 0, b1 = 0, b2 = 0, brown = 0;
   for (float& s : out.data) {
     const double w = rng.Bipolar();
@@ -206,7 +225,7 @@ Buffer RenderNoise(const json& node, const std::string& path, Context& ctx) {
   return out;
 }
 
-void ApplyEnvelope(Buffer& buf, const json* env, const std::string& path, bool declick) {
+void ApplyEnvelope(Buffer& buf, const json* env, const std::string& path, bool declick, bool dry) {
   double attack = 0, decay = 0, sustain = 1, release = 0;
   bool exp = false;
   if (env) {
@@ -227,6 +246,7 @@ void ApplyEnvelope(Buffer& buf, const json* env, const std::string& path, bool d
   } else {
     return;
   }
+  if (dry) return;
   const size_t frames = buf.Frames();
   const double total = frames / kRate;
   release = std::min(release, total);
@@ -252,7 +272,7 @@ void ApplyEnvelope(Buffer& buf, const json* env, const std::string& path, bool d
 }
 
 // RBJ biquad, coefficients refreshed every few samples while the cutoff sweeps.
-void ApplyFilter(Buffer& buf, const json& f, const std::string& path) {
+void ApplyFilter(Buffer& buf, const json& f, const std::string& path, bool dry) {
   const std::string p = path + ".filter";
   if (!f.is_object()) throw RecipeError(p + ": must be an object");
   const std::string type = String(f, "type", p, "lowpass");
@@ -260,6 +280,7 @@ void ApplyFilter(Buffer& buf, const json& f, const std::string& path) {
   const double f0 = CheckFrequency(RequiredNumber(f, "freq", p), p);
   const double f1 = f.contains("to") ? CheckFrequency(Number(f, "to", p, f0), p) : f0;
   const double q = std::clamp(Number(f, "q", p, 0.707), 0.1, 30.0);
+  if (dry) return;
   const size_t frames = buf.Frames();
   double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
   auto setup = [&](double freq) {
@@ -297,9 +318,9 @@ double PartGain(const json& node, const std::string& path) {
 }
 
 // Mixes `src` into `dst` from frame `at`, growing `dst`; mono into stereo uses the pan.
-void MixInto(Buffer& dst, const Buffer& src, size_t at, double gain, double pan) {
-  const size_t need = (at + src.Frames()) * dst.channels;
-  if (dst.data.size() < need) dst.data.resize(need, 0.0f);
+void MixInto(Buffer& dst, const Buffer& src, size_t at, double gain, double pan, bool dry) {
+  if (dst.Frames() < at + src.Frames()) dst.SetFrames(at + src.Frames());
+  if (dry) return;
   const double left = gain * (pan > 0 ? 1 - pan : 1), right = gain * (pan < 0 ? 1 + pan : 1);
   for (size_t i = 0; i < src.Frames(); ++i) {
     float* d = &dst.data[(at + i) * dst.channels];
@@ -328,6 +349,7 @@ Buffer RenderGroup(const json& node, const std::string& path, Context& ctx, bool
   const double gap = Number(node, "gap", path, 0);
   Buffer out;
   out.channels = ctx.channels;
+  out.dry = ctx.dry;
   double cursor = 0;
   size_t index = 0;
   for (const json& child : *it) {
@@ -340,9 +362,9 @@ Buffer RenderGroup(const json& node, const std::string& path, Context& ctx, bool
     const size_t startFrame = FramesFor(start);
     if (startFrame + b.Frames() > FramesFor(kMaxSeconds)) throw RecipeError(cpath + ": ends after 20 seconds");
     const double pan = std::clamp(Number(child, "pan", cpath, 0), -1.0, 1.0);
-    MixInto(out, b, startFrame, PartGain(child, cpath), pan);
+    MixInto(out, b, startFrame, PartGain(child, cpath), pan, ctx.dry);
     // Silence at the end of a part still counts towards the group's length.
-    if (out.Frames() < startFrame + b.Frames()) out.data.resize((startFrame + b.Frames()) * out.channels, 0.0f);
+    if (out.Frames() < startFrame + b.Frames()) out.SetFrames(startFrame + b.Frames());
     cursor = start + static_cast<double>(b.Frames()) / kRate;
     ++index;
   }
@@ -353,6 +375,7 @@ Buffer RenderPart(const json& node, const std::string& path, Context& ctx) {
   const std::string type = String(node, "type", path, "");
   if (type.empty()) throw RecipeError(path + ": missing \"type\"");
   Buffer b;
+  b.dry = ctx.dry;
   bool leaf = true;
   if (type == "tone" || type == "sweep") {
     if (type == "sweep" && !(node.contains("from") && node.contains("to")))
@@ -376,24 +399,24 @@ Buffer RenderPart(const json& node, const std::string& path, Context& ctx) {
     for (size_t i = 0; i < intervals.size(); ++i) {
       const double f = CheckFrequency(MidiToFrequency(root + intervals[i]), path);
       Buffer note = RenderTone(node, path, ctx, f, seconds);
-      ApplyEnvelope(note, node.contains("envelope") ? &node["envelope"] : nullptr, path, true);
-      MixInto(b, note, FramesFor(strum * i), noteGain, 0);
+      ApplyEnvelope(note, node.contains("envelope") ? &node["envelope"] : nullptr, path, true, ctx.dry);
+      MixInto(b, note, FramesFor(strum * i), noteGain, 0, ctx.dry);
     }
     leaf = false;  // envelope already applied per note
   } else if (type == "noise") {
     b = RenderNoise(node, path, ctx);
   } else if (type == "silence") {
-    b.data.assign(FramesFor(Duration(node, path)), 0.0f);
+    b.SetFrames(FramesFor(Duration(node, path)));
     leaf = false;
   } else if (type == "layer" || type == "sequence") {
     b = RenderGroup(node, path, ctx, type == "sequence");
-    if (node.contains("envelope")) ApplyEnvelope(b, &node["envelope"], path, false);
+    if (node.contains("envelope")) ApplyEnvelope(b, &node["envelope"], path, false, ctx.dry);
     leaf = false;
   } else {
     throw RecipeError(path + ": unknown type '" + type + "'");
   }
-  if (leaf) ApplyEnvelope(b, node.contains("envelope") ? &node["envelope"] : nullptr, path, true);
-  if (node.contains("filter")) ApplyFilter(b, node["filter"], path);
+  if (leaf) ApplyEnvelope(b, node.contains("envelope") ? &node["envelope"] : nullptr, path, true, ctx.dry);
+  if (node.contains("filter")) ApplyFilter(b, node["filter"], path, ctx.dry);
   CheckLength(b, path);
   return b;
 }
@@ -428,11 +451,15 @@ std::optional<int> NoteNameToMidi(std::string_view s) {
 
 double MidiToFrequency(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
-AudioClipPtr RenderRecipe(const json& recipe, std::string name, std::string* error) {
-  try {
+namespace {
+
+// The recipe's samples (zeros when dry) and channel count; throws on a bad recipe.
+Buffer Render(const json& recipe, const std::string& name, bool dry) {
+  {
     const std::string path = "recipe '" + name + "'";
     if (!recipe.is_object()) throw RecipeError(path + ": must be a JSON object");
     Context ctx;
+    ctx.dry = dry;
     const double channels = Number(recipe, "channels", path, 1);
     if (channels != 1 && channels != 2) throw RecipeError(path + ": channels must be 1 or 2");
     ctx.channels = static_cast<int>(channels);
@@ -440,7 +467,7 @@ AudioClipPtr RenderRecipe(const json& recipe, std::string name, std::string* err
     if (seed < 0 || seed > 9007199254740992.0) throw RecipeError(path + ": seed must be in 0..2^53");
     ctx.seed = static_cast<uint64_t>(seed);
     Buffer b = RenderGroup(recipe, path, ctx, false);
-    if (b.data.empty()) throw RecipeError(path + ": renders no samples");
+    if (b.Frames() == 0) throw RecipeError(path + ": renders no samples");
     double gain = PartGain(recipe, path);
     if (recipe.contains("normalize")) {
       const double target = Number(recipe, "normalize", path, 1);
@@ -449,9 +476,23 @@ AudioClipPtr RenderRecipe(const json& recipe, std::string name, std::string* err
       for (float v : b.data) peak = std::max(peak, std::abs(v));
       if (peak > 0) gain *= target / peak;
     }
-    for (float& v : b.data) v = std::clamp(static_cast<float>(v * gain), -1.0f, 1.0f);
+    if (!dry)
+      for (float& v : b.data) v = std::clamp(static_cast<float>(v * gain), -1.0f, 1.0f);
+    b.channels = ctx.channels;
+    return b;
+  }
+}
+
+// Bump when synthesis changes what a recipe sounds like, so cached samples are made again.
+constexpr const char* kSynthVersion = "sound-recipe 1";
+
+}  // namespace
+
+AudioClipPtr RenderRecipe(const json& recipe, std::string name, std::string* error) {
+  try {
+    Buffer b = Render(recipe, name, false);
     if (error) error->clear();
-    return std::make_shared<AudioClip>(std::move(name), ctx.channels, std::move(b.data));
+    return std::make_shared<AudioClip>(std::move(name), b.channels, std::move(b.data));
   } catch (const RecipeError& e) {
     if (error) *error = e.what();
   } catch (const json::exception& e) {
@@ -467,6 +508,48 @@ AudioClipPtr RenderRecipeText(const std::string& text, std::string name, std::st
     return nullptr;
   }
   return RenderRecipe(recipe, std::move(name), error);
+}
+
+AudioClipPtr DeferredRecipeText(const std::string& text, std::string name, std::string* error) {
+  json recipe = json::parse(text, nullptr, false);
+  if (recipe.is_discarded()) {
+    if (error) *error = "recipe '" + name + "': not valid JSON";
+    return nullptr;
+  }
+  Buffer measured;
+  try {
+    measured = Render(recipe, name, true);
+  } catch (const RecipeError& e) {
+    if (error) *error = e.what();
+    return nullptr;
+  } catch (const json::exception& e) {
+    if (error) *error = "recipe '" + name + "': " + e.what();
+    return nullptr;
+  }
+  if (error) error->clear();
+  const int channels = measured.channels;
+  const int64_t frames = static_cast<int64_t>(measured.Frames());
+  auto make = [text, name, channels, frames]() -> std::vector<float> {
+    const size_t bytes = static_cast<size_t>(frames * channels) * sizeof(float);
+    uint64_t key = DiskCache::Key({kSynthVersion, text});
+    std::vector<uint8_t> raw = DiskCache::ReadOrMake(
+        "sounds", key,
+        [&] {
+          std::vector<uint8_t> out;
+          try {
+            Buffer b = Render(json::parse(text, nullptr, false), name, false);
+            out.resize(b.data.size() * sizeof(float));
+            std::memcpy(out.data(), b.data.data(), out.size());
+          } catch (const std::exception&) {
+          }
+          return out;
+        },
+        [bytes](const std::vector<uint8_t>& cached) { return cached.size() == bytes; });
+    std::vector<float> samples(raw.size() / sizeof(float));
+    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
+    return samples;
+  };
+  return std::make_shared<AudioClip>(std::move(name), channels, frames, std::move(make));
 }
 
 }  // namespace tf

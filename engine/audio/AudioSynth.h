@@ -36,6 +36,10 @@ namespace tf {
 
 AudioClipPtr RenderRecipe(const nlohmann::json& recipe, std::string name, std::string* error);
 AudioClipPtr RenderRecipeText(const std::string& text, std::string name, std::string* error);
+// The same clip, checked and measured now and synthesized when its samples are first wanted
+// (AudioClip's deferred form), or read back from the disk cache (DiskCache.h) when this
+// synthesizer made the same recipe before. The samples are the ones RenderRecipeText makes.
+AudioClipPtr DeferredRecipeText(const std::string& text, std::string name, std::string* error);
 
 // "A4" -> 69, "C#4"/"Db4" -> 61, "C-1" -> 0; nullopt when not a note name.
 std::optional<int> NoteNameToMidi(std::string_view name);

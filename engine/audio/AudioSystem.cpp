@@ -18,9 +18,11 @@ AudioSystem::AudioSystem() : AudioSystem(Options{}) {}
 AudioSystem::AudioSystem(Options options) : options_(std::move(options)) {
   if (!options_.mixerLayout.empty()) mixer_.LoadLayoutFile(options_.mixerLayout);
   device_ = OpenAudioDevice(mixer_, options_.output);
+  if (device_->realtime()) prefetch_ = std::make_unique<Prefetch::User>();
 }
 
 AudioSystem::~AudioSystem() {
+  prefetch_.reset();
   device_.reset();  // stop the callback thread before the mixer goes
 }
 

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/World.h"
 #include "engine/platform/AssetRoot.h"
 
@@ -53,6 +54,7 @@ class AudioSystem final : public WorldModule {
   Options options_;
   AudioMixer mixer_;  // declared before the device, which must close first
   std::unique_ptr<AudioDevice> device_;
+  std::unique_ptr<Prefetch::User> prefetch_;  // with a real device: clips are made ahead
   ClipLibrary clips_;
   bool clipsLoaded_ = false;
   int listeners_ = 0;

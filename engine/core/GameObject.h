@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 namespace tf {
 
 class World;
+struct WorldTagList;
 
 class GameObject final : public Object {
  public:
@@ -88,6 +90,9 @@ class GameObject final : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Moves whenever a component is added to or removed from this object (never 0), so a
+  // component can keep a lookup of its siblings until it changes.
+  uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Searches of the current world; active, live objects only. A name with "/" is a path from a
   // root object.
@@ -118,8 +123,11 @@ class GameObject final : public Object {
   bool destroyed_ = false;
   int scene_ = 0;
   size_t worldIndex_ = 0;
+  WorldTagList* tagList_ = nullptr;  // the World's list for tag_
+  size_t tagSlot_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsVersion_ = 1;
 };
 
 template <typename T>

@@ -195,7 +195,7 @@ GameObject* World::NewObject(const std::string& name) {
   raw->scene_ = activeScene_;
   raw->worldIndex_ = objects_.size();
   objects_.push_back(std::move(o));
-  tagIndex_[raw->tag_].push_back(raw);
+  AddToTagList(raw);
   return raw;
 }
 
@@ -215,6 +215,7 @@ void World::AttachComponent(GameObject* object, std::unique_ptr<Component> c) {
   raw->owner_ = object;
   raw->sequence_ = nextSequence_++;
   object->components_.push_back(std::move(c));
+  ++object->componentsVersion_;
   if (batchDepth_ > 0) {
     batch_.push_back(object);
     return;
@@ -291,6 +292,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
         c->owner_ = copies[i];
         c->sequence_ = nextSequence_++;
         copies[i]->components_.push_back(std::move(c));
+        ++copies[i]->componentsVersion_;
       }
   } catch (...) {
     Object::SetRemap(nullptr);
@@ -429,6 +431,7 @@ void World::FlushDestroyed() {
       for (size_t k = 0; k < list.size(); ++k)
         if (list[k].get() == c) {
           list.erase(list.begin() + static_cast<long>(k));
+          ++o->componentsVersion_;
           break;
         }
     }
@@ -448,8 +451,7 @@ void World::DestroyNow(GameObject* object, bool isRoot) {
   }
   auto children = t->children_;
   for (Transform* ch : children) DestroyNow(&ch->gameObject(), false);
-  auto& bucket = tagIndex_[object->tag_];
-  bucket.erase(std::remove(bucket.begin(), bucket.end(), object), bucket.end());
+  RemoveFromTagList(object);
   size_t idx = object->worldIndex_;
   if (idx != objects_.size() - 1) {
     std::swap(objects_[idx], objects_.back());
@@ -558,10 +560,36 @@ void World::OnComponentEnabledChanged(Component* c) {
   }
 }
 
-void World::OnTagChanged(GameObject* object, const std::string& oldTag) {
-  auto& oldBucket = tagIndex_[oldTag];
-  oldBucket.erase(std::remove(oldBucket.begin(), oldBucket.end(), object), oldBucket.end());
-  tagIndex_[object->tag_].push_back(object);
+void World::OnTagChanged(GameObject* object, const std::string& /*oldTag*/) {
+  RemoveFromTagList(object);  // the object still points at its old list
+  AddToTagList(object);
+}
+
+void World::AddToTagList(GameObject* object) {
+  auto it = tagIndex_.find(std::string_view(object->tag_));
+  if (it == tagIndex_.end()) it = tagIndex_.emplace(object->tag_, WorldTagList{}).first;
+  WorldTagList& list = it->second;
+  object->tagList_ = &list;
+  object->tagSlot_ = list.slots.size();
+  list.slots.push_back(object);
+}
+
+void World::RemoveFromTagList(GameObject* object) {
+  WorldTagList* list = object->tagList_;
+  if (!list) return;
+  object->tagList_ = nullptr;
+  list->slots[object->tagSlot_] = nullptr;
+  ++list->holes;
+  if (list->holes * 2 < list->slots.size()) return;
+  // Squeeze the holes out, keeping creation order.
+  size_t n = 0;
+  for (GameObject* g : list->slots)
+    if (g) {
+      g->tagSlot_ = n;
+      list->slots[n++] = g;
+    }
+  list->slots.resize(n);
+  list->holes = 0;
 }
 
 // [SECTION] tasks
@@ -612,19 +640,19 @@ void World::StepTasks() {
 // [SECTION] searches, layers, scenes, application events
 
 GameObject* World::FindWithTag(std::string_view tag) const {
-  auto it = tagIndex_.find(std::string(tag));
+  auto it = tagIndex_.find(tag);
   if (it == tagIndex_.end()) return nullptr;
-  for (GameObject* g : it->second)
-    if (g->activeInHierarchy_ && !g->destroyed_) return g;
+  for (GameObject* g : it->second.slots)
+    if (g && g->activeInHierarchy_ && !g->destroyed_) return g;
   return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  auto it = tagIndex_.find(std::string(tag));
+  auto it = tagIndex_.find(tag);
   if (it == tagIndex_.end()) return out;
-  for (GameObject* g : it->second)
-    if (g->activeInHierarchy_ && !g->destroyed_) out.push_back(g);
+  for (GameObject* g : it->second.slots)
+    if (g && g->activeInHierarchy_ && !g->destroyed_) out.push_back(g);
   return out;
 }
 

@@ -71,6 +71,14 @@ struct SceneInfo {
   SceneSettings settings;
 };
 
+// The objects of one tag in creation order. Each object knows its list and its slot, so a
+// destroy or a tag change clears one slot instead of searching the list; freed slots are
+// squeezed out once they are half the list, so searches never walk mostly holes.
+struct WorldTagList {
+  std::vector<GameObject*> slots;  // null: a freed slot
+  size_t holes = 0;
+};
+
 class World {
  public:
   World();
@@ -186,7 +194,13 @@ class World {
 
   TimeState time_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  void AddToTagList(GameObject* object);
+  void RemoveFromTagList(GameObject* object);
+  std::unordered_map<std::string, WorldTagList, TagHash, std::equal_to<>> tagIndex_;
   std::array<std::string, 32> layerNames_;
 
   std::vector<Component*> pass_;

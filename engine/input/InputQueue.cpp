@@ -65,6 +65,11 @@ std::vector<InputEvent> ParseInputRecording(std::istream& in) {
 }
 
 std::vector<InputEvent> LoadInputRecording(const std::filesystem::path& path) {
+  // A folder opens as a stream that reads nothing, which would pass for an empty recording.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    throw InputRecordingError(0, fmt::format("'{}' is a folder, not a recording", path.string()));
+  }
   std::ifstream in(path);
   if (!in) throw InputRecordingError(0, fmt::format("cannot open '{}'", path.string()));
   return ParseInputRecording(in);

@@ -36,7 +36,7 @@ class InputQueue {
 // Reads a whole recording. Rules beyond each line's own: frame numbers never go down and a
 // frame has at most one delta. Throws InputRecordingError with the 1-based line number.
 std::vector<InputEvent> ParseInputRecording(std::istream& in);
-// As above from a file; a file that cannot be opened is reported as line 0.
+// As above from a file; a file that cannot be opened, or a folder, is reported as line 0.
 std::vector<InputEvent> LoadInputRecording(const std::filesystem::path& path);
 
 // Writes consumed events to a recording file, one line each, flushed once a frame.

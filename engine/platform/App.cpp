@@ -6,7 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/platform/AssetRoot.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/SdlEvents.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <thread>
@@ -95,6 +98,13 @@ std::string ApplyValue(AppOptions& o, const std::string& name, const std::string
     o.height = h;
   } else if (name == "--scene") {
     if (v.empty()) return "--scene wants a scene name";
+    // The name is a path below the scenes folder; it may not climb out of it.
+    const std::filesystem::path scene(v);
+    bool inside = !scene.is_absolute();
+    for (const auto& part : scene) inside = inside && part != ".." && part != "." && !part.empty();
+    if (!inside || v.back() == '/' || v.find("//") != std::string::npos) {
+      return fmt::format("--scene wants the name of a scene in the scenes folder, not '{}'", v);
+    }
     o.scene = v;
   } else if (name == "--assets") {
     std::error_code ec;
@@ -140,8 +150,19 @@ bool StartScene(World& world, const std::string& name, std::string& error) {
   return true;
 }
 
-std::atomic<bool> gStopSignal{false};
-extern "C" void OnStopSignal(int) { gStopSignal = true; }
+// How long the game thread has to act on a quit signal before the watcher ends the run.
+constexpr auto kQuitGrace = std::chrono::seconds(3);
+
+// The quit signals and their watcher for the length of a run.
+struct StopSignalScope {
+  StopSignalScope() { StopSignals::Install(kQuitGrace); }
+  ~StopSignalScope() { StopSignals::Uninstall(); }
+};
+// The store the watcher saves should the game thread be stuck; it lives no longer than this.
+struct StoreWatch {
+  explicit StoreWatch(KeyValueStore& store) { StopSignals::WatchStore(&store); }
+  ~StoreWatch() { StopSignals::WatchStore(nullptr); }
+};
 
 }  // namespace
 
@@ -194,8 +215,35 @@ AppOptionsResult ParseAppOptions(const std::vector<std::string>& args) {
     r.error = "--screenshot needs a window (it does not work with --headless)";
     return r;
   }
+  r.error = CheckScreenshotFrames(o, nullptr);
+  if (!r.error.empty()) return r;
   r.ok = true;
   return r;
+}
+
+std::string CheckScreenshotFrames(const AppOptions& o, const std::vector<InputEvent>* replay) {
+  // The last frame the run draws: --frames, a replay's quit, else the end of the replay.
+  int last = o.frames > 0 ? o.frames : std::numeric_limits<int>::max();
+  std::string why = fmt::format("--frames {}", o.frames);
+  if (replay && !o.replayPath.empty()) {
+    if (o.frames == 0) {
+      last = replay->empty() ? 0 : replay->back().frame;
+      why = "the end of the replay";
+    }
+    for (const InputEvent& e : *replay) {
+      if (e.type == InputEventType::Quit && e.frame < last) {
+        last = e.frame;
+        why = "the replay's quit";
+        break;
+      }
+    }
+  }
+  for (const ScreenshotRequest& shot : o.screenshots) {
+    if (shot.frame > last) {
+      return fmt::format("--screenshot frame {} comes after the run's last frame, {} ({})", shot.frame, last, why);
+    }
+  }
+  return {};
 }
 
 std::string AppUsage() {
@@ -342,12 +390,12 @@ int RunFrames(World& world, InputModule& input, SdlEventPump* pump, Window* wind
   // in a window it still shows 60 frames a second, except on the offscreen driver, where
   // nobody watches and it runs as fast as it draws.
   const bool paced = window && !(replaying && OffscreenDriver());
-  const auto frameTime = std::chrono::duration<double>(1.0 / 60.0);
-  auto last = std::chrono::steady_clock::now();
+  FramePacer pacer(1.0 / 60.0);
+  auto seconds = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
   bool wasPaused = input.paused();
   while (true) {
     if (replaying && options.frames == 0 && input.queue().empty()) break;
-    if (gStopSignal.exchange(false)) input.Push(InputEvent::Quit());
+    if (StopSignals::TakeRequest()) input.Push(InputEvent::Quit());
     float delta = 1.0f / 60.0f;
     if (window) {
       if (pump)
@@ -356,14 +404,13 @@ int RunFrames(World& world, InputModule& input, SdlEventPump* pump, Window* wind
         DrainWindowEvents(input);
     }
     if (paced) {
-      auto now = std::chrono::steady_clock::now();
-      if (now - last < frameTime) {
-        std::this_thread::sleep_until(last + frameTime);
-        now = std::chrono::steady_clock::now();
+      double now = seconds();
+      if (double due = pacer.DueAt(now); due > now) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+        now = seconds();
       }
-      // A hitch (or a stretch in the background) counts as one long frame, not many.
-      if (!replaying) delta = std::clamp(float(std::chrono::duration<double>(now - last).count()), 0.0f, 0.1f);
-      last = now;
+      const float paceDelta = pacer.BeginFrame(now);
+      if (!replaying) delta = paceDelta;
     }
     int screenW = Screen::width(), screenH = Screen::height();
     input.StepFrame(delta);
@@ -397,16 +444,23 @@ int RunFrames(World& world, InputModule& input, SdlEventPump* pump, Window* wind
 }  // namespace
 
 int App::Run(const AppOptions& options) {
+  // First, so that a quit signal ends the run even while the replay is read from a pipe.
+  StopSignalScope stopSignals;
   CurrentOptions() = options;
   for (const auto& [k, v] : options.settings) SetSetting(k, v);
 
   // A replay is read in full before anything starts, so a bad file changes nothing.
   std::vector<InputEvent> replay;
   if (!options.replayPath.empty()) replay = LoadInputRecording(options.replayPath);
+  if (std::string why = CheckScreenshotFrames(options, &replay); !why.empty()) {
+    std::cerr << "twentyfold: " << why << "\n";
+    return 2;
+  }
 
   std::unique_ptr<Window> window;
   if (!options.headless) {
     SdlEventPump::ApplyHints();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the run's own handlers answer them
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::cerr << "twentyfold: no display available (" << SDL_GetError() << "); run with --headless\n";
       return 1;
@@ -426,8 +480,6 @@ int App::Run(const AppOptions& options) {
     Screen::SetSize(window->drawableWidth(), window->drawableHeight());
   } else {
     Screen::SetSize(options.width, options.height);
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
   }
 
   std::string saveDir = options.saveDir.empty() ? DefaultSaveDir() : options.saveDir;
@@ -435,6 +487,7 @@ int App::Run(const AppOptions& options) {
   if (!store.Open(std::filesystem::path(saveDir) / "store.sqlite3"))
     LogWarning(fmt::format("store: {} is not usable; this run's saves stay in memory", saveDir));
   KeyValueStore::SetCurrent(&store);
+  StoreWatch watch(store);
 
   int result = 0;
   {

@@ -18,19 +18,24 @@
 //                         in a window whose own input is ignored.
 //   --screenshot F:P.png  after frame F is drawn, writes it to P.png (repeatable; needs a window)
 //   --size WxH            window / logical screen size (default 540x960; 1 .. 16384 each)
-//   --scene NAME          first scene instead of "Start"
+//   --scene NAME          first scene instead of "Start"; a name inside the scenes folder
+//                         (no absolute path, no "." or ".." part)
 //   --check-scenes        runs the registered "check-scenes" command and exits with its code
 //   --consent-url URL, --privacy-url URL   read back with App::Setting("consent-url") ...
 //   --help, -h
 // Options take their value as the next argument or after '=' (--frames=600). A later
 // repeat of an option wins (except --screenshot, which adds).
 // Exit codes: 0 normal end; 1 a run-time failure (no GL window, a recording that cannot be
-// written, a screenshot that failed); 2 a bad command line or an unreadable replay file (with
-// its line number).
+// written, a screenshot that failed); 2 a bad command line, an unreadable replay file (with
+// its line number; a folder is not one) or a --screenshot frame after the run's last frame
+// (--frames, or the end or quit of the replay).
+// SIGINT and SIGTERM quit at the next frame; a game thread that does not get there within 3 s
+// (stuck in a blocking read) is ended by the signal after the store is saved where it can be.
 // When recording, the run fixes the wall clock (at --clock or the system time) and records it,
 // the seed and the screen size as frame 0 so that the replay starts the same.
 #pragma once
 
+#include "engine/input/InputEvent.h"
 #include "engine/platform/DateTime.h"
 
 #include <cstdint>
@@ -77,6 +82,9 @@ struct AppOptionsResult {
 
 // `args` without the program name.
 AppOptionsResult ParseAppOptions(const std::vector<std::string>& args);
+// Empty when the run reaches every --screenshot frame, else the one-line reason. `replay` is
+// the replay's events once read (null before: only --frames counts then).
+std::string CheckScreenshotFrames(const AppOptions& options, const std::vector<InputEvent>* replay);
 std::string AppUsage();
 // $XDG_DATA_HOME/twentyfold when set and absolute, else $HOME/.local/share/twentyfold, else
 // ./twentyfold-data.

@@ -64,6 +64,10 @@ void Draw2D::AddTriangle(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c
   batch.indexCount += 3;
 }
 
+void Draw2D::TurnHalfRound(size_t firstVertex, const Vector2& centre) {
+  for (size_t i = firstVertex; i < vertices_.size(); ++i) vertices_[i].position = 2.0f * centre - vertices_[i].position;
+}
+
 void Draw2D::AddTriangles(const std::vector<Vertex2D>& vertices, const std::vector<uint32_t>& indices) {
   if (indices.size() < 3) return;
   Batch2D& batch = CurrentBatch();

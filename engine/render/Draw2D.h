@@ -46,6 +46,9 @@ class Draw2D {
   void AddTriangle(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c);
   // Raw triangles: indices are relative to the first of `vertices`.
   void AddTriangles(const std::vector<Vertex2D>& vertices, const std::vector<uint32_t>& indices);
+  // Turns the vertices from `firstVertex` on half round about `centre` (a rotation, so their
+  // triangles keep their winding).
+  void TurnHalfRound(size_t firstVertex, const Vector2& centre);
 
   const std::vector<Vertex2D>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }

@@ -2,14 +2,14 @@
 // module's fonts are not needed for ten fixed glyphs).
 #include "engine/core/Log.h"
 #include "engine/platform/FontFiles.h"
+#include "engine/core/Prefetch.h"
 #include "engine/render/TextureGen.h"
 
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 namespace tf::TextureGen {
 
@@ -19,19 +19,32 @@ const std::string kDejaVu = FontFiles::SystemFile(false);
 const std::string kDejaVuBold = FontFiles::SystemFile(true);
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  std::vector<unsigned char> out;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+      long size = std::ftell(f);
+      std::rewind(f);
+      if (size > 0) {
+        out.resize(static_cast<size_t>(size));
+        if (std::fread(out.data(), 1, out.size(), f) != out.size()) out.clear();
+      }
+    }
+    std::fclose(f);
+  }
+  return out;
 }
+
+std::vector<uint8_t> PaintStrip(const std::vector<unsigned char>& ttf, const DigitStripDesc& desc, int width, int cellH,
+                                int cellW, float scale, int radius);
 
 }  // namespace
 
 std::shared_ptr<Texture> DigitStrip(const DigitStripDesc& desc) {
   int cellH = std::clamp(desc.cellHeight, 4, 1024);
   std::string path = !desc.fontPath.empty() ? desc.fontPath : (desc.bold ? kDejaVuBold : kDejaVu);
-  std::vector<unsigned char> ttf = ReadFile(path);
+  auto ttf = std::make_shared<const std::vector<unsigned char>>(ReadFile(path));
   stbtt_fontinfo font;
-  if (ttf.empty() || !stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+  if (ttf->empty() || !stbtt_InitFont(&font, ttf->data(), stbtt_GetFontOffsetForIndex(ttf->data(), 0))) {
     LogErrorF("digit strip: cannot read the font '{}'", path);
     auto t = std::make_shared<Texture>(cellH * 6, cellH, Color(1, 0, 1, 1));
     t->name = "Digits";
@@ -54,8 +67,24 @@ std::shared_ptr<Texture> DigitStrip(const DigitStripDesc& desc) {
   int radius = std::clamp(desc.outline, 0, cellH / 8);
   int cellW = static_cast<int>(std::ceil(widestAdvance * scale)) + std::max(2, cellH / 8) + 2 * radius;
   int width = cellW * 10;
-  auto tex = std::make_shared<Texture>(width, cellH, desc.background);
-  tex->name = "Digits";
+  // The size is known now; the glyphs are drawn when the pixels are first wanted.
+  auto tex = Texture::Deferred(width, cellH, [=] { return PaintStrip(*ttf, desc, width, cellH, cellW, scale, radius); },
+                               "Digits");
+  if (auto work = tex->PixelWork()) Prefetch::Queue(std::move(work));
+  return tex;
+}
+
+namespace {
+
+std::vector<uint8_t> PaintStrip(const std::vector<unsigned char>& ttf, const DigitStripDesc& desc, int width, int cellH,
+                                int cellW, float scale, int radius) {
+  stbtt_fontinfo font;
+  stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0));
+  auto toByte = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
+  std::vector<uint8_t> px(static_cast<size_t>(width) * cellH * 4);
+  const uint8_t fill[4] = {toByte(desc.background.r), toByte(desc.background.g), toByte(desc.background.b),
+                           toByte(desc.background.a)};
+  for (size_t i = 0; i < px.size(); i += 4) std::copy(fill, fill + 4, px.begin() + static_cast<std::ptrdiff_t>(i));
   float baseline = 0.9f * static_cast<float>(cellH);
   // Glyph coverage of the whole strip first, so an outline can grow around it.
   std::vector<float> ink(static_cast<size_t>(width) * cellH, 0.0f);
@@ -106,14 +135,14 @@ std::shared_ptr<Texture> DigitStrip(const DigitStripDesc& desc) {
     out.a = outA;
     for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(std::lround(Clamp01(out[k]) * 255.0f));
   };
-  auto& px = tex->MutablePixels();
   for (size_t i = 0; i < ink.size(); ++i) {
     uint8_t* p = &px[i * 4];
     if (!rim.empty()) over(p, desc.outlineColor, rim[i]);
     over(p, desc.color, ink[i]);
   }
-  tex->Apply();
-  return tex;
+  return px;
 }
+
+}  // namespace
 
 }  // namespace tf::TextureGen

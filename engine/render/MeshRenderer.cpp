@@ -20,8 +20,12 @@ void MeshRenderer::Fields(FieldTable<MeshRenderer>& t) {
 }
 
 const Mesh* MeshRenderer::CurrentMesh() const {
-  auto* filter = GetComponent<MeshFilter>();
-  return filter ? filter->mesh.get() : nullptr;
+  uint64_t version = gameObject().componentsVersion();
+  if (filterLookup_.version != version) {
+    filterLookup_.filter = GetComponent<MeshFilter>();
+    filterLookup_.version = version;
+  }
+  return filterLookup_.filter ? filterLookup_.filter->mesh.get() : nullptr;
 }
 
 Bounds MeshRenderer::bounds() const {

@@ -5,6 +5,7 @@
 
 #include "engine/render/Renderer.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace tf {
@@ -34,6 +35,21 @@ class MeshRenderer : public Renderer {
 
  private:
   const Mesh* CurrentMesh() const;
+
+  // The object's MeshFilter, looked up again only when the object's components change. A copy
+  // (Instantiate) starts without one: its object has other components.
+  struct FilterLookup {
+    const MeshFilter* filter = nullptr;
+    uint64_t version = 0;  // the owner's componentsVersion() when looked up; 0 never
+    FilterLookup() = default;
+    FilterLookup(const FilterLookup&) {}
+    FilterLookup& operator=(const FilterLookup&) {
+      filter = nullptr;
+      version = 0;
+      return *this;
+    }
+  };
+  mutable FilterLookup filterLookup_;
 };
 
 }  // namespace tf

@@ -52,6 +52,7 @@ std::unique_ptr<RenderBackend> MakeNullBackend() { return std::make_unique<NullB
 
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = MakeNullBackend();
+  if (!backend_->isNull()) prefetch_ = std::make_unique<Prefetch::User>();
 }
 
 RenderModule::~RenderModule() {

@@ -8,6 +8,7 @@
 // camera maths behave the same. The draw list of a camera can be built on its own for tests.
 #pragma once
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/World.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/RenderBackend.h"
@@ -59,6 +60,7 @@ class RenderModule : public WorldModule {
 
  private:
   std::unique_ptr<RenderBackend> backend_;
+  std::unique_ptr<Prefetch::User> prefetch_;  // drawing for real: generated pixels are made ahead
   Draw2D gui_;
   std::vector<DrawItem> items_;
   RenderStats stats_;

@@ -34,6 +34,7 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
 }
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+  PreparePixels();  // a worker still making the old ones finishes first
   if (width < 1 || height < 1 || rgba.size() != static_cast<size_t>(width) * height * 4) {
     LogErrorF("texture '{}': {} bytes of pixels do not make a {}x{} RGBA image", name, rgba.size(), width, height);
     width = std::max(1, width);
@@ -70,13 +71,59 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string n
   return FromPixels(w, h, std::move(rgba), name.empty() ? path : std::move(name));
 }
 
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, PixelSource make, std::string name) {
+  auto t = std::make_shared<Texture>();
+  t->name = std::move(name);
+  t->width_ = std::max(1, width);
+  t->height_ = std::max(1, height);
+  t->deferred_ = std::make_shared<Pending>();
+  t->deferred_->make = std::move(make);
+  t->deferred_->bytes = static_cast<size_t>(t->width_) * t->height_ * 4;
+  return t;
+}
+
+void Texture::Pending::Make() {
+  if (done) return;
+  std::vector<uint8_t> px = make ? make() : std::vector<uint8_t>();
+  if (px.size() != bytes) {
+    px.assign(bytes, 0);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 2] = px[i + 3] = 255;  // magenta
+  }
+  std::lock_guard lock(mutex);
+  if (done) return;  // made beside us and handed over first
+  pixels = std::move(px);
+  done = true;
+}
+
+void Texture::TakeDeferred() const {
+  deferred_->Make();
+  std::lock_guard lock(deferred_->mutex);
+  // A copy of this texture (or a worker just finishing) may share the pending pixels.
+  if (deferred_.use_count() > 1)
+    pixels_ = deferred_->pixels;
+  else
+    pixels_ = std::move(deferred_->pixels);
+  taken_ = true;
+}
+
+bool Texture::pixelsReady() const { return !deferred_ || deferred_->done; }
+
+std::function<void()> Texture::PixelWork() const {
+  if (!deferred_ || deferred_->done) return {};
+  return [pending = std::weak_ptr<Pending>(deferred_)] {
+    if (auto p = pending.lock()) p->Make();
+  };
+}
+
 Color Texture::GetPixel(int x, int y) const {
+  PreparePixels();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Colors::clear;
   const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
+  PreparePixels();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = ToByte(c.r);
@@ -93,6 +140,7 @@ Rect Texture::PixelRectToUV(float x, float y, float w, float h) const {
 }
 
 bool Texture::SavePng(const std::string& path) const {
+  PreparePixels();
   if (pixels_.empty()) {
     LogErrorF("texture '{}': nothing to save to '{}'", name, path);
     return false;

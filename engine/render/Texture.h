@@ -5,6 +5,11 @@
 // bottom-left of the image and (1,1) the top-right; PixelRectToUV converts between the two.
 // Assets::Get<Texture>(name) loads assets/textures/<name>.png, or one of the generated names
 // listed in TextureGen.h.
+// Deferred textures know their size at once and make their pixels when something first reads
+// them (the GL upload, a test, a screenshot); headless runs never read them, so they never pay
+// for them. Prefetch workers may make them early. The game thread never waits for a worker
+// (which runs only in spare time): should both be making them at once, the first to finish
+// keeps its pixels and the other drops its own, which are the same.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -12,8 +17,11 @@
 #include "engine/render/Rect.h"
 #include "engine/scene/Asset.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,10 +43,26 @@ class Texture : public Asset {
   // PNG (or any format stb_image reads) from a file or memory; null with an error logged on failure.
   static std::shared_ptr<Texture> LoadPng(const std::string& path, std::string name = {});
   static std::shared_ptr<Texture> LoadPngFromMemory(const void* data, size_t size, std::string name = {});
+  // width x height pixels that `make` returns when first needed; a result of the wrong size
+  // shows as magenta (`make` may run on a worker thread, so nothing is logged).
+  using PixelSource = std::function<std::vector<uint8_t>()>;
+  static std::shared_ptr<Texture> Deferred(int width, int height, PixelSource make, std::string name = {});
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    PreparePixels();
+    return pixels_;
+  }
+  // Makes deferred pixels now (no-op for others). The pixel calls are the game thread's.
+  void PreparePixels() const {
+    if (deferred_ && !taken_) TakeDeferred();
+  }
+  bool pixelsReady() const;
+  // For a deferred texture, work that makes its pixels on any thread without touching the
+  // texture itself (so a worker never holds, and never frees, a texture with GPU objects);
+  // empty otherwise.
+  std::function<void()> PixelWork() const;
 
   // Out-of-range reads give clear, out-of-range writes are ignored.
   Color GetPixel(int x, int y) const;
@@ -46,7 +70,10 @@ class Texture : public Asset {
   // Replaces size and pixels (same rules as FromPixels).
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
   // Direct access for bulk writers; call Apply() afterwards so the GPU copy is refreshed.
-  std::vector<uint8_t>& MutablePixels() { return pixels_; }
+  std::vector<uint8_t>& MutablePixels() {
+    PreparePixels();
+    return pixels_;
+  }
   void Apply() { ++version_; }
   uint64_t version() const { return version_; }
 
@@ -65,10 +92,22 @@ class Texture : public Asset {
   void ReleaseUnused() override { gpu.Reset(); }
 
  private:
+  struct Pending {
+    PixelSource make;  // may run on two threads at once: generators read only what they hold
+    size_t bytes = 0;
+    std::mutex mutex;             // guards the hand-over of the pixels
+    std::vector<uint8_t> pixels;  // the first result, then moved into the texture
+    std::atomic<bool> done{false};
+    void Make();
+  };
+  void TakeDeferred() const;
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
+  std::shared_ptr<Pending> deferred_;  // set for deferred textures
+  mutable bool taken_ = false;         // its pixels are in pixels_
 };
 
 }  // namespace tf

@@ -1,7 +1,9 @@
 #include "engine/render/TextureRecipe.h"
 
+#include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FontFiles.h"
+#include "engine/core/Prefetch.h"
 #include "engine/scene/Asset.h"
 #include "engine/ui/LabelFit.h"
 
@@ -101,14 +103,18 @@ Color ShapeColor(const json& shape) {
 }
 
 // The canvas the shapes paint on, in straight (not premultiplied) alpha.
+// A dry canvas holds no pixels: shapes read and check their keys on it and paint nothing, so a
+// recipe is checked when it loads and painted only when its pixels are wanted.
 class Canvas {
  public:
-  Canvas(int w, int h, const Color& fill) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, fill) {}
+  Canvas(int w, int h, const Color& fill, bool dry = false)
+      : w_(w), h_(h), dry_(dry), px_(dry ? 0 : static_cast<size_t>(w) * h, fill) {}
   int width() const { return w_; }
   int height() const { return h_; }
+  bool dry() const { return dry_; }
 
   void Blend(int x, int y, const Color& c, float coverage) {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    if (dry_ || x < 0 || y < 0 || x >= w_ || y >= h_) return;
     float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
     if (a <= 0) return;
     Color& d = px_[static_cast<size_t>(y) * w_ + x];
@@ -121,6 +127,7 @@ class Canvas {
   // Runs `coverage(px, py)` over the pixel box [x0, x1) x [y0, y1) (clipped), at pixel centres.
   template <typename F>
   void Paint(float x0, float y0, float x1, float y1, const Color& c, F coverage) {
+    if (dry_) return;
     int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
     int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
     int ix1 = std::min(w_, static_cast<int>(std::ceil(x1)));
@@ -142,6 +149,7 @@ class Canvas {
 
  private:
   int w_, h_;
+  bool dry_;
   std::vector<Color> px_;
 };
 
@@ -241,6 +249,7 @@ void PaintGradient(Canvas& cv, const json& s) {
   if (!s.contains("from") || !s.contains("to")) throw RecipeError("a gradient needs 'from' and 'to' colours");
   Color from = ReadColor(s["from"], "from"), to = ReadColor(s["to"], "to");
   bool vertical = s.value("vertical", true);
+  if (cv.dry()) return;
   int x0 = std::max(0, static_cast<int>(std::floor(r.x))), y0 = std::max(0, static_cast<int>(std::floor(r.y)));
   int x1 = std::min(cv.width(), static_cast<int>(std::ceil(r.x + r.z)));
   int y1 = std::min(cv.height(), static_cast<int>(std::ceil(r.y + r.w)));
@@ -271,14 +280,36 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
   return out;
 }
 
+std::vector<unsigned char> ReadAll(const std::string& path) {
+  std::vector<unsigned char> out;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return out;
+  out.resize(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()))) out.clear();
+  return out;
+}
+
+// Read once, by whichever thread paints text first (a static's first use is thread-safe).
 const std::vector<unsigned char>& FontFile(bool bold) {
-  static std::vector<unsigned char> files[2];
-  auto& f = files[bold ? 1 : 0];
-  if (f.empty()) {
-    std::ifstream in(bold ? kDejaVuBold : kDejaVu, std::ios::binary);
-    f.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  return f;
+  static const std::vector<unsigned char> files[2] = {ReadAll(kDejaVu), ReadAll(kDejaVuBold)};
+  return files[bold ? 1 : 0];
+}
+
+// What the painted text depends on besides the recipe: the two font files, by size and time.
+const std::string& FontStamp() {
+  static const std::string stamp = [] {
+    std::string out;
+    for (const std::string* file : {&kDejaVu, &kDejaVuBold}) {
+      const std::string& path = *file;
+      std::error_code ec;
+      auto size = std::filesystem::file_size(path, ec);
+      auto time = std::filesystem::last_write_time(path, ec).time_since_epoch().count();
+      out += std::string(path) + ":" + std::to_string(ec ? 0 : size) + ":" + std::to_string(ec ? 0 : time) + ";";
+    }
+    return out;
+  }();
+  return stamp;
 }
 
 void PaintText(Canvas& cv, const json& s) {
@@ -290,6 +321,7 @@ void PaintText(Canvas& cv, const json& s) {
   const float minHeight = s.contains("minHeight") ? ReadFloat(s, "minHeight", 0, true) : capHeight;
   bool bold = s.value("bold", true);
   Color color = ShapeColor(s);
+  if (cv.dry()) return;  // a missing system font shows as a magenta texture when painted
   const auto& ttf = FontFile(bold);
   stbtt_fontinfo font;
   if (ttf.empty() || !stbtt_InitFont(&font, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
@@ -352,7 +384,66 @@ std::shared_ptr<Texture> Magenta(const std::string& name) {
   return t;
 }
 
+// What a recipe paints: its size, modes and (unless dry) pixels. Throws RecipeError with the
+// shape's number in `index`.
+struct Painted {
+  int width = 64, height = 64;
+  TextureWrap wrap = TextureWrap::Repeat;
+  TextureFilter filter = TextureFilter::Bilinear;
+  std::vector<uint8_t> pixels;
+};
+
+Painted PaintRecipe(const json& doc, bool dry, size_t& index) {
+  Painted out;
+  if (auto it = doc.find("size"); it != doc.end()) {
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() || !(*it)[1].is_number_integer())
+      throw RecipeError("'size' must be [width, height] in whole pixels");
+    out.width = std::clamp((*it)[0].get<int>(), 1, 2048);
+    out.height = std::clamp((*it)[1].get<int>(), 1, 2048);
+  }
+  Color background = doc.contains("background") ? ReadColor(doc["background"], "background") : Colors::clear;
+  Canvas cv(out.width, out.height, background, dry);
+  if (auto it = doc.find("shapes"); it != doc.end()) {
+    if (!it->is_array()) throw RecipeError("'shapes' must be a list");
+    for (const json& s : *it) {
+      ++index;
+      if (!s.is_object() || !s.contains("type") || !s["type"].is_string()) throw RecipeError("a shape needs a 'type'");
+      std::string type = s["type"].get<std::string>();
+      if (type == "rect") PaintRect(cv, s);
+      else if (type == "circle") PaintCircle(cv, s);
+      else if (type == "ring") PaintRing(cv, s);
+      else if (type == "line") PaintLine(cv, s);
+      else if (type == "polygon") PaintPolygon(cv, s);
+      else if (type == "gradient") PaintGradient(cv, s);
+      else if (type == "text") PaintText(cv, s);
+      else throw RecipeError("unknown shape type '" + type + "'");
+    }
+  }
+  index = 0;
+  std::string wrap = doc.value("wrap", std::string("repeat"));
+  std::string filter = doc.value("filter", std::string("bilinear"));
+  if (wrap != "repeat" && wrap != "clamp") throw RecipeError("'wrap' is repeat or clamp");
+  if (filter != "bilinear" && filter != "point") throw RecipeError("'filter' is bilinear or point");
+  out.wrap = wrap == "clamp" ? TextureWrap::Clamp : TextureWrap::Repeat;
+  out.filter = filter == "point" ? TextureFilter::Point : TextureFilter::Bilinear;
+  if (!dry) out.pixels = cv.Bytes();
+  return out;
+}
+
+// Bump when painting changes what a recipe looks like, so cached pictures are made again.
+constexpr const char* kPainterVersion = "texture-recipe 1";
+
 }  // namespace
+
+std::vector<uint8_t> Paint(std::string_view text) {
+  json doc = json::parse(text, nullptr, false, true);
+  size_t index = 0;
+  try {
+    if (!doc.is_discarded() && doc.is_object()) return PaintRecipe(doc, false, index).pixels;
+  } catch (const std::exception&) {
+  }
+  return {};
+}
 
 std::shared_ptr<Texture> FromJson(std::string_view text, const std::string& name) {
   json doc = json::parse(text, nullptr, false, true);
@@ -362,39 +453,16 @@ std::shared_ptr<Texture> FromJson(std::string_view text, const std::string& name
   }
   size_t index = 0;
   try {
-    int w = 64, h = 64;
-    if (auto it = doc.find("size"); it != doc.end()) {
-      if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() || !(*it)[1].is_number_integer())
-        throw RecipeError("'size' must be [width, height] in whole pixels");
-      w = std::clamp((*it)[0].get<int>(), 1, 2048);
-      h = std::clamp((*it)[1].get<int>(), 1, 2048);
-    }
-    Color background = doc.contains("background") ? ReadColor(doc["background"], "background") : Colors::clear;
-    Canvas cv(w, h, background);
-    if (auto it = doc.find("shapes"); it != doc.end()) {
-      if (!it->is_array()) throw RecipeError("'shapes' must be a list");
-      for (const json& s : *it) {
-        ++index;
-        if (!s.is_object() || !s.contains("type") || !s["type"].is_string())
-          throw RecipeError("a shape needs a 'type'");
-        std::string type = s["type"].get<std::string>();
-        if (type == "rect") PaintRect(cv, s);
-        else if (type == "circle") PaintCircle(cv, s);
-        else if (type == "ring") PaintRing(cv, s);
-        else if (type == "line") PaintLine(cv, s);
-        else if (type == "polygon") PaintPolygon(cv, s);
-        else if (type == "gradient") PaintGradient(cv, s);
-        else if (type == "text") PaintText(cv, s);
-        else throw RecipeError("unknown shape type '" + type + "'");
-      }
-    }
-    auto tex = Texture::FromPixels(w, h, cv.Bytes(), name);
-    std::string wrap = doc.value("wrap", std::string("repeat"));
-    std::string filter = doc.value("filter", std::string("bilinear"));
-    if (wrap != "repeat" && wrap != "clamp") throw RecipeError("'wrap' is repeat or clamp");
-    if (filter != "bilinear" && filter != "point") throw RecipeError("'filter' is bilinear or point");
-    tex->wrapMode = wrap == "clamp" ? TextureWrap::Clamp : TextureWrap::Repeat;
-    tex->filterMode = filter == "point" ? TextureFilter::Point : TextureFilter::Bilinear;
+    // Every key is checked now; the pixels wait until something reads them.
+    Painted checked = PaintRecipe(doc, true, index);
+    auto make = [recipe = std::string(text)] {
+      uint64_t key = DiskCache::Key({kPainterVersion, FontStamp(), recipe});
+      return DiskCache::ReadOrMake("textures", key, [&recipe] { return Paint(recipe); });
+    };
+    auto tex = Texture::Deferred(checked.width, checked.height, std::move(make), name);
+    tex->wrapMode = checked.wrap;
+    tex->filterMode = checked.filter;
+    if (auto work = tex->PixelWork()) Prefetch::Queue(std::move(work));
     return tex;
   } catch (const std::exception& e) {
     if (index > 0)

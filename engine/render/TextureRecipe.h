@@ -30,11 +30,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tf::TextureRecipe {
 
-// Paints the recipe in `json`; `name` names the texture and the messages.
+// The texture of the recipe in `json`; `name` names the texture and the messages. Every key
+// is checked now (a bad one gives the magenta texture, logged); the pixels are painted when
+// first read (Texture::Deferred), or read back from the disk cache (DiskCache.h) when the
+// same recipe was painted before by this painter with the same fonts.
 std::shared_ptr<Texture> FromJson(std::string_view json, const std::string& name);
+// The pixels of a good recipe, painted now; empty for a bad one. No cache, no log.
+std::vector<uint8_t> Paint(std::string_view json);
 // assets/textures/<name>.json; null when the file does not exist.
 std::shared_ptr<Texture> Load(const std::string& name);
 

@@ -1,15 +1,133 @@
 #include "engine/scene/JsonDoc.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace tf {
 
-// Recursive descent over the text. Values move while their containers grow, so lines are
-// first kept in document order (pre-order: a value, then its members or elements) and keyed
-// by node address only once the whole document sits in its final place.
+// [SECTION] nodes
+
+namespace {
+const JsonNode& NullNode() {
+  static const JsonNode node;
+  return node;
+}
+}  // namespace
+
+size_t JsonNode::size() const {
+  switch (type_) {
+    case Type::Null: return 0;
+    case Type::Array:
+    case Type::Object: return size_;
+    default: return 1;
+  }
+}
+
+const JsonNode& JsonNode::operator[](size_t index) const {
+  return type_ == Type::Array && index < size_ ? elements_[index] : NullNode();
+}
+
+const JsonNode& JsonNode::operator[](std::string_view key) const {
+  Iterator it = find(key);
+  return it == end() ? NullNode() : *it;
+}
+
+JsonNode::Iterator JsonNode::find(std::string_view key) const {
+  if (type_ != Type::Object) return end();
+  for (uint32_t i = 0; i < size_; ++i)
+    if (members_[i].key == key) {
+      Iterator it;
+      it.member_ = members_ + i;
+      return it;
+    }
+  return end();
+}
+
+JsonNode::Iterator JsonNode::begin() const {
+  Iterator it;
+  if (type_ == Type::Object) it.member_ = members_;
+  if (type_ == Type::Array) it.element_ = elements_;
+  return it;
+}
+
+JsonNode::Iterator JsonNode::end() const {
+  Iterator it;
+  if (type_ == Type::Object) it.member_ = members_ + size_;
+  if (type_ == Type::Array) it.element_ = elements_ + size_;
+  return it;
+}
+
+const char* JsonNode::type_name() const {
+  switch (type_) {
+    case Type::Null: return "null";
+    case Type::Boolean: return "boolean";
+    case Type::Integer:
+    case Type::Unsigned:
+    case Type::Float: return "number";
+    case Type::String: return "string";
+    case Type::Array: return "array";
+    case Type::Object: return "object";
+  }
+  return "value";
+}
+
+std::string JsonNode::dump() const {
+  switch (type_) {
+    case Type::Null: return "null";
+    case Type::Boolean: return bool_ ? "true" : "false";
+    case Type::Integer: return std::to_string(int_);
+    case Type::Unsigned: return std::to_string(unsigned_);
+    case Type::Float: {
+      std::string text = fmt::format("{}", float_);
+      if (text.find_first_of(".eEn") == std::string::npos) text += ".0";  // a float stays a float
+      return text;
+    }
+    case Type::String: return Json(std::string(str())).dump();
+    case Type::Array: return "[...]";
+    case Type::Object: return "{...}";
+  }
+  return "null";
+}
+
+void JsonNode::WrongType(const char* wanted) const {
+  throw std::runtime_error(std::string("type must be ") + wanted + ", but is " + type_name());
+}
+
+// [SECTION] document
+
+void* JsonDoc::Allocate(size_t bytes, size_t align) {
+  constexpr size_t kBlock = 256 * 1024;
+  if (!blocks_.empty()) {
+    size_t at = (used_ + align - 1) & ~(align - 1);
+    if (at + bytes <= blocks_.back().size) {
+      used_ = at + bytes;
+      return blocks_.back().data.get() + at;
+    }
+  }
+  size_t size = std::max(kBlock, bytes);
+  blocks_.push_back(Block{std::unique_ptr<std::byte[]>(new std::byte[size]), size});  // aligned as new[] aligns
+  used_ = bytes;
+  return blocks_.back().data.get();
+}
+
+int JsonDoc::LineOf(const JsonNode& node) const {
+  if (&node == &root) return root.line_;
+  auto* p = reinterpret_cast<const std::byte*>(&node);
+  for (const Block& b : blocks_)
+    if (p >= b.data.get() && p < b.data.get() + b.size) return node.line_;
+  return 0;
+}
+
+// [SECTION] parser
+// Recursive descent over the text. An object's members and an array's elements gather on
+// stacks shared by every level and move into the arena, sized, when the value closes; so the
+// tree is built with no allocation but the arena's blocks.
 
 class JsonParser {
  public:
@@ -19,15 +137,11 @@ class JsonParser {
     try {
       SkipSpace();
       if (pos_ >= s_.size()) Fail("the file is empty");
-      order_.push_back(line_);
-      Json v = Value(0);
+      int line = line_;
+      doc_.root = Value(0);
+      doc_.root.line_ = line;
       SkipSpace();
       if (pos_ < s_.size()) Fail("unexpected text after the end of the document");
-      doc_.root = std::move(v);
-      doc_.lines_.reserve(order_.size());
-      size_t next = 0;
-      Record(doc_.root, next);
-      std::sort(doc_.lines_.begin(), doc_.lines_.end());
       return true;
     } catch (const Failure& f) {
       error.line = f.line;
@@ -42,15 +156,6 @@ class JsonParser {
     std::string message;
   };
   static constexpr int kMaxDepth = 256;
-
-  void Record(const Json& node, size_t& next) {
-    doc_.lines_.emplace_back(&node, order_[next++]);
-    if (node.is_object()) {
-      for (auto it = node.begin(); it != node.end(); ++it) Record(it.value(), next);
-    } else if (node.is_array()) {
-      for (const Json& e : node) Record(e, next);
-    }
-  }
 
   [[noreturn]] void Fail(const std::string& message) { throw Failure{line_, message}; }
 
@@ -94,17 +199,32 @@ class JsonParser {
     return std::string(" but found '") + c + "'";
   }
 
-  Json Value(int depth) {
+  // The line of the value is set by the caller (a member's is its key's).
+  JsonNode Value(int depth) {
     if (depth > kMaxDepth) Fail("nesting is too deep");
     SkipSpace();
     char c = Peek();
+    JsonNode n;
     switch (c) {
       case '{': return ObjectValue(depth);
       case '[': return ArrayValue(depth);
-      case '"': return Json(String());
-      case 't': Word("true"); return Json(true);
-      case 'f': Word("false"); return Json(false);
-      case 'n': Word("null"); return Json(nullptr);
+      case '"': {
+        std::string_view text = String();
+        n.type_ = JsonNode::Type::String;
+        n.text_ = text.data();
+        n.size_ = static_cast<uint32_t>(text.size());
+        return n;
+      }
+      case 't':
+        Word("true");
+        n.type_ = JsonNode::Type::Boolean;
+        n.bool_ = true;
+        return n;
+      case 'f':
+        Word("false");
+        n.type_ = JsonNode::Type::Boolean;
+        return n;
+      case 'n': Word("null"); return n;
       default:
         if (c == '-' || (c >= '0' && c <= '9')) return Number();
         Fail(std::string("expected a value") + Found());
@@ -118,27 +238,28 @@ class JsonParser {
     if ((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z') || (n >= '0' && n <= '9')) Fail("unknown word");
   }
 
-  Json ObjectValue(int depth) {
+  JsonNode ObjectValue(int depth) {
     ++pos_;  // {
-    // Members are gathered first and moved in once: an ordered_map that grows copies its
-    // members (their keys are const), which would deep-copy every subtree.
-    std::vector<std::pair<std::string, Json>> members;
+    JsonNode obj;
+    obj.type_ = JsonNode::Type::Object;
+    obj.members_ = nullptr;
     SkipSpace();
     if (Peek() == '}') {
       ++pos_;
-      return Json::object();
+      return obj;
     }
+    const size_t first = members_.size();
     while (true) {
       SkipSpace();
       if (Peek() != '"') Fail(std::string("expected a quoted key") + Found());
       int keyLine = line_;
-      std::string key = String();
-      for (auto& m : members)
-        if (m.first == key) throw Failure{keyLine, "duplicate key \"" + key + "\""};
+      std::string_view key = String();
+      for (size_t m = first; m < members_.size(); ++m)
+        if (members_[m].key == key) throw Failure{keyLine, "duplicate key \"" + std::string(key) + "\""};
       Expect(':', "':' after the key");
-      order_.push_back(keyLine);
-      Json v = Value(depth + 1);
-      members.emplace_back(std::move(key), std::move(v));
+      JsonNode v = Value(depth + 1);
+      v.line_ = keyLine;
+      members_.push_back(JsonNode::Member{key, v});
       SkipSpace();
       char c = Peek();
       if (c == ',') {
@@ -151,25 +272,32 @@ class JsonParser {
       }
       Fail(std::string("expected ',' or '}'") + Found());
     }
-    Json obj = Json::object();
-    auto& map = obj.get_ref<Json::object_t&>();
-    map.reserve(members.size());
-    for (auto& m : members) map.emplace_back(std::move(m.first), std::move(m.second));
+    const size_t n = members_.size() - first;
+    auto* out = static_cast<JsonNode::Member*>(doc_.Allocate(n * sizeof(JsonNode::Member), alignof(JsonNode::Member)));
+    std::uninitialized_copy(members_.begin() + static_cast<std::ptrdiff_t>(first), members_.end(), out);
+    members_.resize(first);
+    obj.members_ = out;
+    obj.size_ = static_cast<uint32_t>(n);
     return obj;
   }
 
-  Json ArrayValue(int depth) {
+  JsonNode ArrayValue(int depth) {
     ++pos_;  // [
-    Json arr = Json::array();
+    JsonNode arr;
+    arr.type_ = JsonNode::Type::Array;
+    arr.elements_ = nullptr;
     SkipSpace();
     if (Peek() == ']') {
       ++pos_;
       return arr;
     }
+    const size_t first = elements_.size();
     while (true) {
       SkipSpace();
-      order_.push_back(line_);
-      arr.push_back(Value(depth + 1));
+      int line = line_;
+      JsonNode v = Value(depth + 1);
+      v.line_ = line;
+      elements_.push_back(v);
       SkipSpace();
       char c = Peek();
       if (c == ',') {
@@ -182,6 +310,12 @@ class JsonParser {
       }
       Fail(std::string("expected ',' or ']'") + Found());
     }
+    const size_t n = elements_.size() - first;
+    auto* out = static_cast<JsonNode*>(doc_.Allocate(n * sizeof(JsonNode), alignof(JsonNode)));
+    std::uninitialized_copy(elements_.begin() + static_cast<std::ptrdiff_t>(first), elements_.end(), out);
+    elements_.resize(first);
+    arr.elements_ = out;
+    arr.size_ = static_cast<uint32_t>(n);
     return arr;
   }
 
@@ -217,9 +351,30 @@ class JsonParser {
     return v;
   }
 
-  std::string String() {
+  // Copies text into the arena (the document outlives the text it was read from).
+  std::string_view Keep(std::string_view text) {
+    if (text.empty()) return {};
+    auto* p = static_cast<char*>(doc_.Allocate(text.size(), 1));
+    std::memcpy(p, text.data(), text.size());
+    return {p, text.size()};
+  }
+
+  std::string_view String() {
     ++pos_;  // opening quote
-    std::string out;
+    // Most strings hold no escape: they are kept as the bytes between the quotes.
+    const size_t start = pos_;
+    while (pos_ < s_.size()) {
+      char c = s_[pos_];
+      if (c == '"') {
+        std::string_view plain = s_.substr(start, pos_ - start);
+        ++pos_;
+        return Keep(plain);
+      }
+      if (c == '\\' || static_cast<unsigned char>(c) < 0x20) break;
+      ++pos_;
+    }
+    scratch_.assign(s_.data() + start, pos_ - start);
+    std::string& out = scratch_;
     while (true) {
       if (pos_ >= s_.size()) Fail("string is not closed");
       char c = s_[pos_++];
@@ -261,10 +416,10 @@ class JsonParser {
         default: Fail(std::string("unknown escape \\") + e);
       }
     }
-    return out;
+    return Keep(out);
   }
 
-  Json Number() {
+  JsonNode Number() {
     size_t start = pos_;
     bool integral = true;
     if (Peek() == '-') ++pos_;
@@ -289,34 +444,42 @@ class JsonParser {
       while (Peek() >= '0' && Peek() <= '9') ++pos_;
     }
     std::string_view text = s_.substr(start, pos_ - start);
+    JsonNode n;
     if (integral) {
       if (text[0] == '-') {
         int64_t v = 0;
         auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (r.ec == std::errc()) return Json(v);
+        if (r.ec == std::errc()) {
+          n.type_ = JsonNode::Type::Integer;
+          n.int_ = v;
+          return n;
+        }
       } else {
         uint64_t v = 0;
         auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (r.ec == std::errc()) return Json(v);
+        if (r.ec == std::errc()) {
+          // As the JSON library reads them: non-negative whole numbers are unsigned.
+          n.type_ = JsonNode::Type::Unsigned;
+          n.unsigned_ = v;
+          return n;
+        }
       }
     }
     // Too large for an integer, or a fraction.
     std::string copy(text);
-    return Json(std::strtod(copy.c_str(), nullptr));
+    n.type_ = JsonNode::Type::Float;
+    n.float_ = std::strtod(copy.c_str(), nullptr);
+    return n;
   }
 
   std::string_view s_;
   JsonDoc& doc_;
-  std::vector<int> order_;
   size_t pos_ = 0;
   int line_ = 1;
+  std::vector<JsonNode::Member> members_;  // members of the objects being read, innermost last
+  std::vector<JsonNode> elements_;         // elements of the arrays being read, innermost last
+  std::string scratch_;                    // a string with escapes, as it is decoded
 };
-
-int JsonDoc::LineOf(const Json& node) const {
-  auto it = std::lower_bound(lines_.begin(), lines_.end(), &node,
-                             [](const std::pair<const Json*, int>& e, const Json* p) { return e.first < p; });
-  return it != lines_.end() && it->first == &node ? it->second : 0;
-}
 
 std::unique_ptr<JsonDoc> JsonDoc::Parse(std::string_view text, std::string file, ParseError& error) {
   auto doc = std::make_unique<JsonDoc>();

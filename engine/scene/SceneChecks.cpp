@@ -81,7 +81,7 @@ class Checker {
   }
 
  private:
-  void Issue(SceneError id, const JsonDoc& doc, const Json& at, std::string message, std::string objectPath = {}) {
+  void Issue(SceneError id, const JsonDoc& doc, const JsonNode& at, std::string message, std::string objectPath = {}) {
     SceneIssue i;
     i.id = id;
     i.file = doc.file;
@@ -144,24 +144,25 @@ class Checker {
     issue.file = s.parsed->file;
     if (texts.empty()) return;
     for (const auto& doc : s.parsed->docs)
-      if (const Json* node = FindObjectWith(doc->root, texts)) {
+      if (const JsonNode* node = FindObjectWith(doc->root, texts)) {
         issue.file = doc->file;
         issue.line = doc->LineOf(*node);
         return;
       }
   }
 
-  static const Json* FindObjectWith(const Json& node, const std::vector<std::pair<std::string, std::string>>& texts) {
+  static const JsonNode* FindObjectWith(const JsonNode& node,
+                                        const std::vector<std::pair<std::string, std::string>>& texts) {
     if (node.is_object()) {
       const bool matches = std::all_of(texts.begin(), texts.end(), [&](const auto& t) {
         auto it = node.find(t.first);
-        return it != node.end() && it->is_string() && it->template get<std::string>() == t.second;
+        return it != node.end() && it->is_string() && it->str() == t.second;
       });
       if (matches) return &node;
     }
-    if (node.is_structured())
-      for (const Json& child : node)
-        if (const Json* found = FindObjectWith(child, texts)) return found;
+    if (node.is_array() || node.is_object())
+      for (const JsonNode& child : node)
+        if (const JsonNode* found = FindObjectWith(child, texts)) return found;
     return nullptr;
   }
 
@@ -181,14 +182,14 @@ class Checker {
       return;
     }
     if (doc->root.is_array()) {
-      for (const Json& e : doc->root) CheckEntry(*doc, e);
+      for (const JsonNode& e : doc->root) CheckEntry(*doc, e);
     } else {
       CheckEntry(*doc, doc->root);
     }
   }
 
-  static bool IsStringList(const Json& v) {
-    return v.is_array() && std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_string(); });
+  static bool IsStringList(const JsonNode& v) {
+    return v.is_array() && std::all_of(v.begin(), v.end(), [](const JsonNode& e) { return e.is_string(); });
   }
 
   GameObject* FindPath(const LoadedScene& s, const std::string& path) const {
@@ -196,12 +197,12 @@ class Checker {
     return nullptr;
   }
 
-  void CheckEntry(const JsonDoc& doc, const Json& e) {
+  void CheckEntry(const JsonDoc& doc, const JsonNode& e) {
     if (!e.is_object() || !e.contains("scene") || !e["scene"].is_string()) {
       Issue(SceneError::BadFormat, doc, e, "a checks entry is {\"scene\": \"Name\", ...}");
       return;
     }
-    const Json& sceneNode = e["scene"];
+    const JsonNode& sceneNode = e["scene"];
     std::string sceneName = sceneNode.get<std::string>();
     auto found = scenes_.find(sceneName);
     if (found == scenes_.end()) {
@@ -211,15 +212,15 @@ class Checker {
     const LoadedScene& s = *found->second;
     if (!s.result.ok) return;  // its own errors are reported already
     for (auto it = e.begin(); it != e.end(); ++it) {
-      const std::string& k = it.key();
-      const Json& v = it.value();
+      std::string_view k = it.key();
+      const JsonNode& v = it.value();
       if (k == "scene") continue;
       if (k == "paths") {
         if (!IsStringList(v)) {
           Issue(SceneError::WrongValueType, doc, v, "\"paths\" is a list of object paths");
           continue;
         }
-        for (const Json& p : v)
+        for (const JsonNode& p : v)
           if (!FindPath(s, p.get<std::string>()))
             Issue(SceneError::LookupFailed, doc, p, "scene " + sceneName + " has no object at \"" + p.get<std::string>() + "\"");
       } else if (k == "tags") {
@@ -227,7 +228,7 @@ class Checker {
           Issue(SceneError::WrongValueType, doc, v, "\"tags\" is a list of tags");
           continue;
         }
-        for (const Json& t : v) {
+        for (const JsonNode& t : v) {
           std::string tag = t.get<std::string>();
           bool any = std::any_of(s.result.objects.begin(), s.result.objects.end(),
                                  [&](const auto& o) { return o.second->tag() == tag; });
@@ -241,31 +242,31 @@ class Checker {
         for (auto a = v.begin(); a != v.end(); ++a) {
           std::type_index type = std::type_index(typeid(void));
           if (!Assets::FindType(a.key(), type)) {
-            Issue(SceneError::LookupFailed, doc, a.value(), "no asset type \"" + a.key() + "\" has a loader");
+            Issue(SceneError::LookupFailed, doc, a.value(), "no asset type \"" + std::string(a.key()) + "\" has a loader");
             continue;
           }
           if (!IsStringList(a.value())) {
             Issue(SceneError::WrongValueType, doc, a.value(), "a list of asset names");
             continue;
           }
-          for (const Json& n : a.value())
+          for (const JsonNode& n : a.value())
             if (!Assets::GetRaw(type, n.get<std::string>()))
-              Issue(SceneError::UnknownAsset, doc, n, "no " + a.key() + " asset named \"" + n.get<std::string>() + "\"");
+              Issue(SceneError::UnknownAsset, doc, n, "no " + std::string(a.key()) + " asset named \"" + n.get<std::string>() + "\"");
         }
       } else if (k == "states") {
         if (!v.is_object()) {
           Issue(SceneError::WrongValueType, doc, v, "\"states\" maps \"Path:Type\" to lists of state names");
           continue;
         }
-        for (auto a = v.begin(); a != v.end(); ++a) CheckStates(doc, s, sceneName, a.key(), a.value());
+        for (auto a = v.begin(); a != v.end(); ++a) CheckStates(doc, s, sceneName, std::string(a.key()), a.value());
       } else {
-        Issue(SceneError::UnknownField, doc, v, "unknown key \"" + k + "\" (scene, paths, tags, assets, states)");
+        Issue(SceneError::UnknownField, doc, v, "unknown key \"" + std::string(k) + "\" (scene, paths, tags, assets, states)");
       }
     }
   }
 
   void CheckStates(const JsonDoc& doc, const LoadedScene& s, const std::string& sceneName, const std::string& key,
-                   const Json& names) {
+                   const JsonNode& names) {
     const auto [path, spec] = SplitComponentPath(key);
     const std::optional<ComponentSpec> component = ParseComponentSpec(spec);
     if (!component || !IsStringList(names)) {
@@ -288,7 +289,7 @@ class Checker {
       Issue(SceneError::LookupFailed, doc, names, "no state query is registered for " + type, path);
       return;
     }
-    for (const Json& n : names)
+    for (const JsonNode& n : names)
       if (!(*query)(*target, n.get<std::string>()))
         Issue(SceneError::LookupFailed, doc, n, key + " has no state \"" + n.get<std::string>() + "\"", path);
   }

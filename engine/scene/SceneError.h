@@ -30,6 +30,7 @@ enum class SceneError {
   ShadowedAsset,         // an asset file never read, because a built-in asset of that type has its name
   UnknownUiHandler,      // a UI call (a button's onClick ...) names a component and method no code registered, or a
                          // target without that component
+  TooManyObjects,        // the scene would build more objects than SceneLoadOptions::maxObjects
 };
 
 const char* SceneErrorName(SceneError id);

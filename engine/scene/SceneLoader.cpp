@@ -42,6 +42,7 @@ const char* SceneErrorName(SceneError id) {
     case SceneError::LookupFailed: return "LookupFailed";
     case SceneError::BuildException: return "BuildException";
     case SceneError::UnknownUiHandler: return "UnknownUiHandler";
+    case SceneError::TooManyObjects: return "TooManyObjects";
   }
   return "?";
 }
@@ -89,7 +90,7 @@ std::string NormalizeRelative(const std::string& file) {
   return std::filesystem::path(file).lexically_normal().generic_string();
 }
 
-SceneIssue MakeIssue(SceneError id, const JsonDoc* doc, const Json* at, std::string message,
+SceneIssue MakeIssue(SceneError id, const JsonDoc* doc, const JsonNode* at, std::string message,
                      std::string objectPath = {}, std::string field = {}) {
   SceneIssue i;
   i.id = id;
@@ -114,7 +115,7 @@ class SceneParser {
     scene_->file = rel;
     ReadFile(rel, text, nullptr, nullptr);
     if (errors_.size() != before) return nullptr;
-    const Json& top = scene_->docs.back()->root;
+    const JsonNode& top = scene_->docs.back()->root;
     if (top.contains("name") && top["name"].is_string())
       scene_->name = top["name"].get<std::string>();
     else
@@ -123,7 +124,7 @@ class SceneParser {
   }
 
  private:
-  void ReadFile(const std::string& rel, const std::string_view* givenText, const JsonDoc* fromDoc, const Json* fromNode) {
+  void ReadFile(const std::string& rel, const std::string_view* givenText, const JsonDoc* fromDoc, const JsonNode* fromNode) {
     std::string storage;
     std::string_view text;
     if (givenText) {
@@ -155,7 +156,7 @@ class SceneParser {
     stack_.push_back(rel);
     done_.insert(rel);
     if (auto it = doc->root.find("includes"); it != doc->root.end()) {
-      for (const Json& inc : *it) {
+      for (const JsonNode& inc : *it) {
         std::string target = NormalizeRelative(inc.get<std::string>());
         if (std::find(stack_.begin(), stack_.end(), target) != stack_.end()) {
           std::string chain;
@@ -170,8 +171,8 @@ class SceneParser {
     stack_.pop_back();
     // Templates are known scene-wide, whichever file holds them.
     if (auto it = doc->root.find("templates"); it != doc->root.end())
-      for (const Json& t : *it) {
-        const std::string& name = t["name"].get_ref<const std::string&>();
+      for (const JsonNode& t : *it) {
+        std::string name(t["name"].str());
         if (scene_->templates.count(name)) {
           errors_.push_back(MakeIssue(SceneError::DuplicatePath, doc.get(), &t, "a second template named \"" + name + "\"",
                                       name));
@@ -184,8 +185,8 @@ class SceneParser {
 
   bool CheckShape(const JsonDoc& doc) {
     size_t before = errors_.size();
-    const Json& r = doc.root;
-    auto bad = [&](SceneError id, const Json& at, std::string msg) {
+    const JsonNode& r = doc.root;
+    auto bad = [&](SceneError id, const JsonNode& at, std::string msg) {
       errors_.push_back(MakeIssue(id, &doc, &at, std::move(msg)));
     };
     if (!r.is_object()) {
@@ -198,8 +199,8 @@ class SceneParser {
     else if (!fmtIt->is_number_integer() || fmtIt->get<int64_t>() != 1)
       bad(SceneError::BadFormat, *fmtIt, "unsupported format (this build reads format 1)");
     for (auto it = r.begin(); it != r.end(); ++it) {
-      const std::string& k = it.key();
-      const Json& v = it.value();
+      std::string_view k = it.key();
+      const JsonNode& v = it.value();
       if (k == "format") continue;
       if (k == "name") {
         if (!v.is_string()) bad(SceneError::WrongValueType, v, "\"name\" is a string");
@@ -208,10 +209,10 @@ class SceneParser {
           bad(SceneError::WrongValueType, v, "\"includes\" is a list of file names");
           continue;
         }
-        for (const Json& e : v)
+        for (const JsonNode& e : v)
           if (!e.is_string()) bad(SceneError::WrongValueType, e, "an include is a file name string");
       } else if (k == "layers" || k == "settings") {
-        if (!v.is_object()) bad(SceneError::WrongValueType, v, "\"" + k + "\" is an object");
+        if (!v.is_object()) bad(SceneError::WrongValueType, v, "\"" + std::string(k) + "\" is an object");
       } else if (k == "objects") {
         if (!v.is_array()) bad(SceneError::WrongValueType, v, "\"objects\" is a list of objects");
       } else if (k == "templates") {
@@ -219,7 +220,7 @@ class SceneParser {
           bad(SceneError::WrongValueType, v, "\"templates\" is a list of objects");
           continue;
         }
-        for (const Json& t : v) {
+        for (const JsonNode& t : v) {
           if (!t.is_object()) {
             bad(SceneError::WrongValueType, t, "a template is an object");
           } else if (!t.contains("name") || !t["name"].is_string()) {
@@ -230,7 +231,7 @@ class SceneParser {
         }
       } else {
         bad(SceneError::UnknownField, v,
-            "unknown key \"" + k + "\" (format, name, includes, layers, settings, objects, templates)");
+            "unknown key \"" + std::string(k) + "\" (format, name, includes, layers, settings, objects, templates)");
       }
     }
     return errors_.size() == before;
@@ -278,7 +279,7 @@ const FieldTable<SceneSettings>& SceneSettingsTable() {
 namespace {
 
 // "Type" or "Type#N" (ComponentPath.h).
-bool SplitOrdinal(const std::string& spec, std::string& type, int& ordinal) {
+bool SplitOrdinal(std::string_view spec, std::string& type, int& ordinal) {
   std::optional<ComponentSpec> parsed = ParseComponentSpec(spec);
   if (!parsed) return false;
   type = std::move(parsed->type);
@@ -289,9 +290,10 @@ bool SplitOrdinal(const std::string& spec, std::string& type, int& ordinal) {
 class Builder {
  public:
   Builder(World& world, const ParsedScene& scene)
-      : world_(world), scene_(scene), reader_(errors_, [this](void* address, const ValueType& type,
-                                                              const std::string& path, const SceneIssue& where) {
-          OnReference(address, type, path, where);
+      : world_(world), scene_(scene),
+        reader_(errors_, [this](void* address, const ValueType& type, std::string path, const JsonNode& at,
+                                const ValueSite& site, const std::string& fieldPath) {
+          OnReference(address, type, std::move(path), at, site, fieldPath);
         }) {
     reader_.SetWarnings(&warnings_);
   }
@@ -299,6 +301,7 @@ class Builder {
   SceneLoadResult Run(const SceneLoadOptions& options) {
     SceneLoadResult result;
     result.name = scene_.name;
+    maxObjects_ = options.maxObjects;
     world_.BeginActivationBatch();
     try {
       BuildAll(result);
@@ -333,7 +336,7 @@ class Builder {
     for (const auto& doc : scene_.docs) {
       auto it = doc->root.find("templates");
       if (it == doc->root.end()) continue;
-      for (const Json& t : *it) {
+      for (const JsonNode& t : *it) {
         Ctx ctx;
         ctx.doc = doc.get();
         ctx.templates.push_back(t["name"].get<std::string>());
@@ -348,7 +351,7 @@ class Builder {
       if (it == doc->root.end()) continue;
       Ctx ctx;
       ctx.doc = doc.get();
-      for (const Json& o : *it) BuildEntry(o, ctx, nullptr, "", &roots_);
+      for (const JsonNode& o : *it) BuildEntry(o, ctx, nullptr, "", &roots_);
     }
     ResolveReferences();
   }
@@ -359,8 +362,8 @@ class Builder {
     i.id = SceneError::BuildException;
     i.file = currentDoc_ ? currentDoc_->file : std::string();
     i.line = currentDoc_ && currentNode_ ? currentDoc_->LineOf(*currentNode_) : 0;
-    i.objectPath = currentPath_;
-    i.field = currentField_;
+    i.objectPath = savedPath_;
+    i.field = savedField_;
     i.message = "threw while building the scene: " + what;
     errors_.push_back(std::move(i));
   }
@@ -375,30 +378,54 @@ class Builder {
     std::vector<Remap> remaps;           // innermost last
     std::vector<std::string> templates;  // templates being expanded, for cycles
   };
+  // A reference read, resolved once the whole scene is built. Where it was written is kept as
+  // pointers and the two names a message needs; the line is looked up only for a message.
   struct PendingRef {
     void* address;
     const ValueType* type;
     std::string path;
-    SceneIssue where;
+    const JsonDoc* doc;
+    const JsonNode* at;
+    std::string objectPath;
+    std::string field;
     bool dead = false;
+    size_t previousSameKey = kNoRef;  // the earlier reference read into the same field, if tracked
   };
+  static constexpr size_t kNoRef = ~size_t{0};
   enum class Mode { Plain, Override };
 
-  void Where(const Ctx& ctx, const Json& at, const std::string& path, std::string field) {
+  // Where the build is, kept as pointers into strings the caller holds; SaveWhere copies them
+  // while the caller is still there, as an exception passes on its way out.
+  void Where(const Ctx& ctx, const JsonNode& at, const std::string& path, std::string_view field) {
     currentDoc_ = ctx.doc;
     currentNode_ = &at;
-    currentPath_ = path;
-    currentField_ = std::move(field);
+    currentPath_ = &path;
+    currentField_ = field;
+  }
+  void SaveWhere() {
+    if (whereSaved_) return;
+    whereSaved_ = true;
+    savedPath_ = currentPath_ ? *currentPath_ : std::string();
+    savedField_ = std::string(currentField_);
   }
 
-  void Error(SceneError id, const Ctx& ctx, const Json& at, const std::string& objectPath, std::string message,
+  void Error(SceneError id, const Ctx& ctx, const JsonNode& at, const std::string& objectPath, std::string message,
              std::string field = {}) {
     errors_.push_back(MakeIssue(id, ctx.doc, &at, std::move(message), objectPath, std::move(field)));
   }
 
+  // Reported once, where the limit was reached; nothing more is built after it.
+  void TooMany(const Ctx& ctx, const JsonNode& at, const std::string& objectPath) {
+    if (tooMany_) return;
+    tooMany_ = true;
+    Error(SceneError::TooManyObjects, ctx, at, objectPath,
+          fmt::format("the scene would build more than {} objects (templates, repeats and includes counted)",
+                      maxObjects_));
+  }
+
   ValueSite Site(const Ctx& ctx, const std::string& path) const { return ValueSite{ctx.doc, path, ctx.index}; }
 
-  std::string Subst(const Ctx& ctx, const std::string& s) const { return SubstituteIndex(s, ctx.index); }
+  std::string Subst(const Ctx& ctx, std::string_view s) const { return SubstituteIndex(s, ctx.index); }
 
   // [layers and settings]
 
@@ -408,7 +435,7 @@ class Builder {
       auto it = doc->root.find("layers");
       if (it == doc->root.end()) continue;
       for (auto l = it->begin(); l != it->end(); ++l) {
-        const std::string& key = l.key();
+        std::string key(l.key());
         int layer = -1;
         auto r = std::from_chars(key.data(), key.data() + key.size(), layer);
         if (r.ec != std::errc() || r.ptr != key.data() + key.size() || layer < 0 || layer > 31) {
@@ -416,11 +443,11 @@ class Builder {
                                       "layer keys are numbers 0-31, found \"" + key + "\""));
           continue;
         }
-        if (!l.value().is_string() || l.value().get_ref<const std::string&>().empty()) {
+        if (!l.value().is_string() || l.value().str().empty()) {
           errors_.push_back(MakeIssue(SceneError::WrongValueType, doc.get(), &l.value(), "a layer name is a string"));
           continue;
         }
-        const std::string& name = l.value().get_ref<const std::string&>();
+        std::string name(l.value().str());
         auto prev = seen.find(layer);
         if (prev != seen.end() && prev->second.first != name) {
           errors_.push_back(MakeIssue(SceneError::BadLayer, doc.get(), &l.value(),
@@ -443,7 +470,7 @@ class Builder {
       ValueSite site{doc.get(), "", nullptr};
       const FieldTable<SceneSettings>& table = SceneSettingsTable();
       for (auto f = it->begin(); f != it->end(); ++f) {
-        const std::string& key = f.key();
+        std::string key(f.key());
         if (key == "ignoreLayerCollisions") {
           ReadIgnoredLayerPairs(*doc, f.value(), result.ignoredLayerPairs);
           continue;
@@ -462,7 +489,7 @@ class Builder {
     }
   }
 
-  void ReadIgnoredLayerPairs(const JsonDoc& doc, const Json& v, std::vector<std::pair<int, int>>& out) {
+  void ReadIgnoredLayerPairs(const JsonDoc& doc, const JsonNode& v, std::vector<std::pair<int, int>>& out) {
     const std::string field = "settings.ignoreLayerCollisions";
     if (!v.is_array()) {
       errors_.push_back(MakeIssue(SceneError::WrongValueType, &doc, &v,
@@ -472,7 +499,7 @@ class Builder {
     std::vector<std::pair<int, int>> pairs;
     size_t before = errors_.size();
     for (size_t i = 0; i < v.size(); ++i) {
-      const Json& e = v[i];
+      const JsonNode& e = v[i];
       std::string at = fmt::format("{}[{}]", field, i);
       if (!e.is_array() || e.size() != 2) {
         errors_.push_back(MakeIssue(SceneError::WrongValueType, &doc, &e,
@@ -489,7 +516,7 @@ class Builder {
   }
 
   // A layer number or name as the world knows it now; -1 after reporting what is wrong.
-  int LayerOf(const JsonDoc& doc, const Json& v, const std::string& field) {
+  int LayerOf(const JsonDoc& doc, const JsonNode& v, const std::string& field) {
     if (v.is_number_integer()) {
       int64_t layer = v.get<int64_t>();
       if (layer >= 0 && layer <= 31) return static_cast<int>(layer);
@@ -511,16 +538,17 @@ class Builder {
 
   // [objects]
 
-  void BuildEntry(const Json& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
+  void BuildEntry(const JsonNode& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
                   std::vector<GameObject*>* out) {
     if (!node.is_object()) {
       Error(SceneError::WrongValueType, ctx, node, parentPath, "an object entry is a JSON object");
       return;
     }
-    auto rep = node.find("repeat");
-    if (rep == node.end()) {
-      if (node.contains("step"))
-        Error(SceneError::UnknownField, ctx, node["step"], parentPath, "\"step\" is only used with \"repeat\"");
+    const Special special = Scan(node);
+    const JsonNode* rep = special.repeat;
+    if (!rep) {
+      if (special.step)
+        Error(SceneError::UnknownField, ctx, *special.step, parentPath, "\"step\" is only used with \"repeat\"");
       GameObject* g = BuildObject(node, ctx, parent, parentPath, Vector3(0));
       if (g && out) out->push_back(g);
       return;
@@ -530,7 +558,7 @@ class Builder {
       return;
     }
     Vector3 step(0);
-    if (auto s = node.find("step"); s != node.end()) {
+    if (const JsonNode* s = special.step) {
       std::string message;
       if (!ParseVector(*s, &step.x, 3, message)) {
         Error(SceneError::WrongValueType, ctx, *s, parentPath, message, "step");
@@ -538,7 +566,12 @@ class Builder {
       }
     }
     int64_t n = rep->get<int64_t>();
-    for (int64_t i = 0; i < n; ++i) {
+    // Checked before building, so nested repeats are refused before they multiply.
+    if (tooMany_ || created_.size() + static_cast<size_t>(n) > maxObjects_) {
+      TooMany(ctx, *rep, parentPath);
+      return;
+    }
+    for (int64_t i = 0; i < n && !tooMany_; ++i) {
       std::string index = std::to_string(i);
       Ctx inner = ctx;
       inner.index = &index;
@@ -547,16 +580,21 @@ class Builder {
     }
   }
 
-  GameObject* BuildObject(const Json& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
+  GameObject* BuildObject(const JsonNode& node, const Ctx& ctx, GameObject* parent, const std::string& parentPath,
                           const Vector3& offset) {
-    const Json* body = nullptr;  // the template's JSON for instances
+    if (tooMany_ || created_.size() >= maxObjects_) {
+      TooMany(ctx, node, parentPath);
+      return nullptr;
+    }
+    const JsonNode* body = nullptr;  // the template's JSON for instances
     Ctx bodyCtx;
-    if (auto t = node.find("template"); t != node.end()) {
+    const Special special = Scan(node);
+    if (const JsonNode* t = special.templateName) {
       if (!t->is_string()) {
         Error(SceneError::WrongValueType, ctx, *t, parentPath, "\"template\" names a template");
         return nullptr;
       }
-      std::string name = Subst(ctx, t->get<std::string>());
+      std::string name = Subst(ctx, t->str());
       auto found = scene_.templates.find(name);
       if (found == scene_.templates.end()) {
         Error(SceneError::UnknownTemplate, ctx, *t, parentPath, "no template named \"" + name + "\"");
@@ -578,14 +616,14 @@ class Builder {
     }
 
     std::string name = "GameObject";
-    const Json* nameNode = &node;
-    if (auto n = node.find("name"); n != node.end()) {
-      nameNode = &*n;
+    const JsonNode* nameNode = &node;
+    if (const JsonNode* n = special.name) {
+      nameNode = n;
       if (!n->is_string()) {
         Error(SceneError::WrongValueType, ctx, *n, parentPath, "\"name\" is a string", "name");
         return nullptr;
       }
-      name = Subst(ctx, n->get<std::string>());
+      name = Subst(ctx, n->str());
     } else if (body) {
       name = Subst(bodyCtx, (*body)["name"].get<std::string>());
     }
@@ -601,14 +639,21 @@ class Builder {
     GameObject* g = world_.CreateObject(name, parent ? &parent->transform() : nullptr);
     created_.emplace_back(g);
     byPath_[path] = g;
+    // An instance writes the template's fields and then its own over them.
+    struct Track {
+      int& depth;
+      bool on;
+      ~Track() { depth -= on ? 1 : 0; }
+    } track{trackFields_, body != nullptr};
     if (body) {
+      ++trackFields_;
       bodyCtx.remaps.back().to = path;
       ApplyKeys(*body, bodyCtx, g, path, Mode::Plain);
     }
     ApplyKeys(node, ctx, g, path, Mode::Plain);
     if (offset != Vector3(0)) g->transform().SetLocalPosition(g->transform().localPosition() + offset);
 
-    if (auto o = node.find("overrides"); o != node.end()) {
+    if (const JsonNode* o = special.overrides) {
       if (!body) {
         Error(SceneError::UnknownField, ctx, *o, path, "\"overrides\" is only used with \"template\"");
       } else if (!o->is_object()) {
@@ -619,7 +664,7 @@ class Builder {
           auto found = byPath_.find(target);
           if (found == byPath_.end()) {
             Error(SceneError::DanglingReference, ctx, it.value(), path,
-                  "override target \"" + it.key() + "\" is not inside the instance");
+                  "override target \"" + std::string(it.key()) + "\" is not inside the instance");
             continue;
           }
           if (!it.value().is_object()) {
@@ -633,59 +678,120 @@ class Builder {
     return g;
   }
 
-  void ApplyKeys(const Json& node, const Ctx& ctx, GameObject* g, const std::string& path, Mode mode) {
+  void ApplyKeys(const JsonNode& node, const Ctx& ctx, GameObject* g, const std::string& path, Mode mode) {
+    try {
+      for (auto it = node.begin(); it != node.end(); ++it) ApplyKey(it.key(), it.value(), ctx, g, path, mode);
+    } catch (...) {
+      SaveWhere();
+      throw;
+    }
+  }
+
+  enum class Key { Name, Template, Repeat, Step, Overrides, Tag, Layer, Active, Position, Rotation, Scale,
+                   Components, Children, Unknown };
+  // One look at the length and first letter instead of a chain of string compares.
+  static Key KeyOf(std::string_view k) {
+    switch (k.size()) {
+      case 3: return k == "tag" ? Key::Tag : Key::Unknown;
+      case 4: return k == "name" ? Key::Name : k == "step" ? Key::Step : Key::Unknown;
+      case 5: return k == "layer" ? Key::Layer : k == "scale" ? Key::Scale : Key::Unknown;
+      case 6: return k == "repeat" ? Key::Repeat : k == "active" ? Key::Active : Key::Unknown;
+      case 8:
+        return k == "template" ? Key::Template : k == "position" ? Key::Position : k == "rotation" ? Key::Rotation
+               : k == "children"                                                         ? Key::Children
+                                                                                         : Key::Unknown;
+      case 9: return k == "overrides" ? Key::Overrides : Key::Unknown;
+      case 10: return k == "components" ? Key::Components : Key::Unknown;
+      default: return Key::Unknown;
+    }
+  }
+
+  // The keys that shape an object entry rather than set it, found in one pass.
+  struct Special {
+    const JsonNode* name = nullptr;
+    const JsonNode* templateName = nullptr;
+    const JsonNode* repeat = nullptr;
+    const JsonNode* step = nullptr;
+    const JsonNode* overrides = nullptr;
+  };
+  static Special Scan(const JsonNode& node) {
+    Special out;
     for (auto it = node.begin(); it != node.end(); ++it) {
-      const std::string& k = it.key();
-      const Json& v = it.value();
-      Where(ctx, v, path, {});
-      if (mode == Mode::Plain && (k == "name" || k == "template" || k == "repeat" || k == "step" || k == "overrides"))
-        continue;
-      if (k == "tag") {
-        if (!v.is_string() || v.get_ref<const std::string&>().empty())
+      switch (KeyOf(it.key())) {
+        case Key::Name: out.name = &it.value(); break;
+        case Key::Template: out.templateName = &it.value(); break;
+        case Key::Repeat: out.repeat = &it.value(); break;
+        case Key::Step: out.step = &it.value(); break;
+        case Key::Overrides: out.overrides = &it.value(); break;
+        default: break;
+      }
+    }
+    return out;
+  }
+
+  void ApplyKey(std::string_view k, const JsonNode& v, const Ctx& ctx, GameObject* g, const std::string& path,
+                Mode mode) {
+    Where(ctx, v, path, {});
+    const Key key = KeyOf(k);
+    switch (key) {
+      case Key::Name:
+      case Key::Template:
+      case Key::Repeat:
+      case Key::Step:
+      case Key::Overrides:
+        if (mode == Mode::Plain) return;
+        break;
+      case Key::Tag:
+        if (!v.is_string() || v.str().empty())
           Error(SceneError::WrongValueType, ctx, v, path, "\"tag\" is a string", "tag");
         else
-          g->SetTag(Subst(ctx, v.get<std::string>()));
-      } else if (k == "layer") {
-        ApplyLayer(v, ctx, g, path);
-      } else if (k == "active") {
+          g->SetTag(Subst(ctx, v.str()));
+        return;
+      case Key::Layer: ApplyLayer(v, ctx, g, path); return;
+      case Key::Active:
         if (!v.is_boolean())
           Error(SceneError::WrongValueType, ctx, v, path, "\"active\" is true or false", "active");
         else
           g->SetActive(v.get<bool>());
-      } else if (k == "position" || k == "rotation" || k == "scale") {
+        return;
+      case Key::Position:
+      case Key::Rotation:
+      case Key::Scale: {
         Vector3 p(0);
         std::string message;
-        if (k == "scale" && v.is_number()) {
+        if (key == Key::Scale && v.is_number()) {
           p = Vector3(v.get<float>());
         } else if (!ParseVector(v, &p.x, 3, message)) {
-          Error(SceneError::WrongValueType, ctx, v, path, message + (k == "rotation" ? " (Euler degrees)" : ""), k);
-          continue;
+          Error(SceneError::WrongValueType, ctx, v, path, message + (key == Key::Rotation ? " (Euler degrees)" : ""),
+                std::string(k));
+          return;
         }
-        if (k == "position")
+        if (key == Key::Position)
           g->transform().SetLocalPosition(p);
-        else if (k == "rotation")
+        else if (key == Key::Rotation)
           g->transform().SetLocalRotation(Euler(p));
         else
           g->transform().SetLocalScale(p);
-      } else if (k == "components") {
-        BuildComponents(v, ctx, g, path);
-      } else if (k == "children") {
+        return;
+      }
+      case Key::Components: BuildComponents(v, ctx, g, path); return;
+      case Key::Children:
         if (!v.is_array()) {
           Error(SceneError::WrongValueType, ctx, v, path, "\"children\" is a list of objects", "children");
-          continue;
+          return;
         }
-        for (const Json& child : v) BuildEntry(child, ctx, g, path, nullptr);
-      } else {
-        Error(SceneError::UnknownField, ctx, v, path,
-              "unknown object key \"" + k + "\"" +
-                  (mode == Mode::Override ? " (overrides change tag, layer, active, position, rotation, scale, "
-                                            "components, children)"
-                                          : ""));
-      }
+        for (const JsonNode& child : v) BuildEntry(child, ctx, g, path, nullptr);
+        return;
+      case Key::Unknown: break;
     }
+    Error(SceneError::UnknownField, ctx, v, path,
+          "unknown object key \"" + std::string(k) + "\"" +
+              (mode == Mode::Override ? " (overrides change tag, layer, active, position, rotation, scale, "
+                                        "components, children)"
+                                      : ""));
   }
 
-  void ApplyLayer(const Json& v, const Ctx& ctx, GameObject* g, const std::string& path) {
+  void ApplyLayer(const JsonNode& v, const Ctx& ctx, GameObject* g, const std::string& path) {
     if (v.is_number_integer()) {
       int64_t layer = v.get<int64_t>();
       if (layer < 0 || layer > 31) {
@@ -694,7 +800,7 @@ class Builder {
       }
       g->SetLayer(static_cast<int>(layer));
     } else if (v.is_string()) {
-      std::string name = Subst(ctx, v.get<std::string>());
+      std::string name = Subst(ctx, v.str());
       int layer = world_.NameToLayer(name);
       if (layer < 0) {
         Error(SceneError::BadLayer, ctx, v, path, "no layer named \"" + name + "\"", "layer");
@@ -708,14 +814,26 @@ class Builder {
 
   // [components]
 
-  void BuildComponents(const Json& v, const Ctx& ctx, GameObject* g, const std::string& path) {
-    struct Entry {
-      std::string type;
-      int ordinal;
-      const Json* fields;
-      bool listForm = false;
-    };
-    std::vector<Entry> entries;
+  // A scene names a few dozen types thousands of times; the registry is asked once for each.
+  const ComponentTypeInfo* FindType(const std::string& name) {
+    for (auto& [known, info] : typeCache_)
+      if (known == name) return info;
+    const ComponentTypeInfo* info = ComponentRegistry::Find(name);
+    typeCache_.emplace_back(name, info);
+    return info;
+  }
+
+  struct ComponentEntry {
+    std::string type;
+    int ordinal;
+    const JsonNode* fields;
+    bool listForm = false;
+  };
+
+  void BuildComponents(const JsonNode& v, const Ctx& ctx, GameObject* g, const std::string& path) {
+    using Entry = ComponentEntry;
+    std::vector<Entry>& entries = entries_;  // one list reused by every object (no call nests)
+    entries.clear();
     if (v.is_object()) {
       for (auto it = v.begin(); it != v.end(); ++it) {
         std::string type;
@@ -733,7 +851,7 @@ class Builder {
       }
     } else if (v.is_array()) {
       std::map<std::string, int> counts;
-      for (const Json& e : v) {
+      for (const JsonNode& e : v) {
         auto t = e.is_object() ? e.find("type") : e.end();
         if (!e.is_object() || t == e.end() || !t->is_string()) {
           Error(SceneError::WrongValueType, ctx, e, path, "a component in a list is {\"type\": \"Type\", fields...}");
@@ -748,13 +866,25 @@ class Builder {
       return;
     }
 
+    // "Type" beside "Type#1" (or a list beside "Type#2") writes one component twice.
+    bool repeats = false;
+    for (size_t i = 0; i < entries.size() && !repeats; ++i)
+      for (size_t j = i + 1; j < entries.size() && !repeats; ++j)
+        repeats = entries[i].type == entries[j].type && entries[i].ordinal == entries[j].ordinal;
+    trackFields_ += repeats ? 1 : 0;
+    struct Untrack {
+      int& depth;
+      bool on;
+      ~Untrack() { depth -= on ? 1 : 0; }
+    } untrack{trackFields_, repeats};
+
     for (const Entry& e : entries) {
       if (e.type == "Transform") {
         Error(SceneError::UnknownComponentType, ctx, *e.fields, path,
               "the Transform is set with position, rotation and scale on the object");
         continue;
       }
-      const ComponentTypeInfo* info = ComponentRegistry::Find(e.type);
+      const ComponentTypeInfo* info = FindType(e.type);
       if (!info) {
         Error(SceneError::UnknownComponentType, ctx, *e.fields, path, "no component type \"" + e.type + "\"");
         continue;
@@ -771,18 +901,23 @@ class Builder {
           break;
         }
       Where(ctx, *e.fields, path, e.type);
-      if (!c) c = g->AddComponentInstance(info->create());
+      try {
+        if (!c) c = g->AddComponentInstance(info->create());
+      } catch (...) {
+        SaveWhere();
+        throw;
+      }
       ReadComponentFields(*info, c, *e.fields, ctx, path, e.listForm);
     }
   }
 
-  void ReadComponentFields(const ComponentTypeInfo& info, Component* c, const Json& fields, const Ctx& ctx,
+  void ReadComponentFields(const ComponentTypeInfo& info, Component* c, const JsonNode& fields, const Ctx& ctx,
                            const std::string& path, bool listForm) {
     const FieldTableBase& table = info.fields();
     void* self = info.toObject(c);
     ValueSite site = Site(ctx, path);
     for (auto it = fields.begin(); it != fields.end(); ++it) {
-      const std::string& k = it.key();
+      std::string_view k = it.key();
       if (listForm && k == "type") continue;
       const FieldInfo* f = table.FindField(k);
       if (!f) {
@@ -794,24 +929,33 @@ class Builder {
             c->SetEnabled(it.value().get<bool>());
           continue;
         }
-        Error(SceneError::UnknownField, ctx, it.value(), path, info.name + " has no field \"" + k + "\"",
-              info.name + "." + k);
+        Error(SceneError::UnknownField, ctx, it.value(), path, info.name + " has no field \"" + std::string(k) + "\"",
+              info.name + "." + std::string(k));
         continue;
       }
-      // A field written again (instance over template) drops the references read before,
-      // whose storage the new value may replace.
-      void* key = f->isProperty() ? nullptr : f->address(self);
+      // A field written again (instance over template, overrides) drops the references read
+      // before, whose storage the new value may replace. Only objects built from a template
+      // can be written twice, so only they keep track.
+      void* key = trackFields_ > 0 && !f->isProperty() ? f->address(self) : nullptr;
       if (key) {
         auto dead = pendingByKey_.find(key);
         if (dead != pendingByKey_.end()) {
-          for (size_t i : dead->second) pending_[i].dead = true;
+          for (size_t i = dead->second; i != kNoRef; i = pending_[i].previousSameKey) pending_[i].dead = true;
           pendingByKey_.erase(dead);
         }
       }
       currentKey_ = key;
       currentCtx_ = &ctx;
-      Where(ctx, it.value(), path, info.name + "." + k);
-      reader_.ReadField(*f, self, it.value(), site, info.name + "." + k);
+      std::string fieldPath;
+      fieldPath.reserve(info.name.size() + 1 + k.size());
+      fieldPath.append(info.name).append(1, '.').append(k);
+      Where(ctx, it.value(), path, fieldPath);
+      try {
+        reader_.ReadField(*f, self, it.value(), site, fieldPath);
+      } catch (...) {
+        SaveWhere();
+        throw;
+      }
       currentKey_ = nullptr;
       currentCtx_ = nullptr;
     }
@@ -819,7 +963,7 @@ class Builder {
 
   // [references]
 
-  std::string Remapped(const std::string& path) const {
+  std::string Remapped(std::string path) const {
     if (!currentCtx_) return path;
     const auto& remaps = currentCtx_->remaps;
     for (auto r = remaps.rbegin(); r != remaps.rend(); ++r) {
@@ -831,9 +975,15 @@ class Builder {
     return path;
   }
 
-  void OnReference(void* address, const ValueType& type, const std::string& path, const SceneIssue& where) {
-    if (currentKey_) pendingByKey_[currentKey_].push_back(pending_.size());
-    pending_.push_back(PendingRef{address, &type, Remapped(path), where});
+  void OnReference(void* address, const ValueType& type, std::string path, const JsonNode& at, const ValueSite& site,
+                   const std::string& fieldPath) {
+    size_t previous = kNoRef;
+    if (currentKey_) {
+      auto [it, added] = pendingByKey_.try_emplace(currentKey_, pending_.size());
+      if (!added) previous = std::exchange(it->second, pending_.size());
+    }
+    pending_.push_back(PendingRef{address, &type, Remapped(std::move(path)), site.doc, &at, std::string(site.objectPath), fieldPath,
+                                  false, previous});
   }
 
   GameObject* FindObject(const std::string& path) const {
@@ -853,8 +1003,12 @@ class Builder {
     for (PendingRef& p : pending_) {
       if (p.dead) continue;
       auto fail = [&](SceneError id, std::string message) {
-        SceneIssue i = p.where;
+        SceneIssue i;
         i.id = id;
+        i.file = p.doc ? p.doc->file : std::string();
+        i.line = p.doc ? p.doc->LineOf(*p.at) : 0;
+        i.objectPath = p.objectPath;
+        i.field = p.field;
         i.message = std::move(message);
         errors_.push_back(std::move(i));
       };
@@ -917,17 +1071,25 @@ class Builder {
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   std::vector<PendingRef> pending_;
-  std::unordered_map<void*, std::vector<size_t>> pendingByKey_;
+  std::unordered_map<void*, size_t> pendingByKey_;  // field address -> its latest reference
+  std::vector<std::pair<std::string, const ComponentTypeInfo*>> typeCache_;
+  std::vector<ComponentEntry> entries_;
+  int trackFields_ = 0;  // > 0 while an object made from a template is built
   void* currentKey_ = nullptr;
   const Ctx* currentCtx_ = nullptr;
   std::map<int, std::string> previousLayerNames_;
   // Every object made, so a build that stops part way can take them all back.
   std::vector<Ref<GameObject>> created_;
+  size_t maxObjects_ = kMaxSceneObjects;
+  bool tooMany_ = false;
   // Where the build is, for an exception's report.
   const JsonDoc* currentDoc_ = nullptr;
-  const Json* currentNode_ = nullptr;
-  std::string currentPath_;
-  std::string currentField_;
+  const JsonNode* currentNode_ = nullptr;
+  const std::string* currentPath_ = nullptr;
+  std::string_view currentField_;
+  bool whereSaved_ = false;
+  std::string savedPath_;
+  std::string savedField_;
 };
 
 }  // namespace

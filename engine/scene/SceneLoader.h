@@ -27,6 +27,10 @@
 //   each instance; World::Instantiate remaps the template object's references the same way.
 // Repeats: {"repeat": 9, "name": "Lamp{i}", "position": p, "step": d} builds 9 objects at
 //   p + i*d; "{i}" is replaced in every string inside (the innermost repeat wins).
+// Size: one scene (its includes, templates, instances and repeats counted) builds at most
+//   kMaxSceneObjects objects (100,000; the game's "Main" builds about 2,200). A repeat that
+//   would pass the limit, or the object that does, is a TooManyObjects error at its file:line,
+//   so nested repeats cannot run the machine out of memory.
 // References: "@Root/Child" (object) or "@Root/Child:Type" / "@Root/Child:Type#2" (component)
 //   from the scene root, across every included file; template roots are roots too. Objects
 //   outside the scene (other loaded scenes, persistent objects) are found when the scene has
@@ -64,16 +68,20 @@ struct ParsedScene {
   // Build order: a file's includes come before it; the top file is last.
   std::vector<std::unique_ptr<JsonDoc>> docs;
   struct Template {
-    const Json* node = nullptr;
+    const JsonNode* node = nullptr;
     const JsonDoc* doc = nullptr;
   };
   std::map<std::string, Template, std::less<>> templates;
 };
 
+inline constexpr size_t kMaxSceneObjects = 100000;
+
 struct SceneLoadOptions {
   // False leaves the built objects waiting in the world's activation batch (the caller ends
   // it); used by checks that must not run game code.
   bool activate = true;
+  // The most objects the scene may build (tests and the fuzz targets use less).
+  size_t maxObjects = kMaxSceneObjects;
 };
 
 struct SceneLoadResult {

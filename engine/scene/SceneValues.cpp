@@ -7,41 +7,42 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace tf {
 
-std::string SubstituteIndex(const std::string& text, const std::string* index) {
-  if (!index) return text;
+std::string SubstituteIndex(std::string_view text, const std::string* index) {
+  if (!index) return std::string(text);
   size_t at = text.find("{i}");
-  if (at == std::string::npos) return text;
+  if (at == std::string_view::npos) return std::string(text);
   std::string out;
   size_t from = 0;
-  while (at != std::string::npos) {
-    out.append(text, from, at - from);
+  while (at != std::string_view::npos) {
+    out.append(text.substr(from, at - from));
     out += *index;
     from = at + 3;
     at = text.find("{i}", from);
   }
-  out.append(text, from, std::string::npos);
+  out.append(text.substr(from));
   return out;
 }
 
 namespace {
 
-const char* JsonTypeName(const Json& v) {
+const char* JsonTypeName(const JsonNode& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case JsonNode::Type::Null: return "null";
+    case JsonNode::Type::Boolean: return "a boolean";
+    case JsonNode::Type::Integer:
+    case JsonNode::Type::Unsigned: return "an integer";
+    case JsonNode::Type::Float: return "a number";
+    case JsonNode::Type::String: return "a string";
+    case JsonNode::Type::Array: return "a list";
+    case JsonNode::Type::Object: return "an object";
   }
+  return "an unsupported value";
 }
 
 int HexDigit(char c) {
@@ -53,14 +54,14 @@ int HexDigit(char c) {
 
 }  // namespace
 
-bool ParseVector(const Json& value, float* out, int n, std::string& message) {
+bool ParseVector(const JsonNode& value, float* out, int n, std::string& message) {
   if (!value.is_array() || static_cast<int>(value.size()) != n) {
     message = fmt::format("expected a list of {} numbers, found {}", n,
                           value.is_array() ? fmt::format("{} values", value.size()) : JsonTypeName(value));
     return false;
   }
   for (int i = 0; i < n; ++i) {
-    const Json& e = value[static_cast<size_t>(i)];
+    const JsonNode& e = value[static_cast<size_t>(i)];
     if (!e.is_number()) {
       message = fmt::format("expected a list of {} numbers, element {} is {}", n, i, JsonTypeName(e));
       return false;
@@ -70,7 +71,7 @@ bool ParseVector(const Json& value, float* out, int n, std::string& message) {
   return true;
 }
 
-bool ParseColor(const Json& value, Vector4& out, std::string& message) {
+bool ParseColor(const JsonNode& value, Vector4& out, std::string& message) {
   const char* shapes = "expected a colour: [r,g,b], [r,g,b,a], \"#RRGGBB\", \"#RRGGBBAA\", {\"rgb255\":[...]} or {\"rgba255\":[...]}";
   if (value.is_array()) {
     const int n = static_cast<int>(value.size());
@@ -83,7 +84,7 @@ bool ParseColor(const Json& value, Vector4& out, std::string& message) {
     bool allWhole = true;
     bool above1 = false;
     for (int i = 0; i < n; ++i) {
-      const Json& e = value[static_cast<size_t>(i)];
+      const JsonNode& e = value[static_cast<size_t>(i)];
       allWhole = allWhole && e.is_number_integer();
       above1 = above1 || c[i] > 1;
       if (c[i] < 0) {
@@ -112,20 +113,20 @@ bool ParseColor(const Json& value, Vector4& out, std::string& message) {
     return true;
   }
   if (value.is_string()) {
-    const std::string& s = value.get_ref<const std::string&>();
+    std::string_view s = value.str();
     if (s.size() != 7 && s.size() != 9) {
-      message = std::string(shapes) + ", found \"" + s + "\"";
+      message = std::string(shapes) + ", found \"" + std::string(s) + "\"";
       return false;
     }
     if (s[0] != '#') {
-      message = std::string(shapes) + ", found \"" + s + "\"";
+      message = std::string(shapes) + ", found \"" + std::string(s) + "\"";
       return false;
     }
     float c[4] = {0, 0, 0, 1};
     for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
       int hi = HexDigit(s[1 + i * 2]), lo = HexDigit(s[2 + i * 2]);
       if (hi < 0 || lo < 0) {
-        message = "bad hex digit in colour \"" + s + "\"";
+        message = "bad hex digit in colour \"" + std::string(s) + "\"";
         return false;
       }
       c[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
@@ -135,7 +136,7 @@ bool ParseColor(const Json& value, Vector4& out, std::string& message) {
   }
   if (value.is_object() && value.size() == 1 && (value.contains("rgb255") || value.contains("rgba255"))) {
     bool alpha = value.contains("rgba255");
-    const Json& list = alpha ? value["rgba255"] : value["rgb255"];
+    const JsonNode& list = alpha ? value["rgba255"] : value["rgb255"];
     float c[4] = {0, 0, 0, 255};
     if (!ParseVector(list, c, alpha ? 4 : 3, message)) return false;
     out = Vector4(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f);
@@ -145,19 +146,19 @@ bool ParseColor(const Json& value, Vector4& out, std::string& message) {
   return false;
 }
 
-void ValueReader::Error(SceneError id, const Json& at, const ValueSite& site, const std::string& field,
+void ValueReader::Error(SceneError id, const JsonNode& at, const ValueSite& site, const std::string& field,
                         std::string message) {
   SceneIssue issue;
   issue.id = id;
   issue.file = site.doc ? site.doc->file : std::string();
   issue.line = site.doc ? site.doc->LineOf(at) : 0;
-  issue.objectPath = site.objectPath;
+  issue.objectPath = std::string(site.objectPath);
   issue.field = field;
   issue.message = std::move(message);
   errors_.push_back(std::move(issue));
 }
 
-void ValueReader::ReadField(const FieldInfo& field, void* object, const Json& value, const ValueSite& site,
+void ValueReader::ReadField(const FieldInfo& field, void* object, const JsonNode& value, const ValueSite& site,
                             const std::string& fieldPath) {
   if (!field.isProperty()) {
     ReadValue(*field.type, field.address(object), value, site, fieldPath);
@@ -176,15 +177,18 @@ void ValueReader::ReadField(const FieldInfo& field, void* object, const Json& va
   if (errors_.size() == before) field.set(object, temp.get());
 }
 
-void ValueReader::ReadRecord(const FieldTableBase& table, void* object, const Json& obj, const ValueSite& site,
+void ValueReader::ReadRecord(const FieldTableBase& table, void* object, const JsonNode& obj, const ValueSite& site,
                              const std::string& fieldPath) {
   if (!obj.is_object()) {
     Error(SceneError::WrongValueType, obj, site, fieldPath,
           fmt::format("expected an object with the fields of {}, found {}", table.typeName(), JsonTypeName(obj)));
     return;
   }
+  std::string path;
   for (auto it = obj.begin(); it != obj.end(); ++it) {
-    std::string path = fieldPath.empty() ? it.key() : fieldPath + "." + it.key();
+    path.assign(fieldPath);
+    if (!fieldPath.empty()) path += '.';
+    path += it.key();
     const FieldInfo* f = table.FindField(it.key());
     if (!f) {
       Error(SceneError::UnknownField, it.value(), site, path,
@@ -195,7 +199,7 @@ void ValueReader::ReadRecord(const FieldTableBase& table, void* object, const Js
   }
 }
 
-void ValueReader::ReadValue(const ValueType& type, void* address, const Json& v, const ValueSite& site,
+void ValueReader::ReadValue(const ValueType& type, void* address, const JsonNode& v, const ValueSite& site,
                             const std::string& fieldPath) {
   auto wrong = [&](const std::string& expected) {
     Error(SceneError::WrongValueType, v, site, fieldPath,
@@ -229,7 +233,7 @@ void ValueReader::ReadValue(const ValueType& type, void* address, const Json& v,
       return;
     case FieldKind::String:
       if (!v.is_string()) return wrong("a string");
-      *static_cast<std::string*>(address) = SubstituteIndex(v.get_ref<const std::string&>(), site.index);
+      *static_cast<std::string*>(address) = SubstituteIndex(v.str(), site.index);
       return;
     case FieldKind::Vector2:
       if (!ParseVector(v, &static_cast<Vector2*>(address)->x, 2, message))
@@ -255,7 +259,7 @@ void ValueReader::ReadValue(const ValueType& type, void* address, const Json& v,
     }
     case FieldKind::Enum: {
       if (!v.is_string()) return wrong("one of the names of " + type.typeName);
-      std::string name = SubstituteIndex(v.get_ref<const std::string&>(), site.index);
+      std::string name = SubstituteIndex(v.str(), site.index);
       for (auto& [n, value] : type.enumValues)
         if (n == name) {
           type.setEnum(address, value);
@@ -274,20 +278,14 @@ void ValueReader::ReadValue(const ValueType& type, void* address, const Json& v,
         return;
       }
       if (!v.is_string()) return wrong("a reference \"@Path\" or null");
-      std::string text = SubstituteIndex(v.get_ref<const std::string&>(), site.index);
+      std::string text = SubstituteIndex(v.str(), site.index);
       if (text.size() < 2 || text[0] != '@') {
         Error(SceneError::WrongValueType, v, site, fieldPath,
               "references are written \"@Path/To/Object\" or \"@Path:Type\", found \"" + text + "\"");
         return;
       }
-      SceneIssue where;
-      where.id = SceneError::DanglingReference;
-      where.file = site.doc ? site.doc->file : std::string();
-      where.line = site.doc ? site.doc->LineOf(v) : 0;
-      where.objectPath = site.objectPath;
-      where.field = fieldPath;
       type.setRef(address, nullptr);
-      if (refs_) refs_(address, type, text.substr(1), where);
+      if (refs_) refs_(address, type, text.substr(1), v, site, fieldPath);
       return;
     }
     case FieldKind::Asset: {
@@ -296,7 +294,7 @@ void ValueReader::ReadValue(const ValueType& type, void* address, const Json& v,
         return;
       }
       if (!v.is_string()) return wrong("the name of a " + type.assetTypeName + " asset, or null");
-      std::string name = SubstituteIndex(v.get_ref<const std::string&>(), site.index);
+      std::string name = SubstituteIndex(v.str(), site.index);
       std::shared_ptr<Asset> asset = Assets::GetRaw(type.assetType, name);
       if (!asset && Assets::IsBrokenRaw(type.assetType, name)) {
         std::string message = fmt::format("the {} asset \"{}\" does not load (logged); the field stays empty",
@@ -325,8 +323,17 @@ void ValueReader::ReadValue(const ValueType& type, void* address, const Json& v,
       if (!v.is_array()) return wrong(type.typeName);
       type.resize(address, 0);  // elements start from their defaults
       type.resize(address, v.size());
-      for (size_t i = 0; i < v.size(); ++i)
-        ReadValue(*type.element, type.at(address, i), v[i], site, fmt::format("{}[{}]", fieldPath, i));
+      // "field[i]", rewritten in place for each element.
+      std::string elementPath = fieldPath;
+      elementPath += '[';
+      const size_t stem = elementPath.size();
+      for (size_t i = 0; i < v.size(); ++i) {
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+        elementPath.resize(stem);
+        elementPath.append(digits, end).append(1, ']');
+        ReadValue(*type.element, type.at(address, i), v[i], site, elementPath);
+      }
       return;
     }
   }

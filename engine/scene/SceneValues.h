@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tf {
@@ -27,31 +28,32 @@ namespace tf {
 // Where a value sits, for messages and for "{i}".
 struct ValueSite {
   const JsonDoc* doc = nullptr;
-  std::string objectPath;
+  std::string_view objectPath;  // the caller keeps the string
   const std::string* index = nullptr;  // repeat index for "{i}", null outside repeats
 };
 
-std::string SubstituteIndex(const std::string& text, const std::string* index);
+std::string SubstituteIndex(std::string_view text, const std::string* index);
 
 class ValueReader {
  public:
   // Called for each reference value; the reader leaves the target null. `path` is the text
-  // after "@", already substituted.
-  using ReferenceSink = std::function<void(void* address, const ValueType& type, const std::string& path,
-                                           const SceneIssue& where)>;
+  // after "@", already substituted; `at`, `site` and `fieldPath` say where it was written, for
+  // a message should it not resolve.
+  using ReferenceSink = std::function<void(void* address, const ValueType& type, std::string path, const JsonNode& at,
+                                           const ValueSite& site, const std::string& fieldPath)>;
 
   ValueReader(std::vector<SceneIssue>& errors, ReferenceSink refs) : errors_(errors), refs_(std::move(refs)) {}
 
   // One field of `object` (a pointer to the table's type) from `value`.
-  void ReadField(const FieldInfo& field, void* object, const Json& value, const ValueSite& site,
+  void ReadField(const FieldInfo& field, void* object, const JsonNode& value, const ValueSite& site,
                  const std::string& fieldPath);
   // Every key of `obj` as a field of the record; unknown keys are errors.
-  void ReadRecord(const FieldTableBase& table, void* object, const Json& obj, const ValueSite& site,
+  void ReadRecord(const FieldTableBase& table, void* object, const JsonNode& obj, const ValueSite& site,
                   const std::string& fieldPath);
-  void ReadValue(const ValueType& type, void* address, const Json& value, const ValueSite& site,
+  void ReadValue(const ValueType& type, void* address, const JsonNode& value, const ValueSite& site,
                  const std::string& fieldPath);
 
-  void Error(SceneError id, const Json& at, const ValueSite& site, const std::string& field, std::string message);
+  void Error(SceneError id, const JsonNode& at, const ValueSite& site, const std::string& field, std::string message);
   // Where broken asset references go (they are errors when no list is set).
   void SetWarnings(std::vector<SceneIssue>* warnings) { warnings_ = warnings; }
 
@@ -62,8 +64,8 @@ class ValueReader {
 };
 
 // Colour shapes listed above; false with a message when the value is none of them.
-bool ParseColor(const Json& value, Vector4& out, std::string& message);
-bool ParseVector(const Json& value, float* out, int n, std::string& message);
+bool ParseColor(const JsonNode& value, Vector4& out, std::string& message);
+bool ParseVector(const JsonNode& value, float* out, int n, std::string& message);
 
 // Writes a value in the shape the reader takes. References name their target's path.
 Json WriteValue(const ValueType& type, const void* address);

@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <condition_variable>
 #include <cerrno>
 #include <cstdio>
@@ -26,8 +32,13 @@ namespace {
 constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
 constexpr int kTypeString = 3;
+constexpr int kTypeDouble = 4;
 
-constexpr int kBusyTimeoutMs = 3000;
+// Ids the store hands out count up from 1 and never get near this; a larger id on disk comes
+// from another program, and taking its successor could overflow.
+constexpr std::int64_t kMaxRowId = std::int64_t{1} << 62;
+// How soon Poll tries again after a write found the file locked.
+constexpr auto kLockRetry = std::chrono::milliseconds(500);
 // Rows per multi-row statement: one statement per row costs more in statement setup than
 // in the b-tree; 64 rows (256 parameters) takes most of that away.
 constexpr int kBatchRows = 64;
@@ -75,6 +86,7 @@ std::string UpsertSql(int rows) {
 
 bool SameValue(const std::int32_t& a, const std::int32_t& b) { return a == b; }
 bool SameValue(const float& a, const float& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameValue(const double& a, const double& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool SameValue(const std::string& a, std::string_view b) { return a == b; }
 
 std::string Stamp() {
@@ -100,21 +112,144 @@ bool Exists(const std::filesystem::path& p) {
          !ec;
 }
 
-// Empty when the first bytes could be an SQLite database, else what is wrong with them.
-// An empty file is a valid empty database.
-std::string CheckHeader(const std::filesystem::path& path) {
+// Only SQLite's own verdicts of damage count as damage; every other failure (I/O, a full disk,
+// a file that cannot be opened, a lock, memory) leaves the file alone.
+bool IsDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+bool IsLock(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// A journal holding frames that the database file alone does not reflect.
+bool WalHasFrames(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto wal = WithSuffix(path, "-wal");
+  return std::filesystem::is_regular_file(wal, ec) && std::filesystem::file_size(wal, ec) > 0 && !ec;
+}
+
+// What the first page and the size of an existing file say, before SQLite sees it.
+struct FileCheck {
+  enum class Verdict { Ok, Damaged, Unavailable } verdict = Verdict::Ok;
+  std::string why;
+  bool hasContent = false;
+  bool walFrames = false;
+  // Damaged by a cut: the whole pages before it (salvageBytes) may still hold rows.
+  bool salvage = false;
+  std::uint64_t salvageBytes = 0;
+};
+
+FileCheck CheckFile(const std::filesystem::path& path) {
   static constexpr char kMagic[] = "SQLite format 3";  // with its '\0', 16 bytes
   static constexpr std::size_t kHeaderSize = 100;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::string("cannot be read (") + std::strerror(errno) + ")";
-  char header[kHeaderSize];
-  const std::size_t got = std::fread(header, 1, sizeof header, f);
-  std::fclose(f);
-  if (got == 0) return {};
-  if (got < kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
-    return "is not an SQLite database";
+  FileCheck out;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    out.verdict = FileCheck::Verdict::Unavailable;
+    out.why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return out;
   }
-  return {};
+  std::array<unsigned char, kHeaderSize> header{};
+  struct stat st {};
+  const bool statOk = ::fstat(fd, &st) == 0;
+  ssize_t got = 0;
+  while (statOk && got < static_cast<ssize_t>(kHeaderSize)) {
+    const ssize_t n = ::read(fd, header.data() + got, kHeaderSize - static_cast<std::size_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) got = -1;
+      break;
+    }
+    got += n;
+  }
+  const int readErrno = errno;
+  ::close(fd);
+  if (!statOk || got < 0) {
+    out.verdict = FileCheck::Verdict::Unavailable;
+    out.why = std::string("cannot be read (") + std::strerror(readErrno) + ")";
+    return out;
+  }
+  if (got == 0) return out;  // an empty file is a valid empty database
+  out.hasContent = true;
+  auto damaged = [&](std::string why, bool salvage) {
+    out.verdict = FileCheck::Verdict::Damaged;
+    out.why = std::move(why);
+    out.salvage = salvage;
+    return out;
+  };
+  if (got < static_cast<ssize_t>(kHeaderSize) || std::memcmp(header.data(), kMagic, sizeof kMagic) != 0) {
+    return damaged("is not an SQLite database", false);
+  }
+  std::uint32_t pageSize = (std::uint32_t{header[16]} << 8) | header[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+    return damaged(fmt::format("names an impossible page size ({})", pageSize), false);
+  }
+  // With frames in the journal the file may lag behind its own header until the next
+  // checkpoint; SQLite's quick check judges those.
+  out.walFrames = WalHasFrames(path);
+  if (out.walFrames) return out;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  out.salvageBytes = size - size % pageSize;
+  if (size % pageSize != 0) {
+    return damaged(fmt::format("is {} bytes long, not a whole number of {}-byte pages", size, pageSize), true);
+  }
+  const std::uint32_t pages = BigEndian32(&header[28]);
+  const bool pagesValid = pages > 0 && BigEndian32(&header[92]) == BigEndian32(&header[24]);
+  if (pagesValid && std::uint64_t{pages} * pageSize > size) {
+    return damaged(fmt::format("has {} pages of {} bytes by its header but is only {} bytes long", pages,
+                               pageSize, size),
+                   true);
+  }
+  return out;
+}
+
+// "file:" URI for sqlite3_open_v2 with SQLITE_OPEN_URI; '%', '?' and '#' are escaped.
+std::string FileUri(const std::filesystem::path& path, const char* query) {
+  std::string uri = path.is_absolute() ? "file://" : "file:";
+  for (const char c : path.string()) {
+    if (c == '%') uri += "%25";
+    else if (c == '?') uri += "%3f";
+    else if (c == '#') uri += "%23";
+    else uri += c;
+  }
+  return uri + "?" + query;
+}
+
+// Closes a connection to a file the store will not use, without the checkpoint a last close
+// makes: that would write the journal's frames into a file about to be moved aside.
+void CloseUnused(sqlite3* db) {
+  if (!db) return;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close_v2(db);
+}
+
+// SQLite's quick check of every page: rc when it could not run, else `problem` is empty for a
+// sound file or the first thing found wrong.
+struct PageCheck {
+  int rc = SQLITE_OK;
+  std::string problem;
+};
+
+PageCheck QuickCheck(sqlite3* db) {
+  PageCheck out;
+  Statement query;
+  if ((out.rc = Prepare(db, "PRAGMA quick_check(1)", query)) != SQLITE_OK) return out;
+  if ((out.rc = sqlite3_step(query.get())) != SQLITE_ROW) return out;
+  out.rc = SQLITE_OK;
+  const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
+  if (!verdict || std::strcmp(verdict, "ok") != 0) {
+    out.problem = verdict ? verdict : "no answer";
+    std::replace(out.problem.begin(), out.problem.end(), '\n', ' ');
+    if (out.problem.size() > 160) out.problem = out.problem.substr(0, 160) + "...";
+  }
+  return out;
 }
 
 }  // namespace
@@ -132,9 +267,12 @@ void KeyValueStore::SetCurrent(KeyValueStore* store) { gCurrent = store; }
 
 KeyValueStore& KeyValueStore::Current() { return gCurrent ? *gCurrent : FallbackStore(); }
 
+using Lock = std::lock_guard<std::recursive_mutex>;
+
 // --- Values in memory ----------------------------------------------------------------------
 
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t def) const {
+  Lock lock(mutex_);
   const auto it = values_.find(key);
   if (it == values_.end()) return def;
   const auto* v = std::get_if<std::int32_t>(&it->second.value);
@@ -142,13 +280,25 @@ std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t def) const
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float def) const {
+  Lock lock(mutex_);
   const auto it = values_.find(key);
   if (it == values_.end()) return def;
   const auto* v = std::get_if<float>(&it->second.value);
   return v ? *v : def;
 }
 
+double KeyValueStore::GetDouble(std::string_view key, double def) const {
+  Lock lock(mutex_);
+  const auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  if (const auto* v = std::get_if<double>(&it->second.value)) return *v;
+  // Every float is exactly a double, so a value saved as a float reads back unchanged.
+  if (const auto* f = std::get_if<float>(&it->second.value)) return static_cast<double>(*f);
+  return def;
+}
+
 std::string KeyValueStore::GetString(std::string_view key, std::string_view def) const {
+  Lock lock(mutex_);
   const auto it = values_.find(key);
   if (it != values_.end()) {
     if (const auto* v = std::get_if<std::string>(&it->second.value)) return *v;
@@ -157,6 +307,7 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view def)
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
+  Lock lock(mutex_);
   const auto it = values_.find(key);
   return it != values_.end() && !std::holds_alternative<std::monostate>(it->second.value);
 }
@@ -171,6 +322,7 @@ template <typename T>
 void KeyValueStore::Set(std::string_view key, T&& value) {
   using Stored = std::conditional_t<std::is_arithmetic_v<std::decay_t<T>>, std::decay_t<T>,
                                     std::string>;
+  Lock lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end()) {
     // A key whose row could not be read takes that row over, so it is replaced, not doubled.
@@ -194,9 +346,11 @@ void KeyValueStore::Set(std::string_view key, T&& value) {
 
 void KeyValueStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
 void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void KeyValueStore::SetDouble(std::string_view key, double value) { Set(key, value); }
 void KeyValueStore::SetString(std::string_view key, std::string_view value) { Set(key, value); }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
+  Lock lock(mutex_);
   if (auto it = values_.find(key); it != values_.end()) {
     if (std::holds_alternative<std::monostate>(it->second.value)) return;
     it->second.value = std::monostate{};
@@ -212,6 +366,7 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 void KeyValueStore::DeleteAll() {
+  Lock lock(mutex_);
   values_.clear();
   dirty_.clear();
   unreadable_.clear();
@@ -229,6 +384,7 @@ void KeyValueStore::Reset() {
 // --- Opening --------------------------------------------------------------------------------
 
 bool KeyValueStore::Open(const std::filesystem::path& path) {
+  Lock lock(mutex_);
   Close();
   movedAside_.clear();
   if (path.empty()) return true;
@@ -243,29 +399,66 @@ bool KeyValueStore::Open(const std::filesystem::path& path) {
     }
   }
 
-  AttachResult result = Attach(path);
-  if (result == AttachResult::Unreadable) {
-    if (!MoveAside(path)) return false;
-    result = Attach(path);
+  AttachOutcome outcome = Attach(path);
+  if (outcome.result == AttachResult::Damaged) {
+    // values_ holds what the damaged file still yielded.
+    if (!MoveAside(path, "")) return false;
+    const std::size_t carried = live_;
+    PrepareCarryOver();
+    outcome = Attach(path);
+    if (outcome.result == AttachResult::Ok) path_ = path;
+    if (outcome.result == AttachResult::Ok && carried > 0) {
+      const bool written = SaveAndWaitLocked();
+      LogErrorF("Store: {} of its values were carried into a new {}{}", carried, path.string(),
+                written ? "" : " (not yet written; they are retried at the next save)");
+    } else if (outcome.result == AttachResult::Ok) {
+      LogErrorF("Store: starting with an empty store in a new {}", path.string());
+    }
+    if (outcome.result == AttachResult::Damaged) outcome.result = AttachResult::Unavailable;
+    outcome.valuesRead = true;  // the carried values, whatever became of the new file
   }
-  if (result != AttachResult::Ok) return false;
+  if (outcome.result == AttachResult::Unavailable) {
+    if (!outcome.valuesRead) {
+      Reset();
+      // A lock means another program is writing: what a look past it reads could be half done.
+      if (!outcome.locked) ReadOnlyLook(path);
+    }
+    if (movedAside_.empty()) {
+      LogErrorF("Store: {} is left untouched; values stay in memory for this session (the next "
+                "start opens it again)",
+                path.string());
+    } else {
+      LogErrorF("Store: no new {} could be made; values stay in memory for this session",
+                path.string());
+    }
+    return false;
+  }
   path_ = path;
   return true;
 }
 
-KeyValueStore::AttachResult KeyValueStore::Attach(const std::filesystem::path& path) {
+KeyValueStore::AttachOutcome KeyValueStore::Attach(const std::filesystem::path& path) {
   // A file SQLite cannot be trusted with is judged before SQLite opens it: on a file that is
   // not a database it may still delete or rewrite a journal lying next to it.
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   const bool existed = status.type() != std::filesystem::file_type::not_found;
+  FileCheck file;
   if (existed) {
-    const std::string why = ec ? "cannot be examined (" + ec.message() + ")"
-                            : std::filesystem::is_regular_file(status) ? CheckHeader(path)
-                                                                       : "is not a regular file";
-    if (!why.empty()) {
-      LogErrorF("Store: {} {}", path.string(), why);
-      return AttachResult::Unreadable;
+    if (ec) {
+      file.verdict = FileCheck::Verdict::Unavailable;
+      file.why = "cannot be examined (" + ec.message() + ")";
+    } else if (!std::filesystem::is_regular_file(status)) {
+      file.verdict = FileCheck::Verdict::Damaged;
+      file.why = "is not a regular file";
+    } else {
+      file = CheckFile(path);
+    }
+    if (file.verdict != FileCheck::Verdict::Ok) {
+      LogErrorF("Store: {} {}", path.string(), file.why);
+      if (file.verdict == FileCheck::Verdict::Unavailable) return {AttachResult::Unavailable};
+      if (file.salvage) Salvage(path, file.salvageBytes);
+      return {AttachResult::Damaged};
     }
   }
 
@@ -273,53 +466,44 @@ KeyValueStore::AttachResult KeyValueStore::Attach(const std::filesystem::path& p
   int rc = sqlite3_open_v2(path.c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   const char* failedStep = "opening";
+  bool valuesRead = false;
 
-  // Only a file that is plainly not a readable store is moved aside; a locked, full or
-  // read-only one is left exactly where it is.
   auto fail = [&](int code) {
-    AttachResult r = existed ? AttachResult::Unreadable : AttachResult::Unavailable;
-    switch (code & 0xff) {
-      case SQLITE_BUSY:
-      case SQLITE_LOCKED:
-      case SQLITE_NOMEM:
-      case SQLITE_FULL:
-      case SQLITE_READONLY:
-        r = AttachResult::Unavailable;
-        break;
-      default:
-        break;
-    }
+    const AttachResult r = IsDamage(code) ? AttachResult::Damaged : AttachResult::Unavailable;
     LogErrorF("Store: {} {} failed: {} ({})", failedStep, path.string(),
               db ? sqlite3_errmsg(db) : sqlite3_errstr(code), sqlite3_errstr(code));
-    if (r == AttachResult::Unavailable) {
-      LogErrorF("Store: {} is left untouched; values stay in memory for this session",
-                path.string());
-    }
-    Reset();
-    sqlite3_close_v2(db);
-    return r;
+    CloseUnused(db);
+    return AttachOutcome{r, valuesRead, IsLock(code)};
   };
 
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // The page cache bounds what a large flush can keep in memory before spilling pages into the
+  // WAL mid-transaction; 32 MB holds a store of several hundred thousand keys. Set first, so
+  // the pages the quick check reads are still there for Load (it writes nothing).
+  Exec(db, "PRAGMA cache_size=-32768");
 
-  // Everything is read before anything is written, so a file that turns out not to be ours
-  // is moved aside exactly as it was found.
-  failedStep = "reading";
-  Statement probe;
-  if ((rc = Prepare(db, kHasTable, probe)) != SQLITE_OK) return fail(rc);
-  if ((rc = sqlite3_step(probe.get())) != SQLITE_ROW) return fail(rc);
-  const bool hasTable = sqlite3_column_int(probe.get(), 0) > 0;
-  probe.reset();
-  if (hasTable && (rc = Load(db)) != SQLITE_OK) return fail(rc);
+  // Everything is read and checked before anything is written, so a file that turns out not
+  // to be ours, or damaged, is moved aside exactly as it was found.
+  bool hasTable = false;
+  std::string why;
+  int code = SQLITE_OK;
+  // The quick check walks every page once and leaves them in the cache, where Load finds them.
+  const AttachResult read = ReadFile(db, file.hasContent || file.walFrames, false, hasTable, why, code);
+  if (read != AttachResult::Ok) {
+    if (!why.empty()) LogErrorF("Store: {} {}", path.string(), why);
+    CloseUnused(db);
+    return {read, false, IsLock(code)};
+  }
+  valuesRead = true;
 
   if (sqlite3_db_readonly(db, "main") == 1) {
     // Its values are still worth showing; only saving is impossible.
     LogErrorF("Store: {} is read-only; its {} keys are loaded but changes will not be saved",
               path.string(), live_);
-    sqlite3_close_v2(db);
-    return AttachResult::Unavailable;
+    CloseUnused(db);
+    return {AttachResult::Unavailable, true};
   }
 
   failedStep = "setting up the journal of";
@@ -332,46 +516,204 @@ KeyValueStore::AttachResult KeyValueStore::Attach(const std::filesystem::path& p
                 mode ? mode : "?");
   }
   journal.reset();
-  // The page cache bounds what a large flush can keep in memory before spilling pages into
-  // the WAL mid-transaction; 32 MB holds a store of several hundred thousand keys.
-  if ((rc = Exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-32768")) != SQLITE_OK) {
-    return fail(rc);
-  }
+  if ((rc = Exec(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc);
 
   failedStep = "preparing writes to";
   if (!hasTable && (rc = Exec(db, kCreateTable)) != SQLITE_OK) return fail(rc);
   Statement one;
-  Statement batch;
   Statement erase;
   if ((rc = Prepare(db, UpsertSql(1), one)) != SQLITE_OK) return fail(rc);
-  if ((rc = Prepare(db, UpsertSql(kBatchRows), batch)) != SQLITE_OK) return fail(rc);
   if ((rc = Prepare(db, kEraseById, erase)) != SQLITE_OK) return fail(rc);
+  // The statement of many rows costs as much to prepare as the rest of an Open of a small
+  // store; it is made by the first batch that needs it.
 
   db_ = db;
   upsertOne_ = one.release();
-  upsertBatch_ = batch.release();
   erase_ = erase.release();
   writer_ = std::make_unique<Writer>(*this);
   LogInfoF("Store: opened {} ({} keys)", path.string(), live_);
-  return AttachResult::Ok;
+  return {AttachResult::Ok};
+}
+
+KeyValueStore::AttachResult KeyValueStore::ReadFile(sqlite3* db, bool checkPages, bool knownDamaged,
+                                                    bool& hasTable, std::string& why, int& code) {
+  auto failed = [&](int rc, const char* step) {
+    code = rc;
+    why = fmt::format("could not be read ({}: {})", step, sqlite3_errmsg(db));
+    return IsDamage(rc) || knownDamaged ? AttachResult::Damaged : AttachResult::Unavailable;
+  };
+  int rc = SQLITE_OK;
+  // SQLite refuses a file shorter than its header says unless told to read what is there; on a
+  // connection that will write nothing that only lets the rows before the cut be saved.
+  if (knownDamaged) sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+  // One read transaction for the check, the schema and every row: the file is locked once.
+  struct ReadTransaction {
+    sqlite3* db;
+    ~ReadTransaction() {
+      if (!sqlite3_get_autocommit(db) && Exec(db, "COMMIT") != SQLITE_OK) Exec(db, "ROLLBACK");
+    }
+  } transaction{db};
+  Exec(db, "BEGIN");
+  Statement query;
+  if (checkPages && !knownDamaged) {
+    const PageCheck check = QuickCheck(db);
+    if (check.rc != SQLITE_OK) return failed(check.rc, "quick check");
+    if (!check.problem.empty()) {
+      LogErrorF("Store: {} fails SQLite's quick check ({})", sqlite3_db_filename(db, "main"), check.problem);
+      knownDamaged = true;
+    }
+  }
+
+  // The schema: a "kv" table of ours, or nothing at all (a new file).
+  if ((rc = Prepare(db, "SELECT type, name FROM sqlite_schema", query)) != SQLITE_OK) return failed(rc, "schema");
+  std::string kvType;
+  std::vector<std::string> others;
+  while ((rc = sqlite3_step(query.get())) == SQLITE_ROW) {
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 1));
+    std::string n = name ? name : "";
+    std::string lower = n;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "kv") {
+      kvType = type ? type : "?";
+    } else if (lower.rfind("sqlite_", 0) != 0 && others.size() < 4) {
+      others.push_back(n);
+    }
+  }
+  if (rc != SQLITE_DONE) return failed(rc, "schema");
+  query.reset();
+  if (!kvType.empty() && kvType != "table") {
+    why = fmt::format("holds a {} named kv, not the store's table", kvType);
+    return AttachResult::Damaged;
+  }
+  if (kvType.empty()) {
+    if (!others.empty()) {
+      std::string names;
+      for (const auto& o : others) names += (names.empty() ? "" : ", ") + o;
+      why = fmt::format("is an SQLite database of another program (no kv table; it holds {})", names);
+      return AttachResult::Damaged;
+    }
+    hasTable = false;
+    return knownDamaged ? AttachResult::Damaged : AttachResult::Ok;
+  }
+
+  // Its layout: the columns Load and the writes name, with id the row id.
+  if ((rc = Prepare(db, "SELECT name, type, pk FROM pragma_table_info('kv')", query)) != SQLITE_OK) {
+    return failed(rc, "schema");
+  }
+  int found = 0;
+  bool idIsRowId = false;
+  while ((rc = sqlite3_step(query.get())) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0));
+    const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 1));
+    const std::string n = name ? name : "";
+    if (n == "id") {
+      ++found;
+      idIsRowId = sqlite3_column_int(query.get(), 2) == 1 && type && sqlite3_stricmp(type, "INTEGER") == 0;
+    } else if (n == "key" || n == "type" || n == "value") {
+      ++found;
+    }
+  }
+  if (rc != SQLITE_DONE) return failed(rc, "schema");
+  query.reset();
+  if (found != 4 || !idIsRowId) {
+    why = "has a kv table of another layout";
+    return AttachResult::Damaged;
+  }
+  hasTable = true;
+
+  if ((rc = Load(db)) != SQLITE_OK) {
+    // What was read before the failure stays in memory: from a damaged file it is carried over.
+    return failed(rc, "rows");
+  }
+  return knownDamaged ? AttachResult::Damaged : AttachResult::Ok;
+}
+
+// Reads the rows of a cut file from a copy in memory of its whole pages: SQLite never sees the
+// file itself (nothing can be written to it), nor the torn last page, whose rows could come
+// back with zeros where the cut fell.
+void KeyValueStore::Salvage(const std::filesystem::path& path, std::uint64_t bytes) {
+  if (bytes == 0) return;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return;
+  auto* image = static_cast<unsigned char*>(sqlite3_malloc64(bytes));
+  const bool got = image && std::fread(image, 1, bytes, f) == bytes;
+  std::fclose(f);
+  sqlite3* db = nullptr;
+  if (!got || sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_free(image);
+    sqlite3_close_v2(db);
+    return;
+  }
+  // The copy reads as a rollback-journal database: an image in memory has no WAL to read.
+  if (bytes >= 20) image[18] = image[19] = 1;
+  const auto size = static_cast<sqlite3_int64>(bytes);
+  if (sqlite3_deserialize(db, "main", image, size, size,
+                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK) {
+    bool hasTable = false;
+    std::string why;
+    int code = SQLITE_OK;
+    ReadFile(db, false, true, hasTable, why, code);
+  }
+  sqlite3_close_v2(db);
+}
+
+// A file the store cannot write to may still show its values: a read-only connection, or, with
+// no frames in the journal (the file alone is the whole truth), one that reads the file as it
+// lies, without the shared-memory index a full disk or a read-only folder cannot hold.
+bool KeyValueStore::ReadOnlyLook(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::vector<const char*> queries = {"mode=ro"};
+  if (!WalHasFrames(path)) queries.push_back("immutable=1");
+  for (const char* q : queries) {
+    sqlite3* db = nullptr;
+    const std::string uri = FileUri(path, q);
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
+      bool hasTable = false;
+      std::string why;
+      int code = SQLITE_OK;
+      if (ReadFile(db, true, false, hasTable, why, code) == AttachResult::Ok) {
+        CloseUnused(db);
+        LogErrorF("Store: {} can only be read; its {} keys are shown", path.string(), live_);
+        return true;
+      }
+    }
+    CloseUnused(db);
+    Reset();
+  }
+  return false;
 }
 
 int KeyValueStore::Load(sqlite3* db) {
   Statement query;
   int rc = Prepare(db, kMaxId, query);
   if (rc != SQLITE_OK) return rc;
-  if ((rc = sqlite3_step(query.get())) != SQLITE_ROW) return rc;
-  const std::int64_t maxId = sqlite3_column_int64(query.get(), 0);
-  // Ids are dense unless many keys were deleted, so the largest is a fair size guess.
-  values_.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(maxId, 0, 1 << 22)));
+  // Ids are dense unless many keys were deleted, so the largest is a fair size guess. In a
+  // damaged file the last page may be gone while the first ones still hold rows to save.
+  if (sqlite3_step(query.get()) == SQLITE_ROW) {
+    const std::int64_t maxId = sqlite3_column_int64(query.get(), 0);
+    values_.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(maxId, 0, 1 << 22)));
+  }
 
   if ((rc = Prepare(db, kSelectAll, query)) != SQLITE_OK) return rc;
   sqlite3_stmt* row = query.get();
   std::size_t skipped = 0;
   std::string firstSkipped;
+  std::vector<std::string> renumbered;
   while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
-    const std::int64_t id = sqlite3_column_int64(row, 0);
-    nextId_ = std::max(nextId_, id + 1);
+    const std::int64_t diskId = sqlite3_column_int64(row, 0);
+    // Rows come in id order, so every ordinary id has been seen when the first one beyond
+    // kMaxRowId comes: from there on rows take fresh ids, and their old rows go at the next save.
+    std::int64_t id = diskId;
+    const bool renumber = diskId > kMaxRowId;
+    if (renumber) {
+      id = nextId_++;
+    } else {
+      nextId_ = std::max(nextId_, diskId + 1);
+    }
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
     if (!keyText) {
       ++skipped;
@@ -380,6 +722,7 @@ int KeyValueStore::Load(sqlite3* db) {
     std::string_view key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
     const int type = sqlite3_column_int(row, 2);
     const int storage = sqlite3_column_type(row, 3);
+    const bool number = storage == SQLITE_FLOAT || storage == SQLITE_INTEGER || storage == SQLITE_NULL;
     Value value;
     if (type == kTypeInt && storage == SQLITE_INTEGER) {
       const sqlite3_int64 v = sqlite3_column_int64(row, 3);
@@ -387,10 +730,15 @@ int KeyValueStore::Load(sqlite3* db) {
           v <= std::numeric_limits<std::int32_t>::max()) {
         value = static_cast<std::int32_t>(v);
       }
-    } else if (type == kTypeFloat &&
-               (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER || storage == SQLITE_NULL)) {
-      value = storage == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                     : static_cast<float>(sqlite3_column_double(row, 3));
+    } else if (type == kTypeFloat && number) {
+      const double v = storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
+                                              : sqlite3_column_double(row, 3);
+      // A finite number beyond the float range was never written as a float.
+      if (!std::isfinite(v) || std::fabs(v) <= std::numeric_limits<float>::max()) {
+        value = static_cast<float>(v);
+      }
+    } else if (type == kTypeDouble && number) {
+      value = storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(row, 3);
     } else if (type == kTypeString && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
       const auto* text = static_cast<const char*>(
           storage == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(row, 3))
@@ -399,6 +747,14 @@ int KeyValueStore::Load(sqlite3* db) {
       value = std::string(text ? text : "", text ? size : 0);
     }
     const bool readable = !std::holds_alternative<std::monostate>(value);
+    if (renumber) {
+      if (!readable) {
+        id = diskId;  // left on disk as it is, under its own id
+      } else {
+        staleIds_.push_back(diskId);
+        renumbered.emplace_back(key);
+      }
+    }
 
     // Rows come in id order, so a key seen again replaces the older row.
     if (readable && unreadable_.empty()) {
@@ -436,16 +792,22 @@ int KeyValueStore::Load(sqlite3* db) {
       unreadable_.emplace(std::string(key), id);
     }
   }
-  if (rc != SQLITE_DONE) return rc;
   if (skipped > 0) {
     LogWarningF("Store: {} rows of {} could not be read (first key '{}'); they stay on disk as "
                 "they are",
                 skipped, sqlite3_db_filename(db, "main"), firstSkipped);
   }
-  return SQLITE_OK;
+  if (!renumbered.empty()) {
+    LogWarningF("Store: {} rows of {} have row ids beyond {}; they get new ids at the next save",
+                renumbered.size(), sqlite3_db_filename(db, "main"), kMaxRowId);
+    for (const auto& key : renumbered) {
+      if (auto it = values_.find(key); it != values_.end()) MarkDirty(*it);
+    }
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool KeyValueStore::MoveAside(const std::filesystem::path& path) {
+bool KeyValueStore::MoveAside(const std::filesystem::path& path, const std::string& why) {
   const std::string base = path.string() + ".corrupt-" + Stamp();
   std::filesystem::path target = base;
   auto taken = [](const std::filesystem::path& p) {
@@ -482,24 +844,72 @@ bool KeyValueStore::MoveAside(const std::filesystem::path& path) {
   }
   std::filesystem::rename(path, target, ec);
   if (ec) {
-    LogErrorF("Store: cannot move unreadable {} aside ({}); values stay in memory for this "
+    LogErrorF("Store: cannot move damaged {} aside ({}); values stay in memory for this "
               "session",
               path.string(), ec.message());
     undo();
     return false;
   }
   movedAside_ = target;
-  LogErrorF("Store: {} was unreadable and was moved to {}; starting with an empty store",
-            path.string(), target.string());
+  LogErrorF("Store: {} was damaged{}{} and was moved to {}", path.string(), why.empty() ? "" : ": ", why,
+            target.string());
   return true;
 }
 
-void KeyValueStore::CloseDb() {
+void KeyValueStore::PrepareCarryOver() {
+  dirty_.clear();
+  unreadable_.clear();
+  staleIds_.clear();
+  clearAll_ = false;
+  std::vector<std::string> gone;
+  std::int64_t id = 1;
+  for (auto& node : values_) {
+    if (std::holds_alternative<std::monostate>(node.second.value)) {
+      gone.push_back(node.first);
+      continue;
+    }
+    node.second.id = id++;
+    node.second.dirty = false;
+    MarkDirty(node);
+  }
+  for (const auto& key : gone) values_.erase(key);
+  nextId_ = id;
+}
+
+// A write reported damage: the writer is idle (its batch has come back, or the write was
+// Save's own). The file goes aside and everything in memory goes to a new one.
+bool KeyValueStore::RecoverFromDamage() {
+  damaged_ = false;
+  if (recovering_ || !db_) return false;
+  recovering_ = true;
+  const std::filesystem::path path = path_;
+  LogErrorF("Store: {} reported damage while saving; moving it aside and writing every value to a new file",
+            path.string());
+  CloseDb(false);
+  saveRequested_ = false;
+  bool ok = false;
+  if (MoveAside(path, "it reported damage while saving")) {
+    PrepareCarryOver();
+    if (Attach(path).result == AttachResult::Ok) {
+      ok = SaveAndWaitLocked();
+      LogErrorF("Store: {} values were written to a new {}", live_, path.string());
+    }
+  }
+  if (!db_) {
+    path_.clear();
+    LogErrorF("Store: {} is not usable; values stay in memory for this session", path.string());
+  }
+  recovering_ = false;
+  return ok;
+}
+
+void KeyValueStore::CloseDb(bool checkpoint) {
   writer_.reset();  // joins the writer thread; nothing may touch the database after this
   for (sqlite3_stmt** s : {&upsertOne_, &upsertBatch_, &erase_}) {
     sqlite3_finalize(*s);
     *s = nullptr;
   }
+  if (db_ && !checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (db_ && sqlite3_close(db_) != SQLITE_OK) {
     LogErrorF("Store: closing {} failed: {}", path_.string(), sqlite3_errmsg(db_));
     sqlite3_close_v2(db_);
@@ -508,11 +918,14 @@ void KeyValueStore::CloseDb() {
 }
 
 void KeyValueStore::Close() {
-  if (db_) SaveAndWait();
+  Lock lock(mutex_);
+  if (db_) SaveAndWaitLocked();
   CloseDb();
   path_.clear();
   spare_.reset();
   saveRequested_ = false;
+  locked_ = false;
+  damaged_ = false;
   Reset();
 }
 
@@ -526,29 +939,34 @@ struct KeyValueStore::Batch {
     std::size_t keyAt = 0;
     std::uint32_t keyLength = 0;
     int type = 0;  // kType*, or 0 for a row to delete
-    // An int or float value, or where a string value's bytes stand in the buffer.
+    // A number, or where a string value's bytes stand in the buffer.
     union {
       std::int32_t intValue;
       float floatValue;
+      double doubleValue;
       std::size_t textAt = 0;
     };
     std::size_t textLength = 0;
   };
   bool clearAll = false;
+  bool waitForLock = false;  // SaveAndWait's batches wait for another program's lock
   std::vector<std::int64_t> staleIds;
   std::vector<Row> rows;
   std::string text;
   // Filled in by the writer.
   bool ok = true;
+  int code = SQLITE_OK;
   std::string error;
 
   std::string_view Key(const Row& r) const { return {text.data() + r.keyAt, r.keyLength}; }
   void Clear() {
     clearAll = false;
+    waitForLock = false;
     staleIds.clear();
     rows.clear();
     text.clear();
     ok = true;
+    code = SQLITE_OK;
     error.clear();
   }
 };
@@ -578,9 +996,11 @@ class KeyValueStore::Writer {
     }
     wake_.notify_all();
   }
-  // The written batch, once there is one.
-  std::unique_ptr<Batch> TakeDone() {
+  // The written batch, if there is one, and in the same look whether another is still being
+  // written: looked at apart, the writer could finish in between and its result be missed.
+  std::unique_ptr<Batch> TakeDone(bool* busy) {
     std::lock_guard lock(mutex_);
+    if (busy) *busy = job_ != nullptr;
     return std::move(done_);
   }
   void WaitIdle() {
@@ -615,7 +1035,10 @@ class KeyValueStore::Writer {
   std::thread thread_;  // last: it starts once everything above exists
 };
 
-bool KeyValueStore::WriteInProgress() const { return writer_ && writer_->Busy(); }
+bool KeyValueStore::WriteInProgress() const {
+  Lock lock(mutex_);
+  return writer_ && writer_->Busy();
+}
 
 void KeyValueStore::FinishSave() {
   std::vector<std::string> gone;
@@ -633,6 +1056,7 @@ std::unique_ptr<KeyValueStore::Batch> KeyValueStore::TakeBatch() {
   std::unique_ptr<Batch> batch = spare_ ? std::move(spare_) : std::make_unique<Batch>();
   batch->Clear();
   batch->clearAll = clearAll_;
+  batch->waitForLock = waitForLock_;
   batch->staleIds.swap(staleIds_);
   batch->rows.reserve(dirty_.size());
   std::string& text = batch->text;
@@ -652,6 +1076,9 @@ std::unique_ptr<KeyValueStore::Batch> KeyValueStore::TakeBatch() {
     } else if (const auto* f = std::get_if<float>(&e.value)) {
       row.type = kTypeFloat;
       row.floatValue = *f;
+    } else if (const auto* d = std::get_if<double>(&e.value)) {
+      row.type = kTypeDouble;
+      row.doubleValue = *d;
     } else if (const auto* str = std::get_if<std::string>(&e.value)) {
       row.type = kTypeString;
       row.textAt = text.size();
@@ -673,20 +1100,37 @@ std::unique_ptr<KeyValueStore::Batch> KeyValueStore::TakeBatch() {
 }
 
 bool KeyValueStore::Save() {
-  bool ok = Reap();
+  Lock lock(mutex_);
+  return SaveLocked();
+}
+
+bool KeyValueStore::SaveLocked() {
+  bool busy = false;
+  bool ok = Reap(&busy);
   if (!db_) {
     FinishSave();
     return ok;
   }
-  if (dirty_.empty() && staleIds_.empty() && !clearAll_) return ok;
-  if (writer_->Busy()) {
-    saveRequested_ = true;
-    return ok;
+  if (!HasPending()) return ok;
+  if (busy) {
+    if (!IsSmall()) {
+      // A large batch follows the one being written; Poll hands it over.
+      saveRequested_ = true;
+      return ok;
+    }
+    // A small save is on disk when Save returns true, also behind a large one.
+    writer_->WaitIdle();
+    ok = Reap() && ok;
+    if (!db_) {
+      FinishSave();
+      return ok;
+    }
+    if (!HasPending()) return ok;
   }
   saveRequested_ = false;
   // A small batch costs less than the hand-over's latency is worth: it is written here, so it
   // is on disk when Save returns. A clear may touch every row, so it always goes to the writer.
-  const bool here = !clearAll_ && dirty_.size() + staleIds_.size() <= inlineRowLimit_;
+  const bool here = IsSmall();
   std::unique_ptr<Batch> batch = TakeBatch();
   if (here) {
     WriteBatch(*batch);
@@ -697,32 +1141,62 @@ bool KeyValueStore::Save() {
 }
 
 bool KeyValueStore::Poll() {
-  bool ok = Reap();
-  if (saveRequested_ && writer_ && !writer_->Busy()) ok = Save() && ok;
+  Lock lock(mutex_);
+  if (!writer_) return true;
+  bool busy = false;
+  bool ok = Reap(&busy);
+  if (!busy && db_) {
+    const bool retry = locked_ && HasPending() && std::chrono::steady_clock::now() >= retryAt_;
+    if (saveRequested_ || retry) ok = SaveLocked() && ok;
+  }
   return ok;
 }
 
 bool KeyValueStore::WaitForWrites() {
+  Lock lock(mutex_);
+  return WaitForWritesLocked();
+}
+
+bool KeyValueStore::WaitForWritesLocked() {
   bool ok = true;
   while (writer_) {
     writer_->WaitIdle();
     ok = Reap() && ok;
-    if (!saveRequested_) break;
-    Save();
+    if (!saveRequested_ || !writer_) break;
+    SaveLocked();
   }
   return ok;
 }
 
 bool KeyValueStore::SaveAndWait() {
-  // Waiting first learns of an earlier failure, whose keys then go with this Save.
-  WaitForWrites();
-  const bool ok = Save();  // false only for its own write when written here
-  return WaitForWrites() && ok;
+  Lock lock(mutex_);
+  return SaveAndWaitLocked();
 }
 
-bool KeyValueStore::Reap() {
+bool KeyValueStore::SaveAndWaitLocked() {
+  // Waiting first learns of an earlier failure, whose keys then go with this Save.
+  WaitForWritesLocked();
+  waitForLock_ = true;
+  const bool ok = SaveLocked();  // false only for its own write when written here
+  const bool written = WaitForWritesLocked();
+  waitForLock_ = false;
+  return written && ok;
+}
+
+bool KeyValueStore::FlushFromAnotherThread(std::chrono::milliseconds wait) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while (!mutex_.try_lock()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  // Never unlocked: the game thread must not change the store behind this save.
+  return !db_ || SaveAndWaitLocked();
+}
+
+bool KeyValueStore::Reap(bool* busy) {
+  if (busy) *busy = false;
   if (!writer_) return true;
-  std::unique_ptr<Batch> batch = writer_->TakeDone();
+  std::unique_ptr<Batch> batch = writer_->TakeDone(busy);
   if (!batch) return true;
   return Settle(std::move(batch));
 }
@@ -730,11 +1204,26 @@ bool KeyValueStore::Reap() {
 bool KeyValueStore::Settle(std::unique_ptr<Batch> batch) {
   const bool ok = batch->ok;
   if (!ok) {
-    LogErrorF("Store: saving {} failed at {}; {} changes kept for the next save", path_.string(),
-              batch->error, batch->rows.size() + batch->staleIds.size());
+    const std::size_t changes = batch->rows.size() + batch->staleIds.size();
+    if (IsLock(batch->code)) {
+      if (!locked_) {
+        LogWarningF("Store: {} is locked by another program; {} changes wait and are retried",
+                    path_.string(), changes);
+      }
+      locked_ = true;
+      retryAt_ = std::chrono::steady_clock::now() + kLockRetry;
+    } else {
+      LogErrorF("Store: saving {} failed at {}; {} changes kept for the next save", path_.string(),
+                batch->error, changes);
+    }
+    damaged_ = damaged_ || IsDamage(batch->code);
     MarkPendingAgain(*batch);
+  } else if (locked_) {
+    LogInfoF("Store: {} is free again; the waiting changes are saved", path_.string());
+    locked_ = false;
   }
   spare_ = std::move(batch);
+  if (damaged_) RecoverFromDamage();
   return ok;
 }
 
@@ -770,8 +1259,11 @@ bool KeyValueStore::WriteBatch(Batch& batch) {
   const char* step = "begin";
   auto fail = [&](int rc) {
     batch.ok = false;
+    batch.code = rc;
     batch.error = fmt::format("{}: {} ({})", step, sqlite3_errmsg(db_), sqlite3_errstr(rc));
-    for (sqlite3_stmt* s : {upsertOne_, upsertBatch_, erase_}) sqlite3_reset(s);
+    for (sqlite3_stmt* s : {upsertOne_, upsertBatch_, erase_}) {
+      if (s) sqlite3_reset(s);
+    }
     if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
     return false;
   };
@@ -796,6 +1288,8 @@ bool KeyValueStore::WriteBatch(Batch& batch) {
       sqlite3_bind_int(s, p + 4, row.intValue);
     } else if (row.type == kTypeFloat) {
       sqlite3_bind_double(s, p + 4, static_cast<double>(row.floatValue));
+    } else if (row.type == kTypeDouble) {
+      sqlite3_bind_double(s, p + 4, row.doubleValue);  // NaN binds as NULL
     } else {
       sqlite3_bind_text64(s, p + 4, text + row.textAt, row.textLength, SQLITE_STATIC,
                           SQLITE_UTF8);
@@ -803,6 +1297,9 @@ bool KeyValueStore::WriteBatch(Batch& batch) {
   };
 
   if (saveHook_) saveHook_(SaveStage::Begun, 0);
+  // Only SaveAndWait waits for another program's lock; any other save gives up at once and its
+  // changes are retried (Poll, the next Save).
+  sqlite3_busy_timeout(db_, batch.waitForLock ? kBusyTimeoutMs : 0);
   int rc = Exec(db_, "BEGIN IMMEDIATE");
   if (rc != SQLITE_OK) return fail(rc);
   step = "clear";
@@ -827,6 +1324,13 @@ bool KeyValueStore::WriteBatch(Batch& batch) {
     }
     group[inGroup++] = &row;
     if (inGroup == kBatchRows) {
+      if (!upsertBatch_) {
+        step = "preparing";
+        Statement made;
+        if ((rc = Prepare(db_, UpsertSql(kBatchRows), made)) != SQLITE_OK) return fail(rc);
+        upsertBatch_ = made.release();
+        step = "write";
+      }
       for (int i = 0; i < kBatchRows; ++i) bindRow(upsertBatch_, i, *group[i]);
       if ((rc = run(upsertBatch_)) != SQLITE_OK) return fail(rc);
       rows += kBatchRows;

@@ -16,6 +16,12 @@ float PlayerPrefs::GetFloat(std::string_view key, float def) {
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
   KeyValueStore::Current().SetFloat(key, value);
 }
+double PlayerPrefs::GetDouble(std::string_view key, double def) {
+  return KeyValueStore::Current().GetDouble(key, def);
+}
+void PlayerPrefs::SetDouble(std::string_view key, double value) {
+  KeyValueStore::Current().SetDouble(key, value);
+}
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
   return KeyValueStore::Current().GetString(key, def);
 }

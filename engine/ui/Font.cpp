@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,12 +57,15 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string nam
 }
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& path, std::string name) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     LogErrorF("font '{}': cannot open {}", name, path);
     return nullptr;
   }
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In one read: a character at a time costs more than the rest of loading a font.
+  std::vector<uint8_t> data(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) data.clear();
   return FromMemory(std::move(data), std::move(name));
 }
 
@@ -250,14 +254,68 @@ void Font::ReleaseUnused() {
 
 // ---------------------------------------------------------------- FontAtlas
 
+// What a page still has to draw when its pixels are first read. The page's pixel source holds
+// it; the atlas clears `info` when it goes, after drawing the pages still in use elsewhere.
+struct FontAtlas::PendingPage {
+  struct Glyph {
+    int glyph, x, y, w, h;
+  };
+  const stbtt_fontinfo* info = nullptr;
+  float scale = 1;
+  int size = 0;
+  std::vector<Glyph> glyphs;
+  bool drawn = false;
+
+  // The page: white everywhere (coverage lives in alpha, so filtering never darkens edges),
+  // clear but where the glyphs are.
+  std::vector<uint8_t> Draw() {
+    drawn = true;
+    std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
+    uint32_t white = 0;
+    const uint8_t clearWhite[4] = {255, 255, 255, 0};
+    std::memcpy(&white, clearWhite, 4);
+    std::fill_n(reinterpret_cast<uint32_t*>(px.data()), static_cast<size_t>(size) * size, white);
+    if (!info) return px;
+    std::vector<unsigned char> coverage;
+    for (const Glyph& g : glyphs) {
+      coverage.assign(static_cast<size_t>(g.w) * g.h, 0);
+      stbtt_MakeGlyphBitmap(info, coverage.data(), g.w, g.h, g.w, scale, scale, g.glyph);
+      for (int y = 0; y < g.h; ++y)
+        for (int x = 0; x < g.w; ++x)
+          px[(static_cast<size_t>(g.y + y) * size + g.x + x) * 4 + 3] = coverage[static_cast<size_t>(y) * g.w + x];
+    }
+    glyphs.clear();
+    return px;
+  }
+};
+
 FontAtlas::FontAtlas(const Font& font, int pixelSize)
     : font_(font), pixelSize_(pixelSize), scale_(font.Scale(static_cast<float>(pixelSize))),
       pageSize_(PageSizeFor(pixelSize)) {}
+
+FontAtlas::~FontAtlas() {
+  // A page someone still holds (this frame's draw list) keeps its glyphs: drawn now, while the
+  // font is here. The rest go undrawn.
+  for (size_t i = 0; i < pages_.size(); ++i) {
+    if (pages_[i].use_count() > 1 && !pending_[i]->drawn) pages_[i]->PreparePixels();
+    pending_[i]->info = nullptr;
+  }
+}
 
 const AtlasGlyph& FontAtlas::Get(char32_t codepoint) {
   auto it = glyphs_.find(codepoint);
   if (it != glyphs_.end()) return it->second;
   return glyphs_.emplace(codepoint, Rasterize(codepoint)).first->second;
+}
+
+void FontAtlas::DrawGlyph(Texture& page, int glyph, int x, int y, int w, int h) const {
+  std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
+  stbtt_MakeGlyphBitmap(&Info(font_), coverage.data(), w, h, w, scale_, scale_, glyph);
+  auto& px = page.MutablePixels();
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col)
+      px[(static_cast<size_t>(y + row) * pageSize_ + x + col) * 4 + 3] = coverage[static_cast<size_t>(row) * w + col];
+  page.Apply();
 }
 
 AtlasGlyph FontAtlas::Rasterize(char32_t codepoint) {
@@ -281,24 +339,25 @@ AtlasGlyph FontAtlas::Rasterize(char32_t codepoint) {
     rowHeight_ = 0;
   }
   if (pages_.empty() || penY_ + h + 1 > pageSize_) {
-    auto page = std::make_shared<Texture>(pageSize_, pageSize_, Colors::clear);
-    page->name = fmt::format("{}@{}#{}", font_.name, pixelSize_, pages_.size());
+    auto pending = std::make_shared<PendingPage>();
+    pending->info = &info;
+    pending->scale = scale_;
+    pending->size = pageSize_;
+    // Drawn on the game thread only: a page is never queued for the prefetch workers, since its
+    // list of glyphs grows as text is drawn.
+    auto page = Texture::Deferred(pageSize_, pageSize_, [pending] { return pending->Draw(); },
+                                  fmt::format("{}@{}#{}", font_.name, pixelSize_, pages_.size()));
     page->wrapMode = TextureWrap::Clamp;
     page->filterMode = TextureFilter::Bilinear;
-    // White everywhere: coverage lives in alpha, so filtering never darkens edges.
-    auto& px = page->MutablePixels();
-    for (size_t i = 0; i < px.size(); i += 4) px[i] = px[i + 1] = px[i + 2] = 255;
     pages_.push_back(std::move(page));
+    pending_.push_back(std::move(pending));
     penX_ = 1, penY_ = 1, rowHeight_ = 0;
   }
-  std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
-  stbtt_MakeGlyphBitmap(&info, coverage.data(), w, h, w, scale_, scale_, glyph);
-  Texture& page = *pages_.back();
-  auto& px = page.MutablePixels();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      px[(static_cast<size_t>(penY_ + y) * pageSize_ + penX_ + x) * 4 + 3] = coverage[static_cast<size_t>(y) * w + x];
-  page.Apply();
+  PendingPage& pending = *pending_.back();
+  if (pending.drawn)
+    DrawGlyph(*pages_.back(), glyph, penX_, penY_, w, h);
+  else
+    pending.glyphs.push_back({glyph, penX_, penY_, w, h});
   g.page = static_cast<int>(pages_.size()) - 1;
   g.x = penX_;
   g.y = penY_;

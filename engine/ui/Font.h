@@ -45,23 +45,32 @@ class Font;
 
 // The glyph bitmaps of one font at one pixel size, packed row by row into fixed-size pages.
 // Pages never change size, so texture coordinates handed out stay valid; a full page starts
-// another. Glyphs are rasterized on first use, so a size seen for a frame costs only its text.
+// another. A glyph gets its place on first use, from its outline's box alone; its bitmap is
+// drawn when its page's pixels are first read (the GL upload, a picture): a page is a deferred
+// texture that draws every glyph placed on it so far, and glyphs placed after that are drawn
+// into it at once. Headless runs never read a page, so text costs them no rasterizing.
 class FontAtlas {
  public:
   FontAtlas(const Font& font, int pixelSize);
+  ~FontAtlas();
+  FontAtlas(const FontAtlas&) = delete;
+  FontAtlas& operator=(const FontAtlas&) = delete;
   const AtlasGlyph& Get(char32_t codepoint);
   int pixelSize() const { return pixelSize_; }
   int pageSize() const { return pageSize_; }
   const std::vector<std::shared_ptr<Texture>>& pages() const { return pages_; }
 
  private:
+  struct PendingPage;
   AtlasGlyph Rasterize(char32_t codepoint);
+  void DrawGlyph(Texture& page, int glyph, int x, int y, int w, int h) const;
   const Font& font_;
   int pixelSize_;
   float scale_;
   int pageSize_;
   int penX_ = 1, penY_ = 1, rowHeight_ = 0;
   std::vector<std::shared_ptr<Texture>> pages_;
+  std::vector<std::shared_ptr<PendingPage>> pending_;  // per page: glyphs placed, not yet drawn
   std::unordered_map<char32_t, AtlasGlyph> glyphs_;
 };
 

@@ -35,22 +35,26 @@ float Text::preferredHeight() const {
 void Text::Populate(Draw2D& list, const UiGeometry& g) {
   if (text.empty()) return;
   Rect layout(0, 0, g.local.width, g.local.height);
+  const size_t first = list.vertices().size();
   TextSettings s = settings();
   std::shared_ptr<Font> f = font ? font : Font::Default();
+  std::string fitted;
+  const std::string* shown = &text;
   if (bestFit && f && g.local.width > 0) {
     const Font& face = f->Styled(fontStyle);
     FittedLabel fit = FitLabel(text, s.fontSize, static_cast<float>(minFontSize), g.local.width,
                                [&face](std::string_view line, float size) { return face.MeasureWidth(line, size); });
     s.fontSize = fit.size;
     if (fit.lines.size() > 1) {
-      std::string lines;
-      for (size_t i = 0; i < fit.lines.size(); ++i) lines += (i ? "\n" : "") + fit.lines[i];
+      for (size_t i = 0; i < fit.lines.size(); ++i) fitted += (i ? "\n" : "") + fit.lines[i];
       s.wordWrap = false;
-      DrawText(list, lines, s, layout, g.pixelScale(), {g.screen.x, g.screen.y}, drawColor());
-      return;
+      shown = &fitted;
     }
   }
-  DrawText(list, text, s, layout, g.pixelScale(), {g.screen.x, g.screen.y}, drawColor());
+  DrawText(list, *shown, s, layout, g.pixelScale(), {g.screen.x, g.screen.y}, drawColor());
+  // Half turned on screen: both axes mirrored (an upright element has only y mirrored).
+  if (followHalfTurn && g.toScreen.scale.x < 0 && g.toScreen.scale.y > 0)
+    list.TurnHalfRound(first, {g.screen.x + g.screen.width * 0.5f, g.screen.y + g.screen.height * 0.5f});
 }
 
 void Text::Fields(FieldTable<Text>& t) {
@@ -64,6 +68,7 @@ void Text::Fields(FieldTable<Text>& t) {
   t.Add("lineSpacing", &Text::lineSpacing);
   t.Add("bestFit", &Text::bestFit);
   t.Add("minFontSize", &Text::minFontSize);
+  t.Add("followHalfTurn", &Text::followHalfTurn);
 }
 
 TF_REGISTER_COMPONENT(Text);

@@ -3,7 +3,8 @@
 // down to minFontSize, and at that floor wraps between words (LabelFit). fontSize is in canvas units, so text grows with the
 // canvas scale; glyphs are rasterized at the final pixel size to stay sharp. Lines that do not
 // fit overflow the rect (no clipping). A null font means DejaVu Sans. The element is drawn
-// upright even when half turned.
+// upright even when half turned, unless followHalfTurn is set: then a half-turned element's
+// text turns with it, so it reads the right way up for the player across the screen.
 #pragma once
 
 #include "engine/ui/Font.h"
@@ -28,6 +29,7 @@ class Text : public Graphic {
   float lineSpacing = 1;
   bool bestFit = false;
   int minFontSize = 10;
+  bool followHalfTurn = false;
 
   void SetText(std::string t) { text = std::move(t); }
   TextSettings settings() const;

@@ -54,6 +54,10 @@ TEST(AppOptionsTest, GoodCommandLinesGiveTheirOptions) {
          EXPECT_EQ(o.scene, "Main");
          EXPECT_TRUE(o.checkScenes);
        }},
+      {{"--scene", "main/goalbrawl"}, [](const AppOptions& o) { EXPECT_EQ(o.scene, "main/goalbrawl"); }},
+      {{"--frames", "30", "--screenshot", "30:last.png"}, [](const AppOptions& o) {
+         EXPECT_EQ(o.screenshots[0].frame, 30);
+       }},
       {{"--consent-url", "https://a.example/c?x=1", "--privacy-url=https://a.example/p"}, [](const AppOptions& o) {
          EXPECT_EQ(o.settings.at("consent-url"), "https://a.example/c?x=1");
          EXPECT_EQ(o.settings.at("privacy-url"), "https://a.example/p");
@@ -93,6 +97,15 @@ TEST(AppOptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--replay", "r.txt", "--record", "r.txt"}, "name the same file"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--scene="}, "--scene wants a scene name"},
+      {{"--scene", "../../x"}, "--scene wants the name of a scene in the scenes folder"},
+      {{"--scene", "/etc/passwd"}, "in the scenes folder"},
+      {{"--scene", "main/../../x"}, "in the scenes folder"},
+      {{"--scene", "./Main"}, "in the scenes folder"},
+      {{"--scene", "main//x"}, "in the scenes folder"},
+      {{"--scene", "main/"}, "in the scenes folder"},
+      {{"--frames", "30", "--screenshot", "31:late.png"},
+       "--screenshot frame 31 comes after the run's last frame, 30 (--frames 30)"},
+      {{"--screenshot", "5:a.png", "--frames", "4", "--screenshot", "2:b.png"}, "frame 5 comes after"},
       {{"--save-dir", ""}, "--save-dir wants a folder"},
       {{"--assets", "/no/such/folder"}, "--assets wants the folder of the game's assets"},
       {{"--assets", TF_SOURCE_DIR "/tests"}, "--assets wants"},  // a folder, but no scenes/ in it
@@ -101,6 +114,42 @@ TEST(AppOptionsTest, BadCommandLinesAreRefusedWithAReason) {
     AppOptionsResult r = ParseAppOptions(args);
     EXPECT_FALSE(r.ok) << ::testing::PrintToString(args);
     EXPECT_NE(r.error.find(message), std::string::npos) << ::testing::PrintToString(args) << " -> " << r.error;
+  }
+}
+
+// With a replay the run ends at the replay's quit, else after its last event, unless --frames
+// says otherwise (a quit still ends it first).
+TEST(AppOptionsTest, AScreenshotAfterTheLastFrameOfAReplayIsRefused) {
+  auto at = [](int frame, InputEvent e) { return e.At(frame); };
+  const std::vector<InputEvent> plain = {at(1, InputEvent::Delta(0.1f)), at(40, InputEvent::Delta(0.1f))};
+  const std::vector<InputEvent> quits = {at(1, InputEvent::Delta(0.1f)), at(25, InputEvent::Quit()),
+                                         at(40, InputEvent::Delta(0.1f))};
+  struct Case {
+    int frames;
+    const std::vector<InputEvent>* replay;
+    int shot;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {0, &plain, 40, ""},
+      {0, &plain, 41, "frame 41 comes after the run's last frame, 40 (the end of the replay)"},
+      {60, &plain, 60, ""},
+      {0, &quits, 25, ""},
+      {0, &quits, 26, "frame 26 comes after the run's last frame, 25 (the replay's quit)"},
+      {60, &quits, 30, "the replay's quit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frames) + " frames, shot at " + std::to_string(c.shot));
+    AppOptions o;
+    o.replayPath = "r.txt";
+    o.frames = c.frames;
+    o.screenshots = {{c.shot, "s.png"}};
+    const std::string error = CheckScreenshotFrames(o, c.replay);
+    if (*c.error == '\0') {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
   }
 }
 

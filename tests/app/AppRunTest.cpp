@@ -4,11 +4,17 @@
 #include "engine/platform/App.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/Texture.h"
+#include "engine/store/KeyValueStore.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cstdio>
 #include <filesystem>
@@ -203,6 +209,77 @@ TEST_F(AppRunTest, MalformedReplayNamesItsLineAndExitsWithTwo) {
   EXPECT_FALSE(fs::exists(dir / "save")) << "a bad replay must not start the game";
   RunResult missing = RunApp("--replay " + Path("nothing.txt") + " " + SaveDir());
   EXPECT_EQ(missing.code, 2) << missing.output;
+  fs::create_directory(dir / "folder");
+  RunResult folder = RunApp("--replay " + Path("folder") + " " + SaveDir());
+  EXPECT_EQ(folder.code, 2) << folder.output;
+  EXPECT_NE(folder.output.find("is a folder, not a recording"), std::string::npos) << folder.output;
+  EXPECT_FALSE(fs::exists(dir / "save")) << "a folder for a replay must not start the game";
+}
+
+// Reading the replay from a pipe nobody writes blocks the game thread before its first frame;
+// a quit signal must still end the run.
+TEST_F(AppRunTest, AQuitSignalEndsARunStuckInABlockingRead) {
+  const fs::path fifo = dir / "replay.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string saveDir = (dir / "save").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl(TF_APP_BIN, TF_APP_BIN, "--replay", fifo.c_str(), "--save-dir", saveDir.c_str(), nullptr);
+    _exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  int status = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > until) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "the run did not end after SIGTERM";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+}
+
+// The game starts whatever it finds in the save folder: a damaged store goes aside unchanged,
+// an unusable one stays where it is.
+TEST_F(AppRunTest, TheGameStartsOnADamagedOrUnusableStore) {
+  const fs::path save = dir / "save";
+  const fs::path store = save / "store.sqlite3";
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& store);
+    bool movedAside;
+  };
+  const Case cases[] = {
+      {"cut inside its second page", [](const fs::path& p) { fs::resize_file(p, 5000); }, true},
+      {"a folder where its journal goes", [](const fs::path& p) { fs::create_directory(p.string() + "-wal"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(save);
+    {
+      KeyValueStore made(store);
+      made.SetInt("CoinsCollected", 250);
+      ASSERT_TRUE(made.SaveAndWait());
+    }
+    c.spoil(store);
+    const std::string before = ReadAll(store);
+    RunResult r = RunApp("--headless --frames 30 " + SaveDir());
+    EXPECT_EQ(r.code, 0) << r.output;
+    bool moved = false;
+    for (const auto& e : fs::directory_iterator(save)) {
+      const std::string name = e.path().filename().string();
+      if (name.find(".corrupt-") == std::string::npos || name.ends_with("-wal") || name.ends_with("-shm")) continue;
+      moved = true;
+      EXPECT_EQ(ReadAll(e.path()), before) << "the damaged store is kept as it was";
+    }
+    EXPECT_EQ(moved, c.movedAside) << r.output;
+    if (!c.movedAside) {
+      EXPECT_EQ(ReadAll(store), before) << "an unusable store is left alone";
+    }
+  }
 }
 
 // In-process runs: a scene starter puts this probe into the run's world.

@@ -192,5 +192,62 @@ TEST_F(ReplayTest, GearduelTwoRoundsFromTheMenuTileByTheFireKeyThenBackToTheMenu
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
+TEST_F(ReplayTest, WebcrawlRoundFromTheMenuTileThenTheShopBuysTheOneGoldSpider) {
+  VisitResult r = Play("webcrawl_rounds_and_shop.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // The round was played out to its end screen once, which also ends the tutorial.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Webcrawl"), "1");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Webcrawl"), "0");
+  // The shop's green half paged to spider 0 and bought it: unlocked and selected; yellow kept 7.
+  EXPECT_EQ(ValueOf(r, "WC_IsSpiderUnlocked_0"), "1");
+  EXPECT_EQ(ValueOf(r, "WC_SelectedGreenSpider"), "0");
+  EXPECT_EQ(ValueOf(r, "WC_SelectedYellowSpider"), "7");
+  // With the recording's seed the round's gold paid 108 coins on the gold-rush day; the spider
+  // took one gold, and closing the shop paid nothing again.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "8");
+  // The menu button led home: the sound button answered there.
+  EXPECT_EQ(ValueOf(r, "OptionsSound"), "0");
+  // No level or win streak is kept for the duel.
+  EXPECT_FALSE(r.store.count("WC_Level"));
+  EXPECT_FALSE(r.store.count("WC_WinStreak"));
+}
+
+TEST_F(ReplayTest, TombpathLevelOneWalkedAlongItsCorridorAndLeftByTheExitButton) {
+  VisitResult r = Play("tombpath_level1_walk.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Goalbrawl"), "0");
+  // The exit button saves the maze's data; leaving a level unfinished wins nothing.
+  EXPECT_EQ(ValueOf(r, "TP_Chests"), "0");
+  EXPECT_EQ(ValueOf(r, "TP_Level"), "1");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Tombpath"), "0");
+  EXPECT_FALSE(r.store.count("ShowTutorial_Tombpath")) << "the tutorial clears only with a won level";
+  // The sound button answers only on the menu: the exit button led back there.
+  EXPECT_EQ(ValueOf(r, "OptionsSound"), "0");
+  // Along the corridor she took 19 of its 20 gold pickups (2 coins each at the reward factor
+  // 2) and its amber (20), whose bar was then full (a bonus of 5): a hold that missed its
+  // turn would stop her short and leave less.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "63");
+}
+
+TEST_F(ReplayTest, TombpathLevelsOneAndTwoWonWithARideEachWayAndAFall) {
+  VisitResult r = Play("tombpath_two_levels.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  // Two exits reached: two wins in a row, a chest each, the tutorial done, two visits counted.
+  EXPECT_EQ(ValueOf(r, "TP_Level"), "3");
+  EXPECT_EQ(ValueOf(r, "TP_WinStreak"), "1");
+  EXPECT_EQ(ValueOf(r, "TP_Chests"), "2");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Tombpath"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Tombpath"), "2");
+  // The second end screen's menu button led to the menu, where the sound button answers.
+  EXPECT_EQ(ValueOf(r, "OptionsSound"), "0");
+  // The treasure along both walks, the collect-all bonuses and two level bonuses; the fall
+  // cost a tenth of what level 2 had paid by then. Another route or a missed ride shows here.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "556");
+}
+
 }  // namespace
 }  // namespace tf::test

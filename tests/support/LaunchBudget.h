@@ -17,19 +17,21 @@
 //                    - kGrowth x (objects of the landed areas) x kObjectUs  their 10 % to grow
 //                    - kMarkerAllowance x kMarkerUs                        Droidcolony's markers
 //   each game:       left / kObjectUs / kGamesToCome objects, rounded down  kGameShare
-// The figures were measured when this table was written: a release build, taskset -c 3, each
-// benchmark the median of five repetitions, bench/shell then bench/scene, and that pair run five
-// times on the shared 15-core build machine (others were building): the figure is the median of
-// the five runs. They were:
-//   kLaunchMs   BM_LaunchToFirstMenuFrame, the warm launch: the cold one (BM_LaunchCold) still
-//               paints every texture and synthesizes every sound it uses, which the asset-cache
-//               work is taking out of the launch; once it lands, take its cold figure instead;
+// The figures were measured again once the asset cache and the faster scene loader had landed
+// (and Spearkeep, Balloonsiege, Webcrawl and Tombpath with them): the RelWithDebInfo build of the
+// ci preset, taskset -c 3, each benchmark the median of five repetitions, on the shared 15-core
+// build machine (load 60-90: seven builds beside it). They were:
+//   kLaunchMs   BM_ColdLaunchFreshProcess/headless:1/cache:0 (tf_launch_bench), the cold launch
+//               of a fresh process: 103 ms wall, 89 ms of the process's CPU. It already holds the
+//               four games landed since the table was first written, so their objects are counted
+//               twice (in it and in their shares): the figure errs on the safe side;
 //   kObjectUs   BM_LoadScene / 5,000 (each object with two components, as a game's objects);
 //   kMarkerUs   BM_LoadTileMarkers/2500 / 2,500.
-//   runs:  warm launch 110, 87.6, 100, 109, 87.4 ms; cold launch 285, 263, 275, 191, 181 ms;
-//          BM_LoadScene 63.2, 38.7, 39.5, 46.4, 43.6 ms; 2,500 markers 4.78, 3.50, 3.36, 4.25, 3.54 ms.
-//   so:    left = 150 - 100 - 0.1 x 2,160 x 8.7 us - 2,500 x 1.4 us = 44.6 ms; 44.6 ms / 8.7 us
-//          = 5,128 objects, 320 for each of the 16 games.
+//   runs:  BM_LoadScene/5000 25.4, 12.5, 13.1 ms; 2,500 markers 2.79, 1.62 ms
+//          (the warm launch BM_LaunchToFirstMenuFrame: 17.6, 16.4 ms).
+//   so:    left = 150 - 103 - 0.1 x 2,160 x 2.6 us - 2,500 x 1.1 us = 43.7 ms; 43.7 ms / 2.6 us
+//          = 16,800 objects, 1,050 for each of the 16 games.
+//   (first written with the warm launch 100 ms, 8.7 us an object and 1.4 us a marker: 320 each.)
 // The shares move most with the per-object cost: faster scene building raises them. When a
 // figure is measured again, change it here and nothing else.
 #pragma once
@@ -40,9 +42,9 @@ namespace tf::test::launch_budget {
 
 // ---------------------------------------------------------------- the figures
 inline constexpr double kTargetMs = 150;        // launch to the first interactive menu frame
-inline constexpr double kLaunchMs = 100;        // today's launch (see above)
-inline constexpr double kObjectUs = 8.7;        // load cost of one object with its components
-inline constexpr double kMarkerUs = 1.4;        // load cost of one bare marker object
+inline constexpr double kLaunchMs = 103;        // today's cold launch (see above)
+inline constexpr double kObjectUs = 2.6;        // load cost of one object with its components
+inline constexpr double kMarkerUs = 1.1;        // load cost of one bare marker object
 inline constexpr int kMarkerAllowance = 2500;   // Droidcolony's tile markers: a 50 x 50 map
 inline constexpr double kGrowth = 0.10;         // what the landed areas may still grow by
 // The game views of "Main" still to come (Gearduel loads its own scene when it is entered, so

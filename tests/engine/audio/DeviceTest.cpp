@@ -1,6 +1,7 @@
 #include "AudioTestUtil.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSynth.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,30 @@ TEST(NullDeviceTest, VoicesFinishByElapsedTime) {
   EXPECT_TRUE(mixer.IsPlaying(late));
   device.Update(1.0f);
   EXPECT_FALSE(mixer.IsPlaying(late));
+}
+
+// Nobody hears the null device: a recipe clip plays its whole length through it and is never
+// synthesized. A real output's Play makes the samples first, so its thread never has to.
+TEST(NullDeviceTest, RecipeClipsPlayOutWithoutBeingSynthesized) {
+  const std::string recipe = R"({"parts": [{"type": "tone", "freq": 440, "duration": 0.5}]})";
+  std::string error;
+  AudioMixer mixer;
+  NullAudioDevice device(mixer);
+  VoiceDesc d;
+  d.clip = DeferredRecipeText(recipe, "tone", &error);
+  ASSERT_TRUE(d.clip) << error;
+  VoiceHandle h = mixer.Play(d);
+  for (int i = 0; i < 29; ++i) device.Update(1.0f / 60);
+  EXPECT_TRUE(mixer.IsPlaying(h));
+  for (int i = 0; i < 2; ++i) device.Update(1.0f / 60);
+  EXPECT_FALSE(mixer.IsPlaying(h));
+  EXPECT_FALSE(d.clip->samplesReady());
+
+  AudioMixer heard;
+  heard.SetPrepareOnPlay(true);
+  d.clip = DeferredRecipeText(recipe, "tone", &error);
+  heard.Play(d);
+  EXPECT_TRUE(d.clip->samplesReady());
 }
 
 TEST(NullDeviceTest, FractionalFramesCarryOverAndPauseStopsTheClock) {

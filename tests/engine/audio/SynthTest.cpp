@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSynth.h"
 #include "engine/audio/ClipLibrary.h"
+#include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
 
 namespace tf::test {
 namespace {
@@ -207,6 +212,39 @@ TEST(SynthTest, StarterSoundsAllLoadAndStayInRange) {
   EXPECT_FALSE(library.Get("no_such_sound"));
   library.Get("no_such_sound");
   EXPECT_EQ(Log::Count("no clip named 'no_such_sound'"), 1);
+}
+
+// Every shipped recipe: the deferred clip knows its length before it synthesizes, and its
+// samples, made with an empty cache and read back from the filled one, are exactly what a
+// direct render makes.
+TEST(SynthTest, ShippedRecipesSoundTheSameWithAndWithoutTheCache) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tf_sound_cache_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string previous = DiskCache::Folder();
+  DiskCache::SetFolder(dir.string());
+  int recipes = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& e : fs::directory_iterator("assets/sounds")) {
+      if (e.path().extension() != ".json") continue;
+      SCOPED_TRACE((pass == 0 ? "empty cache: " : "filled cache: ") + e.path().stem().string());
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string error;
+      AudioClipPtr direct = RenderRecipeText(text.str(), "direct", &error);
+      ASSERT_TRUE(direct) << error;
+      AudioClipPtr deferred = DeferredRecipeText(text.str(), "deferred", &error);
+      ASSERT_TRUE(deferred) << error;
+      EXPECT_FALSE(deferred->samplesReady());
+      EXPECT_EQ(deferred->samples(), direct->samples());
+      EXPECT_EQ(deferred->channels(), direct->channels());
+      EXPECT_TRUE(deferred->data() == direct->data());
+      recipes += pass == 0 ? 1 : 0;
+    }
+  EXPECT_GE(recipes, 14);
+  DiskCache::SetFolder(previous);
+  fs::remove_all(dir);
 }
 
 }  // namespace

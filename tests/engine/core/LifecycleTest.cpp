@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace tf::test {
@@ -185,6 +187,59 @@ TEST_F(LifecycleTest, FindByTagNameAndPath) {
   child->SetActive(false);
   EXPECT_EQ(world.FindWithTag("MainController"), nullptr);
   EXPECT_EQ(root->transform().Find("Menu/Tile"), &leaf->transform());  // paths include inactive
+}
+
+// Tag lists after churn: objects are created, destroyed (some with children), re-tagged and
+// switched off in rounds; every search must agree with a plain model of who holds which tag,
+// in the order they took it.
+TEST_F(LifecycleTest, TagSearchesAgreeWithAModelThroughManyCreatesDestroysAndRetags) {
+  const std::vector<std::string> tags = {"Ball", "Coin", "Untagged"};
+  struct Entry {
+    Ref<GameObject> object;
+    std::string tag;
+    uint64_t joined = 0;  // when it took its tag: searches list objects in that order
+  };
+  std::vector<Entry> model;
+  uint64_t clock = 0;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 30; ++round) {
+    for (int i = 0; i < 60; ++i) {
+      Transform* parent = nullptr;
+      if (!model.empty() && next(4) == 0)
+        if (GameObject* p = model[next(static_cast<uint32_t>(model.size()))].object.Get()) parent = &p->transform();
+      GameObject* g = world.CreateObject("o", parent);
+      std::string tag = tags[next(3)];
+      if (tag != "Untagged") g->SetTag(tag);
+      model.push_back({g, tag, ++clock});
+    }
+    for (Entry& e : model)
+      if (e.object && next(10) < 4) world.Destroy(e.object.Get());
+    for (Entry& e : model)
+      if (e.object && !e.object->isDestroyed() && next(10) == 0) {
+        std::string tag = tags[next(3)];
+        if (tag == e.tag) continue;
+        e.object->SetTag(tag);
+        e.tag = tag;
+        e.joined = ++clock;
+      }
+    for (Entry& e : model)
+      if (e.object && !e.object->isDestroyed() && next(20) == 0) e.object->SetActive(!e.object->activeSelf());
+    world.Step(1.0f / 60);  // frees what was destroyed (children go with their parents)
+    std::erase_if(model, [](const Entry& e) { return !e.object; });
+    std::sort(model.begin(), model.end(), [](const Entry& a, const Entry& b) { return a.joined < b.joined; });
+    for (const std::string& tag : tags) {
+      std::vector<GameObject*> expected;
+      for (const Entry& e : model)
+        if (e.tag == tag && e.object->activeInHierarchy()) expected.push_back(e.object.Get());
+      ASSERT_EQ(world.FindGameObjectsWithTag(tag), expected) << "tag " << tag << " after round " << round;
+      EXPECT_EQ(world.FindWithTag(tag), expected.empty() ? nullptr : expected.front()) << "tag " << tag;
+    }
+  }
+  EXPECT_EQ(world.ObjectCount(), model.size());
 }
 
 TEST_F(LifecycleTest, PauseAndQuitReachLiveComponents) {

@@ -75,6 +75,44 @@ TEST_F(RendererTest, BoundsOfARotatedScaledMeshRenderer) {
   EXPECT_NEAR(r->bounds().size().y, 3, 1e-4f);
 }
 
+// The renderer keeps its MeshFilter lookup between frames; every change to the object's
+// components or to the filter's mesh must still show in its bounds and draws.
+TEST_F(RendererTest, MeshFollowsTheObjectsFilterThroughComponentChangesAndCopies) {
+  auto material = std::make_shared<Material>("Diffuse");
+  GameObject* go = world.CreateObject("Box");
+  go->transform().SetPosition({1, 0, 0});
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(material);
+  auto drawsOf = [&](const GameObject* g) {
+    int n = 0;
+    for (const DrawItem& i : render->BuildDrawList(world, *camera)) n += &i.renderer->gameObject() == g ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(r->bounds().size(), Vec3::zero);  // no filter yet
+  EXPECT_EQ(drawsOf(go), 0);
+  auto* filter = go->AddComponent<MeshFilter>();
+  filter->mesh = Primitives::Box();
+  EXPECT_NEAR(r->bounds().size().x, 1, 1e-5f);
+  EXPECT_EQ(drawsOf(go), 1);
+  filter->mesh = Primitives::Box({4, 4, 4});
+  EXPECT_NEAR(r->bounds().size().x, 4, 1e-5f);
+
+  // A copy draws its own filter's mesh, and the original keeps its own.
+  GameObject* copy = world.Instantiate(*go);
+  copy->GetComponent<MeshFilter>()->mesh = Primitives::Box({2, 2, 2});
+  EXPECT_NEAR(copy->GetComponent<MeshRenderer>()->bounds().size().x, 2, 1e-5f);
+  EXPECT_NEAR(r->bounds().size().x, 4, 1e-5f);
+
+  // A removed filter leaves nothing to draw; a new one is found.
+  world.Destroy(filter);
+  world.FlushDestroyed();
+  EXPECT_EQ(r->bounds().size(), Vec3::zero);
+  EXPECT_EQ(drawsOf(go), 0);
+  go->AddComponent<MeshFilter>()->mesh = Primitives::Box();
+  EXPECT_NEAR(r->bounds().size().x, 1, 1e-5f);
+  EXPECT_EQ(drawsOf(go), 1);
+}
+
 TEST_F(RendererTest, MaterialMakesOneNamedInstanceAndLeavesTheSharedOneAlone) {
   auto shared = std::make_shared<Material>("Diffuse");
   shared->name = "Red";

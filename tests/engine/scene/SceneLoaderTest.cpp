@@ -229,6 +229,8 @@ TEST_F(SceneLoaderTest, MalformedScenesReportIdAndLineAndLoadNothing) {
       {"bad/unknown_template.json", SceneError::UnknownTemplate, nullptr, 5, "", ""},
       {"bad/template_cycle.json", SceneError::TemplateCycle, nullptr, 6, "Egg/Chicken", ""},
       {"bad/bad_layer.json", SceneError::BadLayer, nullptr, 6, "B", "layer"},
+      // 100,000 rows of 100,000 cells: refused before the first row's cells are built.
+      {"bad/nested_repeat.json", SceneError::TooManyObjects, nullptr, 5, "Row0", ""},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -250,6 +252,41 @@ TEST_F(SceneLoaderTest, MalformedScenesReportIdAndLineAndLoadNothing) {
     w.FlushDestroyed();
     EXPECT_EQ(w.ObjectCount(), before) << "a failed load leaves nothing behind";
     EXPECT_EQ(w.LayerName(9), "") << "layer names are restored";
+  }
+}
+
+// Every object a scene builds counts: templates, the content of each instance, repeats.
+TEST_F(SceneLoaderTest, TheObjectLimitCountsEveryObjectTheSceneBuilds) {
+  const char* kTemplate = R"("templates": [{"name": "Tree", "children": [{"name": "Leaf"}, {"name": "Root"}]}])";
+  struct Case {
+    const char* objects;
+    size_t built;  // objects the scene builds (templates included)
+  };
+  const Case cases[] = {
+      {R"({"name": "Lamp{i}", "repeat": 12})", 3 + 12},
+      {R"({"name": "Row{i}", "repeat": 3, "children": [{"name": "Cell{i}", "repeat": 3}]})", 3 + 3 + 9},
+      {R"({"name": "Grove", "children": [{"template": "Tree", "name": "T{i}", "repeat": 4}]})", 3 + 1 + 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.objects);
+    const std::string text = std::string("{\"format\": 1, ") + kTemplate + ", \"objects\": [" + c.objects + "]}";
+    std::vector<SceneIssue> errors;
+    auto parsed = SceneLoader::ParseText(kRoot, "inline.json", text, errors);
+    ASSERT_TRUE(parsed) << FormatIssues(errors);
+    for (const size_t limit : {c.built, c.built - 1}) {
+      World w;
+      SceneLoadOptions options;
+      options.maxObjects = limit;
+      SceneLoadResult r = SceneLoader::Build(w, *parsed, options);
+      EXPECT_EQ(r.ok, limit == c.built) << "limit " << limit << ": " << FormatIssues(r.errors);
+      if (!r.ok) {
+        ASSERT_EQ(r.errors.size(), 1u) << FormatIssues(r.errors);
+        EXPECT_EQ(r.errors[0].id, SceneError::TooManyObjects);
+        EXPECT_EQ(r.errors[0].line, 1);
+        w.FlushDestroyed();
+        EXPECT_EQ(w.ObjectCount(), 0u);
+      }
+    }
   }
 }
 
@@ -387,8 +424,15 @@ TEST_F(SceneLoaderTest, ValueShapesAndTheirRejections) {
   Vector4 back;
   std::string message;
   EXPECT_EQ(WriteValue(*table.FindField("rect")->type, &rect).dump(), "[0,326,540,50]");
-  EXPECT_FALSE(ParseColor(WriteValue(*table.FindField("color")->type, &bright), back, message));
-  ASSERT_TRUE(ParseColor(WriteValue(*table.FindField("color")->type, &plain), back, message)) << message;
+  // Read back as a scene file would be: through the written text.
+  auto reread = [&](const Vector4& colour) {
+    JsonDoc::ParseError error;
+    auto doc = JsonDoc::Parse(WriteValue(*table.FindField("color")->type, &colour).dump(), "colour.json", error);
+    EXPECT_NE(doc, nullptr) << error.message;
+    return doc;
+  };
+  EXPECT_FALSE(ParseColor(reread(bright)->root, back, message));
+  ASSERT_TRUE(ParseColor(reread(plain)->root, back, message)) << message;
   ExpectVec(back, plain);
 }
 

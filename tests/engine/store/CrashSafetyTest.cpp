@@ -172,5 +172,52 @@ TEST_F(StoreKillTest, KillFromOutsideAtAnyMomentNeverLeavesAMix) {
   RecordProperty("killed_after_commit", sawNew);
 }
 
+// A purchase saved while the writer still works on a large batch: once its Save returns true
+// it must survive a kill at that very moment.
+TEST_F(StoreKillTest, ASmallSaveThatReturnedTrueSurvivesAKillWhileALargeOneIsBeingWritten) {
+  struct Round {
+    int bulkKeys;
+    int writerDelayMs;  // the writer lingers this long at the start of the large batch
+  };
+  for (const Round round : {Round{2000, 150}, Round{2000, 300}, Round{40000, 0}, Round{40000, 0}}) {
+    SCOPED_TRACE(std::to_string(round.bulkKeys) + " keys, writer delayed " +
+                 std::to_string(round.writerDelayMs) + " ms");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      KeyValueStore store(path);
+      const int delay = round.writerDelayMs;
+      store.SetSaveHookForTests([delay](KeyValueStore::SaveStage stage, std::size_t) {
+        if (stage == KeyValueStore::SaveStage::Begun && delay > 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        }
+      });
+      for (int i = 0; i < round.bulkKeys; ++i) store.SetInt("bulk_" + std::to_string(i), i);
+      store.Save();  // over the inline limit: the writer thread takes it
+      store.SetInt("purchase", 1);
+      const char verdict = store.Save() ? 'y' : 'n';
+      if (write(ready[1], &verdict, 1) != 1) _exit(4);
+      pause();  // killed here
+      _exit(0);
+    }
+    close(ready[1]);
+    char verdict = 0;
+    ASSERT_EQ(read(ready[0], &verdict, 1), 1);
+    kill(pid, SIGKILL);
+    close(ready[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(KilledBySigkill(status)) << "child status " << status;
+
+    ASSERT_EQ(verdict, 'y') << "the small save reported a failure";
+    KeyValueStore store(path);
+    EXPECT_EQ(store.GetInt("purchase", 0), 1) << "a save that returned true was not on disk";
+  }
+}
+
 }  // namespace
 }  // namespace tf::test

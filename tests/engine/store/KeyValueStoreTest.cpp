@@ -193,6 +193,67 @@ TEST_F(KeyValueStoreFile, NumbersAreStoredAsSqlNumbersWithATypeTag) {
   EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
 }
 
+// A key saved as a double reads back bit for bit, and only as a double; a key saved as a
+// float (by an earlier build) also reads as that float widened.
+TEST_F(KeyValueStoreFile, DoublesRoundTripExactlyAndOnlyAFloatWidensToOne) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* key;
+    bool savedAsFloat;
+    double value;
+  };
+  const Case cases[] = {
+      {"age", false, 524288.0 + 1.0 / 60.0},  // 2^19 + 1/60: as a float it would round
+      {"tiny", false, -1e-300},
+      {"largest", false, std::numeric_limits<double>::max()},
+      {"negative zero", false, -0.0},
+      {"minus inf", false, -std::numeric_limits<double>::infinity()},
+      {"nan", false, kNaN},
+      {"old float", true, static_cast<double>(0.1f)},
+      {"old float nan", true, kNaN},
+  };
+  {
+    KeyValueStore store(path);
+    for (const Case& c : cases) {
+      if (c.savedAsFloat) {
+        store.SetFloat(c.key, static_cast<float>(c.value));
+      } else {
+        store.SetDouble(c.key, c.value);
+      }
+    }
+    ASSERT_TRUE(store.SaveAndWait());
+  }
+  {
+    RawDb raw(path);
+    EXPECT_EQ(raw.Text("SELECT typeof(value) || ':' || type FROM kv WHERE key = 'age'"), "real:4");
+    // Rows with the double tag that hold no number: skipped, left on disk, the rest loads.
+    raw.Exec("INSERT INTO kv (key, type, value) VALUES ('text double', 4, 'warm'), ('blob double', 4, x'01')");
+  }
+  Log::Clear();
+  KeyValueStore store(path);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "2 rows"));
+  EXPECT_EQ(store.Count(), std::size(cases));
+  EXPECT_FALSE(store.HasKey("text double"));
+  EXPECT_EQ(store.GetDouble("blob double", 4.5), 4.5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const double got = store.GetDouble(c.key, 12345.0);
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(std::isnan(got));
+    } else {
+      EXPECT_EQ(std::memcmp(&got, &c.value, sizeof got), 0) << got << " vs " << c.value;
+    }
+    EXPECT_EQ(store.GetInt(c.key, 3), 3);
+    EXPECT_EQ(store.GetString(c.key, "d"), "d");
+    if (c.savedAsFloat) {
+      const float f = store.GetFloat(c.key, 2.5f);
+      EXPECT_TRUE(std::isnan(c.value) ? std::isnan(f) : static_cast<double>(f) == c.value);
+    } else {
+      EXPECT_EQ(store.GetFloat(c.key, 2.5f), 2.5f) << "a double is not read as a float";
+    }
+  }
+}
+
 TEST_F(KeyValueStoreFile, SaveWritesOnlyChangedKeys) {
   KeyValueStore store(path);
   store.SetInt("changed", 1);
@@ -302,14 +363,15 @@ TEST_F(KeyValueStoreFile, UnreadableRowsAreSkippedAndLeftOnDisk) {
   {
     RawDb raw(path);
     raw.Exec("INSERT INTO kv (key, type, value) VALUES ('future', 9, x'00'),"
-             " ('bad int', 1, 'text'), ('huge', 1, 5000000000)");
+             " ('bad int', 1, 'text'), ('huge', 1, 5000000000), ('huge float', 2, 1e300)");
   }
   Log::Clear();
   KeyValueStore store(path);
   EXPECT_EQ(store.Count(), 1u);
   EXPECT_FALSE(store.HasKey("future"));
   EXPECT_EQ(store.GetInt("huge", -1), -1);
-  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "3 rows"));
+  EXPECT_EQ(store.GetFloat("huge float", -1.0f), -1.0f);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "4 rows"));
 
   store.SetInt("good", 2);
   store.SetInt("bad int", 5);
@@ -317,7 +379,7 @@ TEST_F(KeyValueStoreFile, UnreadableRowsAreSkippedAndLeftOnDisk) {
   RawDb raw(path);
   EXPECT_EQ(raw.Text("SELECT group_concat(key || '=' || quote(value), ',') FROM"
                      " (SELECT * FROM kv ORDER BY key)"),
-            "bad int=5,future=X'00',good=2,huge=5000000000");
+            "bad int=5,future=X'00',good=2,huge=5000000000,huge float=1.0e+300");
 
   // Deleting an unreadable key removes its row.
   store.DeleteKey("future");
@@ -347,20 +409,23 @@ TEST_F(KeyValueStoreFile, AKeyHeldTwiceOnDiskResolvesToTheNewerRow) {
   EXPECT_EQ(raw.Text("SELECT count(*) FROM kv"), "2");
 }
 
-// --- Unreadable files ---------------------------------------------------------------------
+// --- Damaged files ------------------------------------------------------------------------
+
+// The game's own store: two pages of 4 KiB, the first the schema, the second every row.
+void MakeTwoPageStore(const std::filesystem::path& path) {
+  MakeValidStore(path, 30);
+  ASSERT_EQ(std::filesystem::file_size(path), 8192u);
+}
+
+void Cut(const std::filesystem::path& path, std::uintmax_t size) { std::filesystem::resize_file(path, size); }
 
 struct BadFile {
   const char* name;
   void (*make)(const std::filesystem::path& path);
+  const char* log;  // what the error log says about the file
+  bool carries;     // some of its values come over into the new file
 };
-
-void MakeValidStore(const std::filesystem::path& path, int keys) {
-  KeyValueStore store(path);
-  for (int i = 0; i < keys; ++i) {
-    store.SetString("key_" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
-  }
-  store.SaveAndWait();
-}
+void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
 
 const BadFile kBadFiles[] = {
     {"GarbageBytes",
@@ -368,28 +433,80 @@ const BadFile kBadFiles[] = {
        std::string bytes(8192, '\0');
        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + 7);
        WriteBytes(p, bytes);
-     }},
-    {"TextFile", [](const std::filesystem::path& p) { WriteBytes(p, "store = {}\n"); }},
+     },
+     "is not an SQLite database", false},
+    {"TextFile", [](const std::filesystem::path& p) { WriteBytes(p, "store = {}\n"); },
+     "is not an SQLite database", false},
     {"TruncatedToHalf",
      [](const std::filesystem::path& p) {
        MakeValidStore(p, 3000);
-       std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
-     }},
+       Cut(p, std::filesystem::file_size(p) / 2);
+     },
+     "not a whole number of 4096-byte pages", true},
     {"TruncatedInsideHeader",
      [](const std::filesystem::path& p) {
        MakeValidStore(p, 10);
-       std::filesystem::resize_file(p, 60);
-     }},
+       Cut(p, 60);
+     },
+     "is not an SQLite database", false},
+    // Cut inside the second page of the game's own store, where every row lives.
+    {"TwoPagesCutAt4097", [](const std::filesystem::path& p) {
+       MakeTwoPageStore(p);
+       Cut(p, 4097);
+     },
+     "not a whole number of 4096-byte pages", false},
+    {"TwoPagesCutAt5000", [](const std::filesystem::path& p) {
+       MakeTwoPageStore(p);
+       Cut(p, 5000);
+     },
+     "not a whole number of 4096-byte pages", false},
+    {"TwoPagesCutAt8100", [](const std::filesystem::path& p) {
+       MakeTwoPageStore(p);
+       Cut(p, 8100);
+     },
+     "not a whole number of 4096-byte pages", false},
+    {"TwoPagesCutToOne", [](const std::filesystem::path& p) {
+       MakeTwoPageStore(p);
+       Cut(p, 4096);
+     },
+     "has 2 pages of 4096 bytes by its header but is only 4096 bytes long", false},
+    {"PageHeaderOverwritten",
+     [](const std::filesystem::path& p) {
+       MakeValidStore(p, 3000);
+       std::string bytes = ReadBytes(p);
+       std::fill_n(bytes.begin() + 20 * 4096, 12, '\xff');  // a leaf page half way
+       WriteBytes(p, bytes);
+     },
+     "fails SQLite's quick check", true},
     {"ForeignTableLayout",
      [](const std::filesystem::path& p) {
        RawDb raw(p);
        raw.Exec("CREATE TABLE kv (name TEXT, data BLOB); INSERT INTO kv VALUES ('x', 'y')");
-     }},
+     },
+     "has a kv table of another layout", false},
+    // Left in its rollback journal: had the store switched it to WAL first, the header would
+    // differ from the original.
+    {"ViewNamedKv",
+     [](const std::filesystem::path& p) {
+       RawDb raw(p);
+       raw.Exec("CREATE TABLE kv_rows (id INTEGER PRIMARY KEY, key TEXT, type INTEGER, value);"
+                "INSERT INTO kv_rows (key, type, value) VALUES ('key_1', 3, 'b');"
+                "CREATE VIEW kv AS SELECT * FROM kv_rows");
+     },
+     "holds a view named kv", false},
+    {"ForeignDatabase",
+     [](const std::filesystem::path& p) {
+       RawDb raw(p);
+       raw.Exec("CREATE TABLE players (name TEXT); CREATE TABLE scores (points INTEGER);"
+                "INSERT INTO players VALUES ('Ana')");
+     },
+     "SQLite database of another program (no kv table; it holds players, scores)", false},
     {"FolderInTheWay",
      [](const std::filesystem::path& p) {
        std::filesystem::create_directories(p);
        WriteBytes(p / "inside.txt", "kept");
-     }},
+     },
+     "is not a regular file", false},
 };
 
 // "store.sqlite3.corrupt-YYYYMMDD-HHMMSS", optionally followed by "-N".
@@ -411,7 +528,7 @@ bool IsMovedAsideName(const std::string& name) {
 
 class KeyValueStoreBadFile : public StoreDirTest, public ::testing::WithParamInterface<BadFile> {};
 
-TEST_P(KeyValueStoreBadFile, IsMovedAsideAndTheStoreStartsEmpty) {
+TEST_P(KeyValueStoreBadFile, IsMovedAsideUnchangedAndTheStoreGoesOnWithWhatItStillHeld) {
   GetParam().make(path);
   const bool isFolder = std::filesystem::is_directory(path);
   const std::string original = isFolder ? "" : ReadBytes(path);
@@ -419,9 +536,17 @@ TEST_P(KeyValueStoreBadFile, IsMovedAsideAndTheStoreStartsEmpty) {
 
   KeyValueStore store(path);
   EXPECT_TRUE(store.IsPersistent());
-  EXPECT_EQ(store.Count(), 0u);
-  EXPECT_EQ(store.GetInt("key_1", -1), -1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, GetParam().log)) << "the log names what is wrong";
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "moved to"));
+  const std::size_t carried = CheckCarried(store, 3000);
+  EXPECT_EQ(carried, store.Count()) << "keys the damaged file never held";
+  if (GetParam().carries) {
+    EXPECT_GT(carried, 0u);
+    EXPECT_LT(carried, 3000u);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, std::to_string(carried) + " of its values were carried"));
+  } else {
+    EXPECT_EQ(carried, 0u);
+  }
 
   const auto moved = store.MovedAsidePath();
   ASSERT_FALSE(moved.empty());
@@ -433,12 +558,17 @@ TEST_P(KeyValueStoreBadFile, IsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(ReadBytes(moved) == original) << "moved copy differs from the original bytes";
   }
 
-  // The fresh file works like any other.
+  // The new file holds what was carried and works like any other.
   store.SetInt("fresh", 1);
   ASSERT_TRUE(store.SaveAndWait());
   store.Close();
+  {
+    RawDb raw(path);
+    EXPECT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
+  }
   KeyValueStore again(path);
   EXPECT_EQ(again.GetInt("fresh"), 1);
+  EXPECT_EQ(again.Count(), carried + 1);
   EXPECT_TRUE(again.MovedAsidePath().empty());
 }
 
@@ -605,6 +735,36 @@ TEST_F(KeyValueStoreFile, AFailedBackgroundWriteIsRetriedWithTheValuesHeldNow) {
   ASSERT_TRUE(store.SaveAndWait());
   EXPECT_EQ(AllRows(raw), "a=3,gone=7,keep=1,new=1");
   EXPECT_EQ(raw.Text("SELECT count(*) FROM kv"), "4");
+}
+
+// The writer may finish a failed batch at any moment, also between the two looks Save takes
+// at it (is a batch back? is the writer busy?). Saving as fast as possible while every write
+// fails makes that moment come often; once writes work again, every key must reach the disk.
+TEST_F(KeyValueStoreFile, AFailedBackgroundBatchIsNeverLostWhateverMomentTheWriterFinishes) {
+  KeyValueStore store(path);
+  store.SetInt("first", 1);
+  ASSERT_TRUE(store.SaveAndWait());
+  RawDb raw(path);
+  raw.Exec("ALTER TABLE kv RENAME TO kv_away");
+
+  store.SetInlineRowLimit(0);  // every batch goes to the writer thread, and fails there
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int keys = 0;
+  while (keys < 20000 && std::chrono::steady_clock::now() < until) {
+    store.SetInt("k" + std::to_string(keys), keys);
+    ++keys;
+    // Saves in a tight loop while the writer works on the last batch: most of the time the
+    // game thread is inside Save when the writer finishes.
+    for (int spin = 0; spin < 200; ++spin) store.Save();
+  }
+  EXPECT_FALSE(store.WaitForWrites());
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "saving"));
+
+  raw.Exec("ALTER TABLE kv_away RENAME TO kv");
+  ASSERT_TRUE(store.SaveAndWait());
+  EXPECT_EQ(store.PendingChanges(), 0u);
+  EXPECT_EQ(raw.Text("SELECT count(*) FROM kv"), std::to_string(keys + 1));
+  EXPECT_EQ(raw.Text("SELECT count(*) FROM kv WHERE key = 'k' || value"), std::to_string(keys));
 }
 
 TEST_F(KeyValueStoreFile, AFailedDeleteAllIsRetried) {

@@ -44,7 +44,12 @@ TEST_F(PlayerPrefsTest, ForwardsToTheCurrentStoreUntilItIsDestroyed) {
     EXPECT_EQ(&KeyValueStore::Current(), &store);
     EXPECT_FALSE(PlayerPrefs::HasKey("where"));
     PlayerPrefs::SetInt("where", 1);
+    PlayerPrefs::SetDouble("age", 524288.0 + 1.0 / 60.0);
     ASSERT_TRUE(PlayerPrefs::Save());
+  }
+  {
+    KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.GetDouble("age"), 524288.0 + 1.0 / 60.0);
   }
   // The destroyed store is no longer current; calls fall back instead of dangling.
   EXPECT_EQ(PlayerPrefs::GetInt("where", -1), 0);

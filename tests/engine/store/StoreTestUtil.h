@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace tf::test {
 
@@ -80,6 +81,28 @@ inline std::string ReadBytes(const std::filesystem::path& p) {
 inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// key_<i> holds a text made of one letter, so a value carried out of a damaged file can be
+// checked against the one written.
+inline std::string ValueOf(int i) { return std::string(100, static_cast<char>('a' + i % 26)); }
+
+inline void MakeValidStore(const std::filesystem::path& path, int keys) {
+  KeyValueStore store(path);
+  for (int i = 0; i < keys; ++i) store.SetString("key_" + std::to_string(i), ValueOf(i));
+  store.SaveAndWait();
+}
+
+// How many of MakeValidStore's keys the store holds; each must hold its own value.
+inline std::size_t CheckCarried(const KeyValueStore& store, int upTo) {
+  std::size_t n = 0;
+  for (int i = 0; i < upTo; ++i) {
+    const std::string key = "key_" + std::to_string(i);
+    if (!store.HasKey(key)) continue;
+    ++n;
+    EXPECT_EQ(store.GetString(key), ValueOf(i)) << key;
+  }
+  return n;
 }
 
 }  // namespace tf::test

@@ -1,4 +1,6 @@
+#include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/render/TextureRecipe.h"
 #include "engine/scene/Asset.h"
 #include "engine/render/Texture.h"
@@ -6,6 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
 
 namespace tf {
 namespace {
@@ -145,6 +152,67 @@ TEST(TextureRecipe, TextureAssetsFallBackToRecipeFiles) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->width(), 160);
   EXPECT_EQ(TextureRecipe::Load("no_such_recipe"), nullptr);
+}
+
+// Nothing makes a recipe's pixels until something needs them: not loading, not time. With a
+// window (a Prefetch user) the workers make them ahead of the first read.
+TEST(TextureRecipe, PixelsAreMadeOnlyForAReaderOrAheadForAWindow) {
+  const std::string recipe = R"({"size": [64, 64], "shapes": [{"type": "circle", "center": [32, 32], "radius": 20}]})";
+  auto headless = TextureRecipe::FromJson(recipe, "headless");
+  Prefetch::WaitIdle();  // no user: returns at once, and nothing ran
+  EXPECT_FALSE(headless->pixelsReady());
+  EXPECT_EQ(headless->GetPixel(32, 32).a, 1.0f);  // a reader makes them
+  EXPECT_TRUE(headless->pixelsReady());
+
+  auto windowed = TextureRecipe::FromJson(recipe, "windowed");
+  {
+    Prefetch::User window;
+    Prefetch::WaitIdle();
+    EXPECT_TRUE(windowed->pixelsReady()) << "made by a worker before anything read it";
+  }
+  EXPECT_TRUE(windowed->pixels() == headless->pixels());
+}
+
+// Every shipped recipe, three ways: loaded with an empty cache (painted and written), loaded
+// again (read back), and painted directly without any cache; all three are the same bytes. The
+// size is known before a pixel is made, and a damaged cache entry is painted again, never used.
+TEST(TextureRecipe, ShippedRecipesPaintTheSameBytesWithAndWithoutTheCache) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tf_texture_cache_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string previous = DiskCache::Folder();
+  DiskCache::SetFolder(dir.string());
+  std::vector<std::pair<std::string, std::string>> recipes;
+  for (const auto& e : fs::directory_iterator(Assets::Root() + "/textures")) {
+    if (e.path().extension() != ".json") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    recipes.emplace_back(e.path().stem().string(), text.str());
+  }
+  ASSERT_GT(recipes.size(), 50u);
+  std::vector<std::vector<uint8_t>> direct;
+  for (const auto& [name, text] : recipes) direct.push_back(TextureRecipe::Paint(text));
+  auto loadAll = [&](const char* pass) {
+    for (size_t i = 0; i < recipes.size(); ++i) {
+      SCOPED_TRACE(std::string(pass) + ": " + recipes[i].first);
+      auto t = TextureRecipe::FromJson(recipes[i].second, recipes[i].first);
+      EXPECT_FALSE(t->pixelsReady());
+      ASSERT_EQ(static_cast<size_t>(t->width()) * t->height() * 4, direct[i].size());
+      EXPECT_TRUE(t->pixels() == direct[i]);
+    }
+  };
+  const DiskCache::Stats start = DiskCache::GetStats();
+  loadAll("empty cache");
+  EXPECT_EQ(DiskCache::GetStats().misses - start.misses, static_cast<int>(recipes.size()));
+  loadAll("filled cache");
+  EXPECT_EQ(DiskCache::GetStats().hits - start.hits, static_cast<int>(recipes.size()));
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) fs::resize_file(e.path(), fs::file_size(e.path()) - 1);
+  loadAll("damaged cache");
+  EXPECT_EQ(DiskCache::GetStats().damaged - start.damaged, static_cast<int>(recipes.size()));
+  DiskCache::SetFolder(previous);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -358,6 +358,48 @@ TEST_F(CanvasTest, TextDrawsSharpAtCanvasScale) {
   EXPECT_GT(text->preferredHeight(), wide);
 }
 
+TEST_F(CanvasTest, HalfTurnedTextStaysUprightUnlessItFollowsTheTurn) {
+  Canvas* canvas = MakeCanvas("canvas");
+  RectTransform* panel = MakeElement("panel", *canvas, {0.5f, 0.5f}, {0, 0}, {200, 40});
+  panel->transform().SetLocalEulerAngles({0, 0, 180});
+  auto* text = panel->gameObject().AddComponent<Text>();
+  text->text = "Go";
+  text->fontSize = 24;
+  text->alignment = TextAnchor::MiddleLeft;
+  // Ink extent across, and whether the glyphs' tops (each quad's first vertex) sit above their bottoms.
+  struct Ink {
+    float left, right;
+    bool upright;
+  };
+  auto ink = [&] {
+    const Draw2D& list = DrawFrame();
+    Ink r{1e9f, -1e9f, true};
+    const auto& v = list.vertices();
+    for (size_t q = 0; q + 3 < v.size(); q += 4) {
+      for (size_t k = q; k < q + 4; ++k) r.left = std::min(r.left, v[k].position.x), r.right = std::max(r.right, v[k].position.x);
+      r.upright = r.upright && v[q].position.y < v[q + 2].position.y;
+    }
+    return r;
+  };
+  // The panel spans x 170..370. By default the text reads upright from the rect's left.
+  const Ink plain = ink();
+  EXPECT_TRUE(plain.upright);
+  EXPECT_LT(plain.left, 180);
+  EXPECT_LT(plain.right, 270);
+  // Following the turn, it reads from the player across: upside down, from the rect's right.
+  text->followHalfTurn = true;
+  const Ink turned = ink();
+  EXPECT_FALSE(turned.upright);
+  EXPECT_GT(turned.right, 360);
+  EXPECT_GT(turned.left, 270);
+  EXPECT_NEAR(turned.right - turned.left, plain.right - plain.left, 0.5f);
+  // An upright element draws the same whichever way the flag is set.
+  panel->transform().SetLocalEulerAngles({0, 0, 0});
+  const Ink upright = ink();
+  EXPECT_TRUE(upright.upright);
+  EXPECT_NEAR(upright.left, plain.left, 0.5f);
+}
+
 TEST_F(CanvasTest, HitTestingFollowsDrawOrderAndSortingOrder) {
   Canvas* low = MakeCanvas("low", 0);
   Canvas* high = MakeCanvas("high", 5);

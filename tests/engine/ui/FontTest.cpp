@@ -148,6 +148,33 @@ TEST_F(FontTest, AtlasRastersGlyphsIntoPagesWithCoverage) {
   EXPECT_EQ(Font::FromMemory({}, "empty"), nullptr);
 }
 
+// A page draws its glyphs only when its pixels are first read, then every glyph placed on it
+// before or after shows; a page still held when its atlas goes keeps what was placed on it.
+TEST_F(FontTest, AtlasPagesDrawTheirGlyphsWhenFirstReadAndKeepThemAfterTheAtlasGoes) {
+  auto inked = [](const Texture& page, const AtlasGlyph& g) {
+    float most = 0;
+    for (int y = g.y; y < g.y + g.height; ++y)
+      for (int x = g.x; x < g.x + g.width; ++x) most = std::max(most, page.GetPixel(x, y).a);
+    return most > 0.5f;
+  };
+  FontAtlas& atlas = font->Atlas(30);
+  const AtlasGlyph a = atlas.Get('A'), b = atlas.Get('b');
+  ASSERT_EQ(atlas.pages().size(), 1u);
+  std::shared_ptr<Texture> page = atlas.pages()[0];
+  EXPECT_FALSE(page->pixelsReady()) << "placing glyphs draws nothing yet";
+  EXPECT_TRUE(inked(*page, a));
+  EXPECT_TRUE(inked(*page, b));
+  const AtlasGlyph c = atlas.Get('C');
+  EXPECT_TRUE(inked(*page, c)) << "placed after the first read";
+
+  FontAtlas& other = font->Atlas(31);
+  const AtlasGlyph d = other.Get('D');
+  std::shared_ptr<Texture> held = other.pages()[0];
+  font->ReleaseUnused();  // every atlas goes
+  EXPECT_EQ(font->atlasCount(), 0u);
+  EXPECT_TRUE(inked(*held, d));
+}
+
 TEST_F(FontTest, AtlasCacheKeepsRecentSizesOnly) {
   for (int px = 8; px < 8 + static_cast<int>(Font::kMaxAtlases) + 10; ++px) font->Atlas(px).Get('A');
   EXPECT_LE(font->atlasCount(), Font::kMaxAtlases);

@@ -54,6 +54,9 @@ class TombpathMazeSceneTest : public ::testing::Test {
     Log::SetEchoToStderr(false);
     Log::Clear();
     AddRegisteredModules(world, ModuleContext{});
+    // The view's buttons in this file call the controller, which lives in another file of
+    // "Main": an object of that name stands in for it.
+    world.CreateObject("MainController");
     scene = SceneLoader::Load(world, SceneLoader::DefaultScenesRoot(), "main/tombpath.json");
     ASSERT_TRUE(scene.ok) << (scene.errors.empty() ? "" : scene.errors.front().message);
     mazeTemplate = scene.Find("TP_Maze");
@@ -107,18 +110,17 @@ TEST_F(TombpathMazeSceneTest, TheMazeTemplateHoldsEveryPieceTemplateWithItsCompo
   EXPECT_NE(maze->elevatorTemplate->GetComponent<TP_Elevator>(), nullptr);
   EXPECT_NE(maze->anubisStatueTemplate->GetComponent<TP_AnubisStatue>(), nullptr);
 
-  // The floor's collider is on the ground-ray layer; everything else of the maze on its own.
-  auto* ground = maze->floorTemplate->GetComponentInChildren<BoxCollider>(true);
-  ASSERT_NE(ground, nullptr);
-  EXPECT_EQ(ground->gameObject().layer(), kFloorLayer);
+  // The floor and the "Ground" below pieces that stand on a cell instead of a floor are on the
+  // ground-ray layer (touches walk her there); everything else of the maze on its own.
+  EXPECT_EQ(maze->floorTemplate->layer(), kFloorLayer);
+  ASSERT_NE(maze->floorTemplate->GetComponent<BoxCollider>(), nullptr);
   std::vector<GameObject*> all = {mazeTemplate};
   for (const auto& [field, member] : kTemplateFields) all.push_back((maze->*member).Get());
   for (size_t i = 0; i < all.size(); ++i)
     for (Transform* c : all[i]->transform().children()) all.push_back(&c->gameObject());
   for (GameObject* g : all) {
-    if (g != &ground->gameObject()) {
-      EXPECT_EQ(g->layer(), kTombpathLayer) << g->name();
-    }
+    const bool ground = g == maze->floorTemplate.Get() || g->name() == "Ground";
+    EXPECT_EQ(g->layer(), ground ? kFloorLayer : kTombpathLayer) << g->name();
   }
 
   // The run's scene includes this file.

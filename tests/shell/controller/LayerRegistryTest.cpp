@@ -34,7 +34,7 @@ std::vector<std::pair<int, std::string>> RegistryLayers() {
   auto doc = ReadDoc(kScenes / kRegistry);
   if (!doc) return out;
   for (auto it = doc->root["layers"].begin(); it != doc->root["layers"].end(); ++it)
-    out.emplace_back(std::stoi(it.key()), it.value().get<std::string>());
+    out.emplace_back(std::stoi(std::string(it.key())), it.value().get<std::string>());
   return out;
 }
 

@@ -406,8 +406,10 @@ TEST_F(OnePlayerEndTest, ComingBackFromTheShopPaysAndCountsNothingAgain) {
 }
 
 TEST_F(OnePlayerEndTest, TheNextGameComesFromTheOnePlayerListOfGamesThatArePlayable) {
-  // Every other one-player game of the scene is a placeholder: none is suggested, and the
-  // next-game button stays hidden rather than leading into a game that is not built.
+  // Every other one-player game of the scene is a placeholder (the built Tombpath is taken
+  // out of play as a failed launch): none is suggested, and the next-game button stays hidden
+  // rather than leading into a game that is not built.
+  if (GameBaseView* tombpath = controller->GetGameView(State::Tombpath)) tombpath->MarkFailed("left out of this test");
   EndRun(10);
   EXPECT_FALSE(screen->nextGameInformation);
 
