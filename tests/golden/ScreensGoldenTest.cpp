@@ -20,6 +20,9 @@
 #include "games/carpetkart/CK_ToyCar.h"
 #include "games/carpetkart/CarpetkartView.h"
 #include "toolkit/BallSpawner.h"
+#include "engine/ui/RectTransform.h"
+#include "games/gearduel/GD_Player.h"
+#include "games/gearduel/GearduelView.h"
 #include "games/goalbrawl/GoalbrawlView.h"
 #include "games/quicksum/QuicksumView.h"
 #include "games/sumduel/SumduelView.h"
@@ -322,6 +325,39 @@ TEST_F(ScreensGolden, Bubbleburst) {
   view->OnShop_BuySelect(5);
   Frames(30);
   Golden("bubbleburst_shop");
+}
+
+// The robot duel in its own scene: both players driving and firing (two rockets in flight, the
+// top robot hurt), then the end screen after the bottom player's win. It has no intro.
+TEST_F(ScreensGolden, Gearduel) {
+  Open();
+  controller->TransitionToState(State::Gearduel);
+  GearduelView* view = nullptr;
+  ASSERT_GE(FramesUntil([&] {
+    for (GearduelView* v : world.FindObjectsOfType<GearduelView>()) view = v;
+    return view && view->GetState() == GameState::InGame;
+  }), 0);
+  auto centre = [&](const char* path) {
+    const Vector2 c = view->transform().Find(path)->gameObject().GetComponent<RectTransform>()->screenRect().center();
+    return Vector2(c.x, 960.0f - c.y);
+  };
+  const Vector2 bottomStick = centre("GUI/BottomHUD/Joystick");
+  const Vector2 topStick = centre("GUI/TopHUD/Joystick");
+  const int f = script->NextFrame();
+  script->TouchDown(f, 1, bottomStick).TouchMove(f + 2, 1, bottomStick + Vector2(70, 60));
+  script->TouchDown(f, 2, topStick).TouchMove(f + 2, 2, topStick + Vector2(-50, -80));
+  Frames(40);
+  view->BottomRobot()->Shoot();
+  view->TopRobot()->Shoot();
+  view->TopRobot()->Health = 55;
+  Frames(8);
+  Golden("gearduel_play");
+  script->TouchUp(script->NextFrame(), 1, bottomStick + Vector2(70, 60));
+  script->TouchUp(script->NextFrame(), 2, topStick + Vector2(-50, -80));
+  view->TopRobot()->Health = 0;
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }), 0);
+  Frames(150);
+  Golden("gearduel_end");
 }
 
 }  // namespace

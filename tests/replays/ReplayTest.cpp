@@ -244,6 +244,22 @@ TEST_F(ReplayTest, CarpetkartFromTheDailyTileThroughTheTutorialARoundAReplayAndT
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
+TEST_F(ReplayTest, GearduelTwoRoundsFromTheMenuTileByTheFireKeyThenBackToTheMenu) {
+  VisitResult r = Play("gearduel_duel.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Both rounds reached the end screen: its replay ran the second, its menu button left.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Gearduel"), "2");
+  // The duel's scene saved the framework's keys as it went away, unchanged from their start.
+  EXPECT_EQ(ValueOf(r, "GD_Level"), "1");
+  EXPECT_EQ(ValueOf(r, "GD_WinStreak"), "0");
+  // No coins in the duel; no second listener while it ran; nothing failed to load or start.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "0");
+  EXPECT_EQ(r.output.find("audio listeners are enabled"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
 TEST_F(ReplayTest, WebcrawlRoundFromTheMenuTileThenTheShopBuysTheOneGoldSpider) {
   VisitResult r = Play("webcrawl_rounds_and_shop.txt");
   ASSERT_EQ(r.code, 0) << r.output;
