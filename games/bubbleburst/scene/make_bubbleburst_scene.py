@@ -180,7 +180,7 @@ def textures():
     TEXTURES["bb_nobomb"] = scenegen.texture([128, 128], [
         circle(64, 66, 40, "#ff6a2e"), circle(64, 66, 35, "#16181f"), rect(56, 20, 16, 10, "#5b6272", 3),
         ring(64, 64, 58, 9, "#ff3b2f"), line((24, 24), (104, 104), 10, "#ff3b2f")])
-    TEXTURES["bb_band"] = scenegen.texture([256, 64], [rect(0, 0, 256, 64, [1, 1, 1, 1], 18)])
+    TEXTURES["bb_band"] = scenegen.texture([256, 64], [rect(0, 0, 256, 64, [1, 1, 1, 1], 26)])
 
 
 # ------------------------------------------------------------------ materials
