@@ -123,6 +123,7 @@ void TilehopView::Fields(FieldTable<TilehopView>& t) {
   t.Add("cameraColors", &TilehopView::cameraColors);
   t.Add("shopGUI", &TilehopView::shopGUI);
   t.Add("shopRoot", &TilehopView::shopRoot);
+  t.Add("trackLight", &TilehopView::trackLight);
   t.Add("shopGUIGoldOwnedLabel", &TilehopView::shopGUIGoldOwnedLabel);
   t.Add("shopGUIBuySelectButton", &TilehopView::shopGUIBuySelectButton);
   t.Add("shopGUIBuySelectButtonLabel", &TilehopView::shopGUIBuySelectButtonLabel);
@@ -202,6 +203,7 @@ void TilehopView::internalShowView() {
   s.ambientIntensity = 1;
   s.fogEnabled = false;
   Screen::SetOrientation(ScreenOrientation::LandscapeRight);
+  SetOn(trackLight, true);
   ShowSelectedBackdrop();
   if (AudioSource* wind = windAudioSource.Get()) {
     wind->SetVolume(0);
@@ -218,6 +220,7 @@ void TilehopView::internalHideView() {
   if (TH_Player* p = player.Get()) p->gameObject().SetActive(false);
   SetOn(shopGUI, false);
   SetOn(shopRoot, false);
+  SetOn(trackLight, false);
   if (AudioSource* wind = windAudioSource.Get()) wind->Stop();
   if (Animation* fx = endGameFX.Get()) fx->gameObject().SetActive(false);
 }

@@ -64,6 +64,9 @@ class TilehopView : public GameBaseView {
   Ref<GameObject> endGameFXSpiralOffset;
   std::vector<Color> petalColors, cameraColors;
   Ref<GameObject> shopGUI, shopRoot;
+  // The track's sun: on only while the view shows, since it also lights the shared Floor layer
+  // that other games' grounds use.
+  Ref<GameObject> trackLight;
   Ref<Text> shopGUIGoldOwnedLabel;
   std::vector<Ref<GameObject>> shopGUIBuySelectButton;
   std::vector<Ref<Text>> shopGUIBuySelectButtonLabel;

@@ -358,7 +358,8 @@ player = obj("Player", [0, 0, 0], None, None, {
 ], active=False)
 
 light = obj("Light", None, [48, 25, 0], None, {"Light": {"type": "Directional", "color": [1, 0.97, 0.9, 1], "intensity": 1.1,
-                                                          "cullingMask": (1 << LAYER) | (1 << FLOOR)}})
+                                                          "cullingMask": (1 << LAYER) | (1 << FLOOR)}},
+            active=False)  # the view turns it on while it shows: other games' grounds are on Floor too
 track = obj("Track", None, None, None, {}, [player, light])
 
 # --- sounds (sources) ------------------------------------------------------------------------
@@ -467,7 +468,7 @@ view = {
     "endGameFX": CAM + "EndFX:Animation", "endGameFXSpiral": CAM + "EndFX/Spiral:MeshRenderer",
     "endGameFXSpiralOffset": CAM + "EndFX/SpiralOffset",
     "petalColors": [e["petal"] for e in ENVS], "cameraColors": [e["camera"] for e in ENVS],
-    "shopGUI": V + "ShopGUI", "shopRoot": CAM + "ShopRoot", "shopGUIGoldOwnedLabel": S + "Gold/Label:Text",
+    "shopGUI": V + "ShopGUI", "shopRoot": CAM + "ShopRoot", "trackLight": V + "Track/Light", "shopGUIGoldOwnedLabel": S + "Gold/Label:Text",
     "shopGUIBuySelectButton": [S + "Card%d/Holder/BuySelect" % i for i in range(3)],
     "shopGUIBuySelectButtonLabel": [S + "Card%d/Holder/BuySelect/Label:Text" % i for i in range(3)],
     "shopGUIBuySelectButtonCoins": [S + "Card%d/Holder/BuySelect/Coins" % i for i in range(3)],

@@ -25,6 +25,18 @@ namespace {
 
 class TilehopViewTest : public TilehopSceneTest {};
 
+// The track's sun lights the shared Floor layer, which other games' grounds use too: it may
+// only shine while Tilehop shows, or every other game's ground is lit twice.
+TEST_F(TilehopViewTest, TheTrackLightShinesOnlyWhileTilehopShows) {
+  GameObject* light = view->trackLight.Get();
+  ASSERT_NE(light, nullptr);
+  EXPECT_FALSE(light->activeInHierarchy()) << "lit at launch, before Tilehop was shown";
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  EXPECT_TRUE(light->activeInHierarchy());
+  ASSERT_NO_FATAL_FAILURE(LeaveToMenu());
+  EXPECT_FALSE(light->activeInHierarchy()) << "still lit after Tilehop was left";
+}
+
 TEST_F(TilehopViewTest, RunFromIntroIntoAGap) {
   Enter();
   // Straight to the intro, the transition still playing.
