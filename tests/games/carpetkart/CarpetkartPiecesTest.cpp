@@ -67,6 +67,7 @@ TEST_F(CarpetkartPiecesTest, BothCarsReachingOneCoinInTheSameStepArePaidOnce) {
 TEST_F(CarpetkartPiecesTest, ABombHarmsOnlyOnceItsModelIdles) {
   Red().SetCoinCollected(20);
   GameObject* bomb = Put(kBomb, Ahead(Red(), 6));
+  const Ref<GameObject> bombRef(bomb);  // reads as null once the bomb is gone
   CK_Bomb* b = bomb->GetComponent<CK_Bomb>();
   Frames(1);
   ASSERT_FALSE(b->IsIdle()) << "a new bomb is still appearing";
@@ -78,7 +79,8 @@ TEST_F(CarpetkartPiecesTest, ABombHarmsOnlyOnceItsModelIdles) {
   // It turns idle with the car still on it: the car loses everything and is blown away.
   const Vector3 before = Red().transform().position();
   ASSERT_TRUE(FramesUntil([&] { return Red().coinCollected == 0; }, 120));
-  EXPECT_TRUE(bomb->isDestroyed());
+  Frames(1);
+  EXPECT_FALSE(bombRef) << "the bomb is gone";
   Frames(20);
   EXPECT_GT(glm::length(Red().transform().position() - before), 0.5f) << "the blast pushes the car away";
 }

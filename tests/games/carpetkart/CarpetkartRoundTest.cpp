@@ -22,12 +22,12 @@ TEST_F(CarpetkartRoundTest, TheTutorialAndTheRaceAfterItRunOnTheTutorialLayout) 
   ASSERT_EQ(view->GetState(), GameState::Tutorial);
   ASSERT_TRUE(view->track);
   EXPECT_EQ(view->track->layoutIndex, 0);
-  const CK_RaceTrack* tutorialTrack = view->track.Get();
+  const Ref<CK_RaceTrack> tutorialTrack = view->track;
   EXPECT_EQ(world.FindObjectsOfType<CK_Pickup>().size(), 2u) << "two coins wait on the tutorial checkpoints";
   ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::Intro; }, 60 * 15));
   EXPECT_EQ(PlayerPrefs::GetInt("ShowTutorial_Carpetkart", 1), 0);
   ASSERT_TRUE(view->track);
-  EXPECT_NE(view->track.Get(), tutorialTrack) << "a fresh track for the race";
+  EXPECT_FALSE(tutorialTrack) << "a fresh track for the race: the tutorial's is gone";
   EXPECT_EQ(view->track->layoutIndex, 0);
   EXPECT_EQ(Red().coinCollected, 0);
   EXPECT_EQ(Yellow().coinCollected, 0);
@@ -108,11 +108,12 @@ TEST_F(CarpetkartRoundTest, AReplayKeepsTheRoundWinsAndLaysANewTrack) {
   ASSERT_NO_FATAL_FAILURE(StartPlay());
   Yellow().SetCoinCollected(50);
   ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 60 * 10));
-  const CK_RaceTrack* first = view->track.Get();
+  const Ref<CK_RaceTrack> first = view->track;
   view->EnterStateWithoutCounter(GameState::Intro);
   Frames(1);
   EXPECT_EQ(view->totalYellowScore, 1);
-  EXPECT_NE(view->track.Get(), first);
+  EXPECT_FALSE(first) << "the round's track is gone";
+  EXPECT_TRUE(view->track);
   EXPECT_EQ(Yellow().coinCollected, 0);
   ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::InGame; }, 60 * 8));
 }
