@@ -406,13 +406,17 @@ TEST_F(OnePlayerEndTest, ComingBackFromTheShopPaysAndCountsNothingAgain) {
 }
 
 TEST_F(OnePlayerEndTest, TheNextGameComesFromTheOnePlayerListOfGamesThatArePlayable) {
-  // Of the other one-player games of the scene only Lanedash is built and in play (the built
-  // Tombpath is taken out of play as a failed launch): it is suggested, and the placeholders
-  // never are.
-  if (GameBaseView* tombpath = controller->GetGameView(State::Tombpath)) tombpath->MarkFailed("left out of this test");
+  // Every other built game of the scene is taken out of play (as a failed launch) but Tilehop:
+  // it is the one suggested, and the placeholders never are, so the next-game button does not
+  // lead into a game that is not built.
+  for (int i = 1; i < kTopLevelStateCount; ++i) {
+    const auto s = static_cast<State>(i);
+    if (s == State::Quicksum || s == State::Tilehop) continue;
+    if (GameBaseView* view = controller->GetGameView(s)) view->MarkFailed("left out of this test");
+  }
   EndRun(10);
   ASSERT_TRUE(screen->nextGameInformation);
-  EXPECT_EQ(screen->nextGameInformation->gameName, "Lanedash");
+  EXPECT_EQ(screen->nextGameInformation->gameName, "Tilehop");
 
   AddGame(State::Henrun, "Henrun", "HR");
   AddGame(State::Tilehop, "Tilehop", "TH");
