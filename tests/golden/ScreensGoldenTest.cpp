@@ -14,11 +14,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "games/bubbleburst/BubbleburstTutorialView.h"
+#include "games/bubbleburst/BubbleburstView.h"
+#include "games/carpetkart/CK_RaceTrack.h"
+#include "games/carpetkart/CK_ToyCar.h"
+#include "games/carpetkart/CarpetkartView.h"
+#include "toolkit/BallSpawner.h"
 #include "engine/ui/RectTransform.h"
 #include "games/gearduel/GD_Player.h"
 #include "games/gearduel/GearduelView.h"
-#include "games/bubbleburst/BubbleburstTutorialView.h"
-#include "games/bubbleburst/BubbleburstView.h"
 #include "games/goalbrawl/GoalbrawlView.h"
 #include "games/quicksum/QuicksumView.h"
 #include "games/sumduel/SumduelView.h"
@@ -168,6 +172,40 @@ TEST_F(ScreensGolden, Sumduel) {
   Golden("sumduel_end");
 }
 
+// The first visit: the tutorial with its first label, then the intro, a race with coins and a
+// bomb and both cars held by fingers, and the end screen.
+TEST_F(ScreensGolden, Carpetkart) {
+  Open();
+  auto* view = CarpetkartView::Of(controller);
+  ASSERT_NE(view, nullptr);
+  Go(State::Carpetkart);
+  Frames(120);
+  Golden("carpetkart_tutorial");
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::Intro; }, 900), 0);
+  Frames(40);
+  Golden("carpetkart_intro");
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::InGame; }), 0);
+  Frames(200);  // the spawner drops coins and bombs
+  // A bomb on the ring's side between two checkpoints, so that one shows whatever the draws were
+  // (the first race runs on the tutorial's ring; screen right is world -x).
+  const GameObject& bomb = *view->ballSpawner->ballInfo.at(1).templateObject;
+  const Vector3 at = view->transform().position() + Vector3(-7, 0, 0);
+  world.Instantiate(bomb, at, bomb.transform().rotation());
+  for (int car = 0; car < 2; ++car) {
+    const CK_ToyCar& c = car == 0 ? *view->carRed : *view->carYellow;
+    const Vector3 p = view->mainCamera->WorldToScreenPoint(c.transform().position());
+    script->TouchDown(script->NextFrame(), 1 + car, Vector2(p.x, p.y));
+  }
+  view->carRed->SetCoinCollected(32);
+  view->carYellow->SetCoinCollected(14);
+  Frames(60);
+  Golden("carpetkart_play");
+  view->carRed->SetCoinCollected(50);
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }), 0);
+  Frames(150);
+  Golden("carpetkart_end");
+}
+
 // A first race ever (the leagues popup opens by itself once the result has stood), then the
 // end screen with its leagues panel, then the shop.
 TEST_F(ScreensGolden, Quicksum) {
@@ -201,39 +239,6 @@ TEST_F(ScreensGolden, Quicksum) {
   ASSERT_EQ(view->GetState(), GameState::Shop);
   Frames(30);
   Golden("quicksum_shop");
-}
-
-// The robot duel in its own scene: both players driving and firing (two rockets in flight, the
-// top robot hurt), then the end screen after the bottom player's win. It has no intro.
-TEST_F(ScreensGolden, Gearduel) {
-  Open();
-  controller->TransitionToState(State::Gearduel);
-  GearduelView* view = nullptr;
-  ASSERT_GE(FramesUntil([&] {
-    for (GearduelView* v : world.FindObjectsOfType<GearduelView>()) view = v;
-    return view && view->GetState() == GameState::InGame;
-  }), 0);
-  auto centre = [&](const char* path) {
-    const Vector2 c = view->transform().Find(path)->gameObject().GetComponent<RectTransform>()->screenRect().center();
-    return Vector2(c.x, 960.0f - c.y);
-  };
-  const Vector2 bottomStick = centre("GUI/BottomHUD/Joystick");
-  const Vector2 topStick = centre("GUI/TopHUD/Joystick");
-  const int f = script->NextFrame();
-  script->TouchDown(f, 1, bottomStick).TouchMove(f + 2, 1, bottomStick + Vector2(70, 60));
-  script->TouchDown(f, 2, topStick).TouchMove(f + 2, 2, topStick + Vector2(-50, -80));
-  Frames(40);
-  view->BottomRobot()->Shoot();
-  view->TopRobot()->Shoot();
-  view->TopRobot()->Health = 55;
-  Frames(8);
-  Golden("gearduel_play");
-  script->TouchUp(script->NextFrame(), 1, bottomStick + Vector2(70, 60));
-  script->TouchUp(script->NextFrame(), 2, topStick + Vector2(-50, -80));
-  view->TopRobot()->Health = 0;
-  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }), 0);
-  Frames(150);
-  Golden("gearduel_end");
 }
 
 // Tilehop in landscape: a run in each of the three environments (the runner over the tiles,
@@ -320,6 +325,39 @@ TEST_F(ScreensGolden, Bubbleburst) {
   view->OnShop_BuySelect(5);
   Frames(30);
   Golden("bubbleburst_shop");
+}
+
+// The robot duel in its own scene: both players driving and firing (two rockets in flight, the
+// top robot hurt), then the end screen after the bottom player's win. It has no intro.
+TEST_F(ScreensGolden, Gearduel) {
+  Open();
+  controller->TransitionToState(State::Gearduel);
+  GearduelView* view = nullptr;
+  ASSERT_GE(FramesUntil([&] {
+    for (GearduelView* v : world.FindObjectsOfType<GearduelView>()) view = v;
+    return view && view->GetState() == GameState::InGame;
+  }), 0);
+  auto centre = [&](const char* path) {
+    const Vector2 c = view->transform().Find(path)->gameObject().GetComponent<RectTransform>()->screenRect().center();
+    return Vector2(c.x, 960.0f - c.y);
+  };
+  const Vector2 bottomStick = centre("GUI/BottomHUD/Joystick");
+  const Vector2 topStick = centre("GUI/TopHUD/Joystick");
+  const int f = script->NextFrame();
+  script->TouchDown(f, 1, bottomStick).TouchMove(f + 2, 1, bottomStick + Vector2(70, 60));
+  script->TouchDown(f, 2, topStick).TouchMove(f + 2, 2, topStick + Vector2(-50, -80));
+  Frames(40);
+  view->BottomRobot()->Shoot();
+  view->TopRobot()->Shoot();
+  view->TopRobot()->Health = 55;
+  Frames(8);
+  Golden("gearduel_play");
+  script->TouchUp(script->NextFrame(), 1, bottomStick + Vector2(70, 60));
+  script->TouchUp(script->NextFrame(), 2, topStick + Vector2(-50, -80));
+  view->TopRobot()->Health = 0;
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }), 0);
+  Frames(150);
+  Golden("gearduel_end");
 }
 
 }  // namespace

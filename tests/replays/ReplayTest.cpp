@@ -197,21 +197,6 @@ TEST_F(ReplayTest, BalloonsiegeFromTheDailyTileThroughTwoRoundsAReplayAndASecond
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
-TEST_F(ReplayTest, GearduelTwoRoundsFromTheMenuTileByTheFireKeyThenBackToTheMenu) {
-  VisitResult r = Play("gearduel_duel.txt");
-  ASSERT_EQ(r.code, 0) << r.output;
-
-  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
-  // Both rounds reached the end screen: its replay ran the second, its menu button left.
-  EXPECT_EQ(ValueOf(r, "TimesPlayed_Gearduel"), "2");
-  // The duel's scene saved the framework's keys as it went away, unchanged from their start.
-  EXPECT_EQ(ValueOf(r, "GD_Level"), "1");
-  EXPECT_EQ(ValueOf(r, "GD_WinStreak"), "0");
-  // No coins in the duel; no second listener while it ran; nothing failed to load or start.
-  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "0");
-  EXPECT_EQ(r.output.find("audio listeners are enabled"), std::string::npos) << r.output;
-}
-
 TEST_F(ReplayTest, BubbleburstFromTheDailyTileThroughTheTutorialLevelTheShopAndALevelEndedByABomb) {
   VisitResult r = Play("bubbleburst_daily_colours.txt");
   ASSERT_EQ(r.code, 0) << r.output;
@@ -238,6 +223,40 @@ TEST_F(ReplayTest, BubbleburstFromTheDailyTileThroughTheTutorialLevelTheShopAndA
   // bonus, and the colour costs a gold coin. With the recording's seed that comes to this; a
   // change in the spawner, the blobs' flight or the pay shows here first.
   EXPECT_EQ(ValueOf(r, "CoinsCollected"), "166");
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
+TEST_F(ReplayTest, CarpetkartFromTheDailyTileThroughTheTutorialARoundAReplayAndTheQuitButton) {
+  VisitResult r = Play("carpetkart_daily_race.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Two reveals of the two-player tile: Sumduel, Carpetkart.
+  EXPECT_EQ(ValueOf(r, "MainMenu_DailyGame"), "2");
+  // The tutorial played to its end; one round reached the end screen (the replay's round was
+  // left through the quit button, which counts nothing).
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Carpetkart"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Carpetkart"), "1");
+  // The round paid both cars' coins, adjusted on this Wednesday: round(2 x (50 + 15)).
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "130");
+  // The game keeps nothing of its own.
+  for (const auto& [key, stored] : r.store) EXPECT_NE(key.rfind("CK_", 0), 0u) << key << " was stored";
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
+TEST_F(ReplayTest, GearduelTwoRoundsFromTheMenuTileByTheFireKeyThenBackToTheMenu) {
+  VisitResult r = Play("gearduel_duel.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Both rounds reached the end screen: its replay ran the second, its menu button left.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Gearduel"), "2");
+  // The duel's scene saved the framework's keys as it went away, unchanged from their start.
+  EXPECT_EQ(ValueOf(r, "GD_Level"), "1");
+  EXPECT_EQ(ValueOf(r, "GD_WinStreak"), "0");
+  // No coins in the duel; no second listener while it ran; nothing failed to load or start.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "0");
+  EXPECT_EQ(r.output.find("audio listeners are enabled"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
