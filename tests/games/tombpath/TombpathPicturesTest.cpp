@@ -134,5 +134,25 @@ TEST_F(TombpathPicturesTest, TheEndScreenAfterAWin) {
   Save("tombpath_end.png");
 }
 
+TEST_F(TombpathPicturesTest, TheTreasuryInThePlayersTurnWithTheArtifactAndBackOnTheEndScreen) {
+  WinLevel();
+  TP_MusicChest* chest = OpenTreasury();
+  ASSERT_NE(chest, nullptr);
+  ASSERT_TRUE(UntilPlayersTurn(*chest));
+  ClickButton(*chest, chest->tune.musicSequance[0]);
+  Frames(6);
+  Save("tombpath_treasury_turn.png");
+  for (size_t i = 1; i < chest->tune.musicSequance.size(); ++i) ClickButton(*chest, chest->tune.musicSequance[i]);
+  ASSERT_TRUE(FramesUntil([&] { return chest->IsInState("finalOpenIdle"); }, 60 * 5));
+  Frames(40);
+  Save("tombpath_treasury_artifact.png");
+  ClickAt(Vector2(480, 300));
+  Frames(20);
+  Save("tombpath_treasury_paid.png");
+  ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 60 * 5));
+  Frames(60);
+  Save("tombpath_treasury_end.png");
+}
+
 }  // namespace
 }  // namespace tf::tptest
