@@ -1377,7 +1377,6 @@ check = {"scene": "Main", "paths": [
     "assets": {"AnimationClip": sorted(CLIPS.keys()), "Material": sorted(MATERIALS.keys()),
                "AnimatorController": ["tp_amber", "tp_area_trap", "tp_cinematic", "tp_elevator", "tp_gain", "tp_pedestal",
                                       "tp_periodic_trap", "tp_staff_tile", "tp_statue", "tp_tutorial", "tp_tutorial_anubis",
-                                      "tp_chest_string", "tp_music_chest", "tp_treasure_gain"],
-               "AudioClip": sorted(TREASURY_SOUNDS.keys())}}
+                                      "tp_chest_string", "tp_music_chest", "tp_treasure_gain"]}}
 write("checks/tombpath.json", check)
 print("written")

@@ -6,6 +6,7 @@
 // and a quit stores the purse with the used chest.
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -83,6 +84,12 @@ TEST_F(TombpathTreasuryTest, TheShopButtonOpensTheTreasuryOnAFreshChest) {
     EXPECT_NE(chest->buttonCollider[static_cast<size_t>(i)].Get(), nullptr);
     EXPECT_NE(chest->stringOffset[static_cast<size_t>(i)].Get(), nullptr);
   }
+  // One sound a string and at least two fail clips, each in the sound library.
+  ASSERT_EQ(chest->stringSounds.size(), 7u);
+  EXPECT_GE(chest->failSounds.size(), 2u);
+  AudioSystem& sounds = AudioSystem::Of(world);
+  for (const auto* list : {&chest->stringSounds, &chest->failSounds})
+    for (const std::string& clip : *list) EXPECT_NE(sounds.Clip(clip), nullptr) << clip;
   Frames(2);
   EXPECT_EQ(Cinematic(), "MusicBox_Intro");
   EXPECT_TRUE(chest->IsInState("open"));
