@@ -104,7 +104,7 @@ inline constexpr Area kAreas[] = {
     {"Lanedash", {"Lanedash"}, "LD", kGameShare},
     {"Tilehop", {"Tilehop"}, "TH", kGameShare},
     {"Paperraid", {"Paperraid"}, "PR", kGameShare},
-    {"Droidcolony", {"Droidcolony"}, "DC", kGameShare, kMarkerAllowance},
+    {"Droidcolony", {"Droidcolony", "ColorCube"}, "DC", kGameShare, kMarkerAllowance},
     {"Webcrawl", {"Webcrawl"}, "WC", kGameShare},
     {"Duoblaster", {"Duoblaster"}, "DB", kGameShare},
     {"Gemfall", {"Gemfall"}, "GF", kGameShare},
