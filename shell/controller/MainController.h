@@ -107,6 +107,9 @@ class MainController : public Component {
   const GamesInformation::GameData* SuggestNextGame(std::string_view finishedGame) const;
   // Whether the duel's scene is loaded now (tests and the duel's scene driver ask).
   bool IsDuelSceneLoaded() const { return duelScene == DuelScene::Loaded; }
+  // The duel's view could not start from its loaded scene (its scene driver marked it failed):
+  // handled like a failed load, so the players land on the menu, never in an empty arena.
+  void OnDuelViewFailed() { OnDuelSceneLoadFailed(); }
 
   // --- purse and rewards
   void GiveCoins(std::int32_t amount);

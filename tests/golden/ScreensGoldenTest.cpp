@@ -2,7 +2,7 @@
 // driver (skipped where no GL context can be made) and held against tests/golden/screens/ with
 // the render showcase's tolerance: the consent popup, both menu pages, the transition, each
 // game's intro and play, both end screens with the leagues, the first leagues popup and
-// Quicksum's shop. A button moved onto a border, a caption over a picture or a colour that
+// Quicksum's and Bubbleburst's shops. A button moved onto a border, a caption over a picture or a colour that
 // stopped standing out changes many pixels and fails here; the run's picture and a diff are
 // written next to the test program.
 //
@@ -14,9 +14,22 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "games/bubbleburst/BubbleburstTutorialView.h"
+#include "games/bubbleburst/BubbleburstView.h"
+#include "games/carpetkart/CK_RaceTrack.h"
+#include "games/carpetkart/CK_ToyCar.h"
+#include "games/carpetkart/CarpetkartView.h"
+#include "toolkit/BallSpawner.h"
+#include "engine/ui/RectTransform.h"
+#include "games/gearduel/GD_Player.h"
+#include "games/gearduel/GearduelView.h"
 #include "games/goalbrawl/GoalbrawlView.h"
 #include "games/quicksum/QuicksumView.h"
 #include "games/sumduel/SumduelView.h"
+#include "games/tilehop/TH_Player.h"
+#include "games/tilehop/TilehopView.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/Screen.h"
 #include "shell/menu/MainMenuView.h"
 #include "shell/views/LeaguesInfoGUI.h"
 #include "shell/views/LeaguesView.h"
@@ -159,6 +172,40 @@ TEST_F(ScreensGolden, Sumduel) {
   Golden("sumduel_end");
 }
 
+// The first visit: the tutorial with its first label, then the intro, a race with coins and a
+// bomb and both cars held by fingers, and the end screen.
+TEST_F(ScreensGolden, Carpetkart) {
+  Open();
+  auto* view = CarpetkartView::Of(controller);
+  ASSERT_NE(view, nullptr);
+  Go(State::Carpetkart);
+  Frames(120);
+  Golden("carpetkart_tutorial");
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::Intro; }, 900), 0);
+  Frames(40);
+  Golden("carpetkart_intro");
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::InGame; }), 0);
+  Frames(200);  // the spawner drops coins and bombs
+  // A bomb on the ring's side between two checkpoints, so that one shows whatever the draws were
+  // (the first race runs on the tutorial's ring; screen right is world -x).
+  const GameObject& bomb = *view->ballSpawner->ballInfo.at(1).templateObject;
+  const Vector3 at = view->transform().position() + Vector3(-7, 0, 0);
+  world.Instantiate(bomb, at, bomb.transform().rotation());
+  for (int car = 0; car < 2; ++car) {
+    const CK_ToyCar& c = car == 0 ? *view->carRed : *view->carYellow;
+    const Vector3 p = view->mainCamera->WorldToScreenPoint(c.transform().position());
+    script->TouchDown(script->NextFrame(), 1 + car, Vector2(p.x, p.y));
+  }
+  view->carRed->SetCoinCollected(32);
+  view->carYellow->SetCoinCollected(14);
+  Frames(60);
+  Golden("carpetkart_play");
+  view->carRed->SetCoinCollected(50);
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }), 0);
+  Frames(150);
+  Golden("carpetkart_end");
+}
+
 // A first race ever (the leagues popup opens by itself once the result has stood), then the
 // end screen with its leagues panel, then the shop.
 TEST_F(ScreensGolden, Quicksum) {
@@ -192,6 +239,125 @@ TEST_F(ScreensGolden, Quicksum) {
   ASSERT_EQ(view->GetState(), GameState::Shop);
   Frames(30);
   Golden("quicksum_shop");
+}
+
+// Tilehop in landscape: a run in each of the three environments (the runner over the tiles,
+// the gaps ahead), the end screen after a fall and the environment shop.
+TEST_F(ScreensGolden, Tilehop) {
+  Open([] {
+    PlayerPrefs::SetInt("CoinsCollected", 1800);
+    PlayerPrefs::SetInt("TH_IsEnvironmentUnlocked_1", 1);
+    PlayerPrefs::SetInt("TH_IsEnvironmentUnlocked_2", 1);
+    LeaguesView::DisableInfoTutorial();  // the first-visit leagues list would cover the end screen
+  });
+  auto* view = dynamic_cast<TilehopView*>(controller->GetGameView(MainController::State::Tilehop));
+  ASSERT_NE(view, nullptr);
+  OnePlayerEndGameGUI* end = controller->sharedGUI->onePlayerEndGame.Get();
+  LeaguesInfoGUI* popup = controller->sharedGUI->leaguesInfo.Get();
+  const auto endScreenUp = [&] {
+    return FramesUntil([&] {
+      if (popup->IsActive()) popup->HideView();
+      return end->AreButtonsLive();
+    }, 900);
+  };
+  for (int env = 0; env < 3; ++env) {
+    view->selectedEnvironmentID = env;
+    if (env == 0) controller->TransitionToState(State::Tilehop);
+    else TapAt(*end->guiCamera, end->replayButton->bounds().center);  // the end screen's replay
+    ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::InGame && !controller->IsInTransition(); }, 900), 0);
+    Frames(50);  // the first gap is in view
+    Golden("tilehop_play_" + std::to_string(env));
+    view->player->OnTriggerEnter(*view->player->gameObject().GetComponent<Collider>());
+    ASSERT_EQ(view->GetState(), GameState::EndGame);
+    ASSERT_GE(endScreenUp(), 0);
+  }
+  Frames(200);  // the coin counter has counted
+  Golden("tilehop_end");
+  TapAt(*end->guiCamera, end->shopRoot->GetComponent<Renderer>()->bounds().center);
+  ASSERT_EQ(view->GetState(), GameState::Shop);
+  Frames(30);
+  Golden("tilehop_shop");
+}
+
+// Bubbleburst held by the one-player daily tile, with a colour bought and gold to spend (the
+// tile shows the colours and the badge); the first level's two tutorial overlays, the field
+// with blobs and bombs once the tutorial is over, the end screen of a level not complete and the
+// colour shop with a price showing.
+TEST_F(ScreensGolden, Bubbleburst) {
+  Open([] {
+    PlayerPrefs::SetInt("ShowTutorial_Goalbrawl", 0);
+    PlayerPrefs::SetInt("CoinsCollected", 340);
+    PlayerPrefs::SetInt("BB_ColorUnlocked_3", 1);
+    PlayerPrefs::SetInt("Leagues_Tutorial", 0);
+    WallClock::SetFixed(*DateTime::FromParts(2026, 12, 23, 14, 0, 0, DateTimeKind::Utc));
+    MainController::UpdateDailyGameSelectionTime(false);
+    MainController::SetDailyGame(false, 2);
+    WallClock::SetFixed(*DateTime::FromParts(2026, 12, 23, 15, 0, 0, DateTimeKind::Utc));
+  });
+  auto* view = dynamic_cast<BubbleburstView*>(controller->GetGameView(MainController::State::Bubbleburst));
+  ASSERT_NE(view, nullptr);
+  MainMenuView* menu = controller->mainMenuView.Get();
+  Frames(120);
+  TapAt(*menu->mainCamera, menu->gameModeCollider->transform().position());
+  Frames(120);
+  Golden("menu_bubbleburst_tile");
+
+  Go(State::Bubbleburst);
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::InGame; }, 300), 0);
+  Frames(90);
+  Golden("bubbleburst_tutorial");
+  BubbleburstTutorialView* tutorial = view->gameTutorialView.Get();
+  ASSERT_GE(FramesUntil([&] { return !tutorial->tutorial1->activeSelf(); }, 600), 0);
+  view->blobsDestroyed = 11;
+  Frames(60);
+  Golden("bubbleburst_warning");
+  ASSERT_GE(FramesUntil([&] { return !GameBaseView::IsTutorialEnabled("Bubbleburst"); }, 600), 0);
+  view->time = 35;  // three bombs at a time
+  Frames(360);
+  Golden("bubbleburst_play");
+  view->EnterState(GameState::EndGame);  // 11 of 25: a level not complete
+  OnePlayerEndGameGUI* end = controller->sharedGUI->onePlayerEndGame.Get();
+  ASSERT_GE(FramesUntil([&] { return end->AreButtonsLive(); }, 900), 0);
+  Frames(200);
+  Golden("bubbleburst_end");
+  TapAt(*end->guiCamera, end->shopRoot->GetComponent<Renderer>()->bounds().center);
+  ASSERT_EQ(view->GetState(), GameState::Shop);
+  view->OnShop_BuySelect(5);
+  Frames(30);
+  Golden("bubbleburst_shop");
+}
+
+// The robot duel in its own scene: both players driving and firing (two rockets in flight, the
+// top robot hurt), then the end screen after the bottom player's win. It has no intro.
+TEST_F(ScreensGolden, Gearduel) {
+  Open();
+  controller->TransitionToState(State::Gearduel);
+  GearduelView* view = nullptr;
+  ASSERT_GE(FramesUntil([&] {
+    for (GearduelView* v : world.FindObjectsOfType<GearduelView>()) view = v;
+    return view && view->GetState() == GameState::InGame;
+  }), 0);
+  auto centre = [&](const char* path) {
+    const Vector2 c = view->transform().Find(path)->gameObject().GetComponent<RectTransform>()->screenRect().center();
+    return Vector2(c.x, 960.0f - c.y);
+  };
+  const Vector2 bottomStick = centre("GUI/BottomHUD/Joystick");
+  const Vector2 topStick = centre("GUI/TopHUD/Joystick");
+  const int f = script->NextFrame();
+  script->TouchDown(f, 1, bottomStick).TouchMove(f + 2, 1, bottomStick + Vector2(70, 60));
+  script->TouchDown(f, 2, topStick).TouchMove(f + 2, 2, topStick + Vector2(-50, -80));
+  Frames(40);
+  view->BottomRobot()->Shoot();
+  view->TopRobot()->Shoot();
+  view->TopRobot()->Health = 55;
+  Frames(8);
+  Golden("gearduel_play");
+  script->TouchUp(script->NextFrame(), 1, bottomStick + Vector2(70, 60));
+  script->TouchUp(script->NextFrame(), 2, topStick + Vector2(-50, -80));
+  view->TopRobot()->Health = 0;
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }), 0);
+  Frames(150);
+  Golden("gearduel_end");
 }
 
 }  // namespace

@@ -139,6 +139,27 @@ TEST_F(ReplayTest, QuicksumRaceFromTheOnePlayerPageRunsOutOfTimeAndPaysItsRightA
   EXPECT_EQ(ValueOf(r, "QS_StartingSpeed"), "0");
 }
 
+TEST_F(ReplayTest, TilehopRunToTheDestinationShopAndAReplayInTheBoughtEnvironment) {
+  VisitResult r = Play("tilehop_run_shop_replay.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  // Both runs were played through to their end screens.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Tilehop"), "2");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Tilehop_Play"), "0");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Tilehop"), "0");  // the first run went past 150
+  // The first run reached the destination (level 2), the replay fell: the streak turned and
+  // the level went back.
+  EXPECT_EQ(ValueOf(r, "TH_WinStreak"), "-1");
+  EXPECT_EQ(ValueOf(r, "TH_Level"), "1");
+  // Environment 1 bought and selected, environment 2 not.
+  EXPECT_EQ(ValueOf(r, "TH_IsEnvironmentUnlocked_1"), "1");
+  EXPECT_EQ(ValueOf(r, "TH_IsEnvironmentUnlocked_2"), "0");
+  EXPECT_EQ(ValueOf(r, "TH_SelectedEnvironmentID"), "1");
+  // The purse: the first run's coins at 75 and 150 (2 + 3) and the level's gold (200), less the
+  // environment (200), then the replay's coin at 75 in environment 1 (2 x 1.5 = 3).
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "8");
+}
+
 TEST_F(ReplayTest, SpearkeepTutorialAndTwoRoundsWonByTheBottomPlayerPayEveryHit) {
   VisitResult r = Play("spearkeep_duel.txt");
   ASSERT_EQ(r.code, 0) << r.output;
@@ -176,6 +197,69 @@ TEST_F(ReplayTest, BalloonsiegeFromTheDailyTileThroughTwoRoundsAReplayAndASecond
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
+TEST_F(ReplayTest, BubbleburstFromTheDailyTileThroughTheTutorialLevelTheShopAndALevelEndedByABomb) {
+  VisitResult r = Play("bubbleburst_daily_colours.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Two reveals of the one-player tile: Lanedash, then Bubbleburst.
+  EXPECT_EQ(ValueOf(r, "MainMenu_SingleDailyGame"), "2");
+  // The first level ran the tutorial to its end and was won (level 2, streak 1); the second
+  // ended through a bomb, lost: back to level 1 with the streak at -1. Both reached the end
+  // screen; its leagues list was seen.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Bubbleburst"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Bubbleburst"), "2");
+  EXPECT_EQ(ValueOf(r, "BB_Level"), "1");
+  EXPECT_EQ(ValueOf(r, "BB_WinStreak"), "-1");
+  EXPECT_EQ(ValueOf(r, "Leagues_Tutorial"), "0");
+  // One colour bought in the shop, colour 1, and no other.
+  EXPECT_EQ(ValueOf(r, "BB_ColorUnlocked_1"), "1");
+  for (const auto& [key, stored] : r.store) {
+    if (key.rfind("BB_ColorUnlocked_", 0) == 0) {
+      EXPECT_EQ(key, "BB_ColorUnlocked_1") << key << " was stored";
+    }
+  }
+  // Every pop and every blob left at a level's end pays two coins, the won level its gold
+  // bonus, and the colour costs a gold coin. With the recording's seed that comes to this; a
+  // change in the spawner, the blobs' flight or the pay shows here first.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "166");
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
+TEST_F(ReplayTest, CarpetkartFromTheDailyTileThroughTheTutorialARoundAReplayAndTheQuitButton) {
+  VisitResult r = Play("carpetkart_daily_race.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Two reveals of the two-player tile: Sumduel, Carpetkart.
+  EXPECT_EQ(ValueOf(r, "MainMenu_DailyGame"), "2");
+  // The tutorial played to its end; one round reached the end screen (the replay's round was
+  // left through the quit button, which counts nothing).
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Carpetkart"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Carpetkart"), "1");
+  // The round paid both cars' coins, adjusted on this Wednesday: round(2 x (50 + 15)).
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "130");
+  // The game keeps nothing of its own.
+  for (const auto& [key, stored] : r.store) EXPECT_NE(key.rfind("CK_", 0), 0u) << key << " was stored";
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
+TEST_F(ReplayTest, GearduelTwoRoundsFromTheMenuTileByTheFireKeyThenBackToTheMenu) {
+  VisitResult r = Play("gearduel_duel.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Both rounds reached the end screen: its replay ran the second, its menu button left.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Gearduel"), "2");
+  // The duel's scene saved the framework's keys as it went away, unchanged from their start.
+  EXPECT_EQ(ValueOf(r, "GD_Level"), "1");
+  EXPECT_EQ(ValueOf(r, "GD_WinStreak"), "0");
+  // No coins in the duel; no second listener while it ran; nothing failed to load or start.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "0");
+  EXPECT_EQ(r.output.find("audio listeners are enabled"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
 TEST_F(ReplayTest, WebcrawlRoundFromTheMenuTileThenTheShopBuysTheOneGoldSpider) {
   VisitResult r = Play("webcrawl_rounds_and_shop.txt");
   ASSERT_EQ(r.code, 0) << r.output;
@@ -196,6 +280,33 @@ TEST_F(ReplayTest, WebcrawlRoundFromTheMenuTileThenTheShopBuysTheOneGoldSpider) 
   // No level or win streak is kept for the duel.
   EXPECT_FALSE(r.store.count("WC_Level"));
   EXPECT_FALSE(r.store.count("WC_WinStreak"));
+}
+
+TEST_F(ReplayTest, GemfallFromTheDailyTileThroughTwoRoundsOfTouchesFromBothEndsAndAReplay) {
+  VisitResult r = Play("gemfall_daily_race.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Four reveals of the two-player tile: Sumduel, Carpetkart, Balloonsiege, Gemfall.
+  EXPECT_EQ(ValueOf(r, "MainMenu_DailyGame"), "4");
+  // Play began (it clears the flag), and both rounds reached the end screen: the first by the
+  // end screen's replay, the second by its menu button.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Gemfall"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Gemfall"), "2");
+  // Every group of n jewels pays 2 x (n - 1) coins on this Wednesday, a lone jewel nothing; with
+  // the recording's seed the two rounds' groups come to this. A change in the fill, the owner
+  // draw, the touch scan or the pay shows here first.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "118");
+  // The duel keeps no level: its stored level and streak stay as they start, and it stores
+  // nothing else of its own.
+  EXPECT_EQ(ValueOf(r, "GF_Level"), "1");
+  EXPECT_EQ(ValueOf(r, "GF_WinStreak"), "0");
+  for (const auto& [key, stored] : r.store) {
+    if (key.rfind("GF_", 0) == 0) {
+      EXPECT_TRUE(key == "GF_Level" || key == "GF_WinStreak") << key << " was stored";
+    }
+  }
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
 TEST_F(ReplayTest, TombpathLevelOneWalkedAlongItsCorridorAndLeftByTheExitButton) {
@@ -231,6 +342,20 @@ TEST_F(ReplayTest, TombpathLevelsOneAndTwoWonWithARideEachWayAndAFall) {
   // The treasure along both walks, the collect-all bonuses and two level bonuses; the fall
   // cost a tenth of what level 2 had paid by then. Another route or a missed ride shows here.
   EXPECT_EQ(ValueOf(r, "CoinsCollected"), "556");
+
+TEST_F(ReplayTest, LanedashFromTheDailyTileWinsLevelOneWithSwipesThenCrashesAtLevelTwo) {
+  VisitResult r = Play("lanedash_daily_run.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  // The run starts from the one-player daily tile, whose first game on the list is not built.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Lanedash"), "0");
+  // Two end screens: the won level 1 and the lost level 2.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Lanedash"), "2");
+  // Won (level 2, streak 1), then lost: the streak falls to -1 and takes the level back to 1.
+  EXPECT_EQ(ValueOf(r, "LD_WinStreak"), "-1");
+  EXPECT_EQ(ValueOf(r, "LD_Level"), "1");
+  // Coins at 15, 30 and 45 of level 1 (1, 4, 8 at the factor 2.5), its gold bonus (250) and
+  // the first payment of level 2 (1).
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "264");
 }
 
 TEST_F(ReplayTest, TombpathTreasuryChestOpenedByRepeatingItsTuneAfterOneWrongNote) {

@@ -50,9 +50,9 @@ TEST_F(MainSceneLaunchTest, CallbacksAreRegisteredByTheirTypeNames) {
 }
 
 TEST_F(MainSceneLaunchTest, OnlyBuiltGamesArePlayableAndAPlaceholderIsNeverEntered) {
-  for (State s : {State::Goalbrawl, State::Sumduel, State::Quicksum, State::Spearkeep})
+  for (State s : {State::Goalbrawl, State::Sumduel, State::Quicksum, State::Spearkeep, State::Tilehop})
     EXPECT_TRUE(controller->IsPlayable(s));
-  for (State s : {State::Henrun, State::Tilehop, State::MainMenu}) EXPECT_FALSE(controller->IsPlayable(s));
+  for (State s : {State::Henrun, State::MainMenu}) EXPECT_FALSE(controller->IsPlayable(s));
   EXPECT_EQ(controller->PlayableGames({"Goalbrawl", "Henrun", "NoSuchGame", "Sumduel"}),
             (std::vector<std::string>{"Goalbrawl", "NoSuchGame", "Sumduel"}));
 

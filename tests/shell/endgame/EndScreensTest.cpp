@@ -406,12 +406,17 @@ TEST_F(OnePlayerEndTest, ComingBackFromTheShopPaysAndCountsNothingAgain) {
 }
 
 TEST_F(OnePlayerEndTest, TheNextGameComesFromTheOnePlayerListOfGamesThatArePlayable) {
-  // Every other one-player game of the scene is a placeholder (the built Tombpath is taken
-  // out of play as a failed launch): none is suggested, and the next-game button stays hidden
-  // rather than leading into a game that is not built.
-  if (GameBaseView* tombpath = controller->GetGameView(State::Tombpath)) tombpath->MarkFailed("left out of this test");
+  // Every other built game of the scene is taken out of play (as a failed launch) but Tilehop:
+  // it is the one suggested, and the placeholders never are, so the next-game button does not
+  // lead into a game that is not built.
+  for (int i = 1; i < kTopLevelStateCount; ++i) {
+    const auto s = static_cast<State>(i);
+    if (s == State::Quicksum || s == State::Tilehop) continue;
+    if (GameBaseView* view = controller->GetGameView(s)) view->MarkFailed("left out of this test");
+  }
   EndRun(10);
-  EXPECT_FALSE(screen->nextGameInformation);
+  ASSERT_TRUE(screen->nextGameInformation);
+  EXPECT_EQ(screen->nextGameInformation->gameName, "Tilehop");
 
   AddGame(State::Henrun, "Henrun", "HR");
   AddGame(State::Tilehop, "Tilehop", "TH");

@@ -271,9 +271,10 @@ TEST_F(MainMenuTest, TheOnePlayerDailyTileRevealsOnItsPageAndTintsItsIcon) {
   EXPECT_EQ(tile->dailyGameIcon->material()->color(), menu->singleDailyGameIconColors[1]);
   Frames(1);
   EXPECT_TRUE(tile->IsOpen());
-  // Its game is not built: the open tile's tap starts nothing.
+  // Its game (Lanedash; Henrun before it on the list is not built) is playable: the open
+  // tile's tap starts the transition into it.
   Tap(menu->dailyGameCollider.Get());
-  EXPECT_FALSE(controller->IsInTransition());
+  EXPECT_TRUE(controller->IsInTransition());
 }
 
 TEST_F(MainMenuTest, DuringEntryOnlyTheSoundSwitchAndTheGoldRushButtonAnswer) {
