@@ -342,6 +342,7 @@ TEST_F(ReplayTest, TombpathLevelsOneAndTwoWonWithARideEachWayAndAFall) {
   // The treasure along both walks, the collect-all bonuses and two level bonuses; the fall
   // cost a tenth of what level 2 had paid by then. Another route or a missed ride shows here.
   EXPECT_EQ(ValueOf(r, "CoinsCollected"), "556");
+}
 
 TEST_F(ReplayTest, LanedashFromTheDailyTileWinsLevelOneWithSwipesThenCrashesAtLevelTwo) {
   VisitResult r = Play("lanedash_daily_run.txt");
