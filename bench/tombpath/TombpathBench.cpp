@@ -5,9 +5,11 @@
 #include "engine/core/Screen.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
+#include "games/tombpath/TP_MusicChest.h"
 #include "games/tombpath/TP_Player.h"
 #include "shell/controller/MainController.h"
 #include "engine/core/ModuleRegistry.h"
@@ -247,5 +249,85 @@ BENCHMARK(BM_TombpathWalkFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_TombpathPiecesFrame(benchmark::State& state) { WalkFrames(state, true); }
 BENCHMARK(BM_TombpathPiecesFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The treasury's music box in the player's turn, headless in the real "Main" scene: level 1
+// won, the shop button, the tune played by the box. Each frame the pointer goes down on the
+// middle of a string, below the buttons, so all seven button rays are tested and miss (the turn
+// goes on), while all seven strings are kept sounding. The baseline is the same treasury
+// frame with the pointer up and the strings still.
+struct Treasury {
+  tf::World world;
+  tf::InputModule* input = nullptr;
+  tf::TombpathView* view = nullptr;
+  tf::TP_MusicChest* chest = nullptr;
+  std::string error;
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) input->StepFrame(1.0f / 60.0f);
+  }
+  bool Fail(const std::string& why) {
+    error = why;
+    return false;
+  }
+  bool Set() {
+    tf::Log::SetEchoToStderr(false);
+    tf::Screen::SetSize(540, 960);
+    tf::PlayerPrefs::DeleteAll();
+    tf::PlayerPrefs::SetInt("GDPR_Accepted", 1);
+    tf::PlayerPrefs::SetInt("ShowTutorial_Tombpath", 0);
+    tf::Random::InitState(51);
+    tf::AddRegisteredModules(world, tf::ModuleContext{});
+    input = world.GetModule<tf::InputModule>();
+    world.GetModule<tf::SceneManager>()->LoadScene("Start");
+    Frames(2);
+    tf::GameObject* tagged = world.FindWithTag("MainController");
+    tf::MainController* controller = tagged ? tagged->GetComponent<tf::MainController>() : nullptr;
+    view = controller ? dynamic_cast<tf::TombpathView*>(controller->GetGameView(tf::MainController::State::Tombpath)) : nullptr;
+    if (!view) return Fail("no Tombpath view");
+    controller->TransitionToState(tf::MainController::State::Tombpath);
+    Frames(300);
+    view->player->OnArtifactFound();
+    view->EnterStateWithoutCounter(tf::GameBaseView::State::Shop);
+    chest = view->treasuryChest ? view->treasuryChest->GetComponent<tf::TP_MusicChest>() : nullptr;
+    if (!chest) return Fail("no chest in the treasury");
+    for (int i = 0; i < 1200 && !(chest->IsInState("openIdle") && !chest->tune.IsBoxPlaying()); ++i) Frames(1);
+    if (chest->tune.IsBoxPlaying()) return Fail("the box never finished its tune");
+    return true;
+  }
+  // The middle of the fourth string, below the buttons: every ray misses.
+  tf::Vector2 Between() const {
+    const tf::Vector3 p = chest->stringModels[3]->transform().position();
+    const tf::Vector3 s = view->mainCamera->WorldToScreenPoint(p);
+    return {s.x, s.y};
+  }
+};
+
+void TreasuryFrames(benchmark::State& state, bool playersTurn) {
+  Treasury t;
+  if (!t.Set()) {
+    state.SkipWithError(t.error.c_str());
+    return;
+  }
+  tf::InputScript script(t.world);
+  const tf::Vector2 between = t.Between();
+  int frame = 0;
+  for (auto _ : state) {
+    if (playersTurn) {
+      if (frame % 30 == 0)
+        for (int i = 0; i < tf::TP_MusicChest::kStrings; ++i) t.chest->PlayString(i);
+      script.Click(script.NextFrame(), 0, between);
+    }
+    t.input->StepFrame(1.0f / 60.0f);
+    ++frame;
+  }
+  if (playersTurn && (t.chest->tune.IsBoxPlaying() || !t.chest->IsInState("openIdle")))
+    state.SkipWithError("a ray hit a button: the player's turn ended");
+}
+
+void BM_TombpathMusicBoxFrame(benchmark::State& state) { TreasuryFrames(state, true); }
+BENCHMARK(BM_TombpathMusicBoxFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_TombpathTreasuryIdleFrame(benchmark::State& state) { TreasuryFrames(state, false); }
+BENCHMARK(BM_TombpathTreasuryIdleFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

@@ -41,3 +41,14 @@ class TP_DestroyAnimatorOnEnter : public StateBehaviour {
 };
 
 }  // namespace tf
+
+namespace tf {
+
+// The music box's outro is over: the maze view leaves the treasury for its end screen (run
+// when the state is left).
+class TP_MusicBoxOutroComplete : public StateBehaviour {
+ public:
+  void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layer) override;
+};
+
+}  // namespace tf

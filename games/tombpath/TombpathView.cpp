@@ -16,8 +16,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "games/shared/SK_SpawnTile.h"
 #include "games/tombpath/TP_CameraController.h"
 #include "games/tombpath/TP_ItemPedestal.h"
 #include "games/tombpath/TP_Pickup.h"
@@ -111,6 +113,11 @@ void TombpathView::Fields(FieldTable<TombpathView>& t) {
   t.Add("inGameAmberProgress", &TombpathView::inGameAmberProgress);
   t.Add("onCollectAllSound", &TombpathView::onCollectAllSound);
   t.Add("iconShopMaterial", &TombpathView::iconShopMaterial);
+  t.Add("treasuryRoot", &TombpathView::treasuryRoot);
+  t.Add("treasurySpawn", &TombpathView::treasurySpawn);
+  t.Add("treasurySpawnMaterial", &TombpathView::treasurySpawnMaterial);
+  t.Add("treasuryChestTemplate", &TombpathView::treasuryChestTemplate);
+  t.Add("gainTreasureEffectGUITemplate", &TombpathView::gainTreasureEffectGUITemplate);
 }
 
 float TombpathView::RewardFactor() { return MainController::GetAdjustedCoins(1.0f); }
@@ -124,6 +131,8 @@ void TombpathView::LoadData() {
 
 void TombpathView::SaveData() {
   PlayerPrefs::SetInt(ShortGameName + kChestsKeySuffix, availableChests);
+  // The purse with the chests: a chest used is stored with the gold it paid.
+  if (MainController* c = mainController.Get()) c->SaveData();
   GameBaseView::SaveData();
 }
 
@@ -159,6 +168,7 @@ void TombpathView::internalHideView() {
   SetOn(inGameAmberFX, false);
   SetOn(inGameCoinGainFX, false);
   SetOn(inGameAmberGainFX, false);
+  CloseTreasury();
   GameBaseView::internalHideView();
 }
 
@@ -376,6 +386,7 @@ void TombpathView::EnterEndGame() {
   SetOn(guiTutorialAnubis, false);
   const auto [completed, newLevel] = OnLevelFinish(1.0f, false);
   if (previousState == State::Shop) {
+    CloseTreasury();
     ShowEndScreen(true, completed, newLevel);
     return;
   }
@@ -394,15 +405,43 @@ void TombpathView::EnterShop() {
   SharedGUI* gui = c ? c->sharedGUI.Get() : nullptr;
   if (OnePlayerEndGameGUI* end = gui ? gui->onePlayerEndGame.Get() : nullptr) end->HideView();
   if (Renderer* mask = gameMask.Get()) mask->gameObject().SetActive(false);
+  // The level's bars would lie over the chest.
+  SetOn(inGameCoinGO, false);
+  SetOn(inGameAmberGO, false);
   if (TP_SmartMaze* maze = currentMaze.Get()) maze->gameObject().SetActive(false);
   else SetOn(currentLevel, false);
   if (TP_Player* p = player.Get()) {
     p->PlaceAt(Vector3(0, 0, 1), Euler(0, 180, 0));
     p->gameObject().SetActive(false);
+    p->SilenceRunSound();
+  }
+  SetOn(treasuryRoot, true);
+  if (GameObject* templ = treasuryChestTemplate.Get(); templ && treasuryRoot) {
+    if (GameObject* chest = SharedFunctions::AttachTemplate(treasuryRoot->transform(), *templ)) {
+      chest->SetActive(true);
+      treasuryChest = chest;
+    }
+  }
+  if (SK_SpawnTile* tile = treasurySpawn.Get()) {
+    tile->gameObject().SetActive(true);
+    Transform& t = tile->transform();
+    if (t.childCount() > 0 && t.GetChild(0)->childCount() > 0 && treasurySpawnMaterial)
+      if (Renderer* r = t.GetChild(0)->GetChild(0)->gameObject().GetComponent<Renderer>()) r->SetSharedMaterial(treasurySpawnMaterial);
+    tile->OnSpawn();
   }
 }
 
-void TombpathView::MusicBoxOutroComplete() { EnterState(State::EndGame); }
+void TombpathView::CloseTreasury() {
+  DestroyNow(gameObject().world(), treasuryChest);
+  treasuryChest = nullptr;
+  SetOn(treasuryRoot, false);
+}
+
+// Only while the treasury is open: after the quit button the outro may still be running, and
+// leaving its state later (when a replay's level intro starts) must not end that level.
+void TombpathView::MusicBoxOutroComplete() {
+  if (state == State::Shop) EnterState(State::EndGame);
+}
 
 bool TombpathView::IsPlayingCinematic() const {
   TP_CameraController* camera = cameraController.Get();
@@ -413,7 +452,21 @@ bool TombpathView::IsPlayingCinematic() const {
 
 void TombpathView::OnTreasureFound(int gold, int ambers) {
   const int coins = TP_Rules::TreasureCoins(gold, ambers, RewardFactor());
-  if (MainController* c = mainController.Get()) c->GiveCoins(coins);
+  MainController* c = mainController.Get();
+  if (c) c->GiveCoins(coins);
+  if (state != State::Shop) return;
+  Canvas* canvas = nullptr;
+  if (GameObject* exit = guiExitButton.Get()) canvas = exit->GetComponentInParent<Canvas>();
+  if (GameObject* templ = gainTreasureEffectGUITemplate.Get(); templ && canvas) {
+    if (GameObject* label = SharedFunctions::AttachTemplate(canvas->transform(), *templ)) {
+      label->transform().SetLocalScale(Vector3(1, 1, 1));
+      label->SetActive(true);
+      if (Text* text = label->GetComponentInChildren<Text>(true)) text->text = "+" + std::to_string(coins);
+      if (Animator* a = label->GetComponentInChildren<Animator>(true)) a->SetTrigger("Show");
+      gameObject().world().Destroy(label, 1.0f);
+    }
+  }
+  availableChests -= 1;
 }
 
 int TombpathView::GetTreasureLeft(int fragmentID) const {

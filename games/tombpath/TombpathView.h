@@ -19,6 +19,11 @@
 // - OnChangeFragment finds the doubled pieces of two fragments by their cell (a lookup by
 //   position, not every pair of pieces); an id the maze does not hold only moves
 //   currentFragmentID.
+// - The treasury (Shop) opens a fresh copy of the chest template; a "+N" label shows where the
+//   player took the artifact. The music box's outro ends the treasury only while it is open: an
+//   outro still running after the quit button must not end a level started meanwhile.
+// - SaveData stores the purse with the chest count, so a chest used in the treasury is never
+//   stored without the gold it paid.
 // - Short delays of the pieces (a periodic trap's disable, the statue's hand-over) run as
 //   frame-stepped tasks of the view (RunAfter), which lives the whole run: a piece whose
 //   fragment is hidden meanwhile would lose a task of its own.
@@ -39,7 +44,9 @@ class AudioSource;
 class Image;
 class Material;
 class Renderer;
+class SK_SpawnTile;
 class TP_CameraController;
+class TP_MusicChest;
 class TP_Player;
 class TP_SmartMaze;
 
@@ -68,6 +75,11 @@ class TombpathView : public GameBaseView {
   Ref<Image> inGameCoinProgress, inGameAmberProgress;
   Ref<AudioSource> onCollectAllSound;
   std::shared_ptr<Material> iconShopMaterial;
+  Ref<GameObject> treasuryRoot;
+  Ref<SK_SpawnTile> treasurySpawn;
+  std::shared_ptr<Material> treasurySpawnMaterial;
+  Ref<GameObject> treasuryChestTemplate;           // carries TP_MusicChest
+  Ref<GameObject> gainTreasureEffectGUITemplate;   // the "+N" label of a chest's payment
 
   // --- play state
   Ref<TP_SmartMaze> currentMaze;    // the generated level's maze, none on hand-built levels
@@ -82,6 +94,7 @@ class TombpathView : public GameBaseView {
   int totalItemPedestalFoundInGeneratedMaze = 0;
   int availableChests = 0;
   Ref<TP_CameraController> cameraController;
+  Ref<GameObject> treasuryChest;  // the chest copy while the treasury is open
 
   // --- operations for the pieces
   void OnChangeFragment(int destinationID);
@@ -118,6 +131,7 @@ class TombpathView : public GameBaseView {
   void EnterInGame();
   void EnterEndGame();
   void EnterShop();
+  void CloseTreasury();
   void UpdateInGame();
   void UpdateEndGame();
   void StartHandBuiltLevel(int index);

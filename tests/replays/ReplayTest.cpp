@@ -359,5 +359,22 @@ TEST_F(ReplayTest, LanedashFromTheDailyTileWinsLevelOneWithSwipesThenCrashesAtLe
   EXPECT_EQ(ValueOf(r, "CoinsCollected"), "264");
 }
 
+TEST_F(ReplayTest, TombpathTreasuryChestOpenedByRepeatingItsTuneAfterOneWrongNote) {
+  VisitResult r = Play("tombpath_treasury.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  // Level 1 won (one chest), the chest opened in the treasury: none left, the level unchanged
+  // by the treasury, one end-screen visit counted (the return from the treasury is not one).
+  EXPECT_EQ(ValueOf(r, "TP_Level"), "2");
+  EXPECT_EQ(ValueOf(r, "TP_Chests"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Tombpath"), "1");
+  // The end screen after the treasury led to the menu, where the sound button answers.
+  EXPECT_EQ(ValueOf(r, "OptionsSound"), "0");
+  // Level 1's treasure, bonuses and level bonus (275), and the three-note chest: 104 gold at
+  // the reward factor 2. A chest left unopened (a click that missed its button, the wrong
+  // note not sending the tune back) would leave 275 and a chest.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "483");
+}
+
 }  // namespace
 }  // namespace tf::test

@@ -323,11 +323,41 @@ CLIPS["tp_cinematic_pyramid_intro"] = clip("PyramidIntro", 1.8, [
 ])
 CLIPS["tp_cinematic_glide"] = clip("MoveToTargetDestination", 0.5, [
     tcurve("LookAt", "localPosition.z", [(0, 0), (0.5, 0)])])
+# The treasury's music box: the camera comes down before the chest and holds there while the
+# tune is played; on the completed tune it closes in on the open chest; the outro (its state
+# left: back to the end screen) and the exit rise away from it. The rig stands on the chest.
+BOX_FAR, BOX_FAR_LOOK = [0, 7.5, 7.5], [0, 0.5, 0]
+BOX_CLOSE, BOX_CLOSE_LOOK = [0, 3.0, 4.5], [0, 1.45, -0.5]
+BOX_OPEN, BOX_OPEN_LOOK = [0, 2.9, 3.3], [0, 1.45, -0.2]
+
+
+def rig_move(name, length, cam_from, cam_to, look_from, look_to):
+    curves = []
+    for i, axis in enumerate("xyz"):
+        curves.append(tcurve("CameraPosition", "localPosition." + axis, [(0, cam_from[i]), (length, cam_to[i])]))
+        curves.append(tcurve("LookAt", "localPosition." + axis, [(0, look_from[i]), (length, look_to[i])]))
+    CLIPS["tp_cinematic_" + name.lower()] = clip(name, length, curves)
+
+
+rig_move("MusicBox_Intro", 1.4, BOX_FAR, BOX_CLOSE, BOX_FAR_LOOK, BOX_CLOSE_LOOK)
+rig_move("MusicBox_Hold", 1.0, BOX_CLOSE, BOX_CLOSE, BOX_CLOSE_LOOK, BOX_CLOSE_LOOK)
+rig_move("MusicBox_Complete", 1.2, BOX_CLOSE, BOX_OPEN, BOX_CLOSE_LOOK, BOX_OPEN_LOOK)
+rig_move("MusicBox_CompleteHold", 1.0, BOX_OPEN, BOX_OPEN, BOX_OPEN_LOOK, BOX_OPEN_LOOK)
+rig_move("MusicBox_Outro", 1.2, BOX_OPEN, BOX_FAR, BOX_OPEN_LOOK, BOX_FAR_LOOK)
+rig_move("MusicBox_Exit", 1.0, BOX_CLOSE, BOX_FAR, BOX_CLOSE_LOOK, BOX_FAR_LOOK)
 write("animators/tp_cinematic.json", {"parameters": [], "layers": [animator_layer([
     state("None", "tp_cinematic_none", loop=True),
     state("PyramidIntro", "tp_cinematic_pyramid_intro"),
     state("MoveToTargetDestination", "tp_cinematic_glide"),
-], [after("PyramidIntro", "MoveToTargetDestination"), after("MoveToTargetDestination", "None")],
+    state("MusicBox_Intro", "tp_cinematic_musicbox_intro"),
+    state("MusicBox_Hold", "tp_cinematic_musicbox_hold", loop=True),
+    state("MusicBox_Complete", "tp_cinematic_musicbox_complete"),
+    state("MusicBox_CompleteHold", "tp_cinematic_musicbox_completehold", loop=True),
+    state("MusicBox_Outro", "tp_cinematic_musicbox_outro", behaviours=["TP_MusicBoxOutroComplete"]),
+    state("MusicBox_Exit", "tp_cinematic_musicbox_exit"),
+], [after("PyramidIntro", "MoveToTargetDestination"), after("MoveToTargetDestination", "None"),
+    after("MusicBox_Intro", "MusicBox_Hold"), after("MusicBox_Complete", "MusicBox_CompleteHold"),
+    after("MusicBox_Outro", "None"), after("MusicBox_Exit", "None")],
     default_state="None")]})
 
 # The tap marker: the ring shrinks onto the cell while its sweep turns and it fades.
@@ -1033,6 +1063,237 @@ gui = ui("GUI", rect((0, 0), (1, 1)), {"Canvas": scenegen.canvas(30, resolution=
                    "Find its staff and bring it back"),
 ])
 
+# ------------------------------------------------------------------ the treasury
+# A lit chamber behind the hidden maze with the spawn tile the chest stands on. The chest is a
+# music box: its lid opens upright facing the camera, with seven strings down its inner face
+# and a lever with a round button at the top of each; the tune is played on the strings and
+# the buttons glow as they sound. A completed tune raises one of four artifacts in a glow.
+TREASURY_TEXTURES = {
+    # Gold tile of the treasury's spawn point: a border and a diamond inlay.
+    "tp_treasury_tile": scenegen.texture([64, 64], [
+        {"type": "rect", "rect": [0, 0, 64, 64], "color": "#8a6420"},
+        {"type": "rect", "rect": [3, 3, 58, 58], "radius": 4, "color": "#d8a834"},
+        {"type": "polygon", "points": [[32, 8], [56, 32], [32, 56], [8, 32]], "color": "#f4d060"},
+        {"type": "polygon", "points": [[32, 18], [46, 32], [32, 46], [18, 32]], "color": "#b9861e"}], wrap="repeat"),
+    # A string's glint: a bright stripe the string's offset slides along it while it sounds.
+    "tp_chest_string": scenegen.texture([64, 8], [
+        {"type": "rect", "rect": [0, 0, 64, 8], "color": "#d9c9a0"},
+        {"type": "gradient", "rect": [20, 0, 12, 8], "from": "#d9c9a0", "to": "#ffffff", "vertical": False},
+        {"type": "gradient", "rect": [32, 0, 12, 8], "from": "#ffffff", "to": "#d9c9a0", "vertical": False}], wrap="repeat"),
+    # Rays behind a raised artifact, swept sideways by the chest.
+    "tp_chest_rays": scenegen.texture([64, 64], [
+        {"type": "circle", "center": [32, 32], "radius": 30, "color": "#fff0b040"},
+        {"type": "circle", "center": [32, 32], "radius": 20, "color": "#fff4c060"},
+        {"type": "rect", "rect": [6, 0, 6, 64], "color": "#ffffff30"},
+        {"type": "rect", "rect": [30, 0, 5, 64], "color": "#ffffff28"},
+        {"type": "rect", "rect": [50, 0, 7, 64], "color": "#ffffff30"}], wrap="repeat"),
+    # A wall hanging of the chamber: a dark cloth with a gold eye.
+    "tp_treasury_banner": scenegen.texture([32, 64], [
+        {"type": "rect", "rect": [0, 0, 32, 64], "color": "#5c1f1a"},
+        {"type": "rect", "rect": [2, 2, 28, 60], "color": "#7e2a22"},
+        {"type": "circle", "center": [16, 24], "radius": 7, "color": "#e9b640"},
+        {"type": "circle", "center": [16, 24], "radius": 3, "color": "#2a120c"},
+        {"type": "rect", "rect": [6, 44, 20, 3], "color": "#e9b640"}]),
+}
+for name, t in TREASURY_TEXTURES.items():
+    write("textures/%s.json" % name, t)
+TREASURY_MATERIALS = {
+    "tp_treasury_tile": scenegen.material("Diffuse", "#ffffff", "tp_treasury_tile"),
+    "tp_treasury_tile_plain": scenegen.material("Diffuse", "#9c7a44"),
+    "tp_treasury_glow": scenegen.material("Transparent/Unlit", [1.0, 0.85, 0.35, 1], "tp_glow"),
+    "tp_treasury_banner": scenegen.material("Diffuse", "#ffffff", "tp_treasury_banner"),
+    "tp_treasury_flame": scenegen.material("Unlit/Color", "#ffb43a"),
+    "tp_chest_wood": scenegen.material("Diffuse", "#7a3f1c"),
+    "tp_chest_inner": scenegen.material("Unlit/Color", "#2a160b"),
+    "tp_chest_string": scenegen.material("Unlit/Texture", "#ffffff", "tp_chest_string"),
+    "tp_chest_button": scenegen.material("Diffuse", "#2fb4c8"),
+    "tp_chest_button_glow": scenegen.material("Transparent/Unlit", [0.75, 1.0, 1.0, 1], "SoftDot"),
+    "tp_chest_rays": scenegen.material("Transparent/Unlit", "#ffffff", "tp_chest_rays"),
+    "tp_chest_scarab": scenegen.material("Diffuse", "#1fa88a"),
+    "tp_chest_jar": scenegen.material("Diffuse", "#e8d8b4"),
+}
+for name, m in TREASURY_MATERIALS.items():
+    write("materials/%s.json" % name, m)
+MATERIALS.update(TREASURY_MATERIALS)
+
+# One plucked note a string, rising up a pentatonic scale; two fail clips (the last is kept
+# back by the chest) and the chest's own sounds.
+STRING_NOTES = [523, 587, 659, 784, 880, 1046, 1175]
+
+
+def pluck(freq):
+    return [tone(freq, 0.6, wave="triangle", gain=0.35, attack=0.003, release=0.45),
+            tone(freq * 2, 0.25, wave="sine", gain=0.1, attack=0.003, release=0.2)]
+
+
+TREASURY_SOUNDS = {"tp_string%d" % (i + 1): pluck(f) for i, f in enumerate(STRING_NOTES)}
+TREASURY_SOUNDS.update({
+    "tp_chest_fail1": [tone(220, 0.18, wave="square", gain=0.2), tone(208, 0.3, wave="square", gain=0.2, at=0.18)],
+    "tp_chest_fail2": [tone(196, 0.12, wave="saw", gain=0.18), tone(185, 0.12, wave="saw", gain=0.18, at=0.13),
+                       tone(175, 0.3, wave="saw", gain=0.18, at=0.26)],
+    "tp_chest_fail3": [tone(160, 0.45, to=120, wave="square", gain=0.2)],
+    "tp_chest_open": [noise(0.5, 0.4, 500, release=0.2), tone(659, 0.3, wave="triangle", gain=0.2, at=0.45)],
+    "tp_chest_final_open": [tone(523, 0.12, wave="triangle"), tone(659, 0.12, wave="triangle", at=0.12),
+                            tone(784, 0.12, wave="triangle", at=0.24), tone(1046, 0.6, wave="triangle", at=0.36)],
+    "tp_chest_close": [noise(0.2, 0.7, 260, release=0.12), tone(120, 0.2, wave="sine", gain=0.3, at=0.12)],
+    "tp_chest_take": [tone(1318, 0.08, wave="sine", gain=0.3), tone(1760, 0.08, wave="sine", gain=0.3, at=0.08),
+                      tone(2093, 0.3, wave="sine", gain=0.25, at=0.16)],
+})
+for name, parts in TREASURY_SOUNDS.items():
+    write("sounds/%s.json" % name, {"channels": 1, "seed": 5, "normalize": 0.7, "parts": parts})
+
+# The chest's graph: closed, opening, open while the tune is played, the artifact rising, open
+# over it, and closing on the way out.
+LID_OPEN = -105
+ARTIFACTS = ["ItemScarabAmulet", "ItemAnkhAmulet", "ItemCanopicJar", "ItemStatue"]
+ITEM_LOW, ITEM_HIGH = 0.55, 1.75
+
+
+def chest_state(name, length, lid, items=None, glow=None, spin=False, wrap="once"):
+    curves = [tcurve("Chest/ChestLid", "localEulerAngles.x", lid)]
+    for item in ARTIFACTS:
+        curves.append(tcurve("Chest/" + item, "localPosition.y", items or [(0, ITEM_LOW), (length, ITEM_LOW)]))
+        if spin:
+            curves.append(tcurve("Chest/" + item, "localEulerAngles.y", [(0, 0), (length, 360)], "linear"))
+    curves += scenegen.axis_curves("Chest/ChestGlow", "localScale", glow or [(0, 0), (length, 0)], "smooth", axes="xy")
+    CLIPS["tp_chest_" + name.lower()] = clip(name, length, curves, wrap)
+
+
+chest_state("closed", 0.5, [(0, 0), (0.5, 0)], wrap="loop")
+chest_state("open", 1.0, [(0, 0), (0.8, LID_OPEN - 5), (1.0, LID_OPEN)])
+chest_state("openIdle", 1.0, [(0, LID_OPEN), (1.0, LID_OPEN)], wrap="loop")
+chest_state("finalOpen", 1.2, [(0, LID_OPEN), (1.2, LID_OPEN)], [(0, ITEM_LOW), (1.0, ITEM_HIGH + 0.1), (1.2, ITEM_HIGH)],
+            [(0, 0), (1.0, 2.6), (1.2, 2.4)])
+chest_state("finalOpenIdle", 4.0, [(0, LID_OPEN), (4.0, LID_OPEN)], [(0, ITEM_HIGH), (2.0, ITEM_HIGH + 0.08), (4.0, ITEM_HIGH)],
+            [(0, 2.4), (2.0, 2.6), (4.0, 2.4)], spin=True, wrap="loop")
+chest_state("quit", 0.6, [(0, LID_OPEN), (0.6, 0)])
+graph("tp_music_chest", [], [
+    state("closed", "tp_chest_closed", loop=True), state("open", "tp_chest_open"),
+    state("openIdle", "tp_chest_openidle", loop=True), state("finalOpen", "tp_chest_finalopen"),
+    state("finalOpenIdle", "tp_chest_finalopenidle", loop=True), state("quit", "tp_chest_quit")],
+    [after("open", "openIdle"), after("finalOpen", "finalOpenIdle"), after("quit", "closed")], "closed")
+
+# A string's graph: still, or sounding (its glint slides along and it shivers).
+STRING_W = 0.045
+CLIPS["tp_chest_string_idle"] = clip("idle", 0.5, [tcurve("StringOffset", "localPosition.x", [(0, 0), (0.5, 0)]),
+                                                    tcurve("String", "localScale.x", [(0, STRING_W), (0.5, STRING_W)])], "loop")
+CLIPS["tp_chest_string_play"] = clip("play", 0.6, [
+    tcurve("StringOffset", "localPosition.x", [(0, 0), (0.6, -2)], "linear"),
+    tcurve("String", "localScale.x", [(0, STRING_W * 2.6), (0.1, STRING_W), (0.2, STRING_W * 2.2), (0.3, STRING_W),
+                                      (0.4, STRING_W * 1.6), (0.6, STRING_W)], "linear")])
+graph("tp_chest_string", [], [state("idle", "tp_chest_string_idle", loop=True), state("play", "tp_chest_string_play")],
+      [after("play", "idle")], "idle")
+
+# String 1 on the left of the screen (the camera looks down -z: the screen's right is world -x).
+STRING_X = [(4 - n) * 0.46 for n in range(1, 8)]
+
+
+def lever(n):
+    x = STRING_X[n - 1]
+    return obj("Lever%d" % n, [x, -0.04, 1.52], children=[
+        mesh("Arm", "Cube", "tp_chest_gold", [0, -0.04, -0.06], None, [0.08, 0.08, 0.2]),
+        obj("Button%d" % n, [0, -0.1, 0], children=[
+            mesh("Cap", "Cylinder", "tp_chest_button", [0, 0, 0], None, [0.34, 0.05, 0.34]),
+            mesh("Rim", "Cylinder", "tp_chest_gold", [0, 0.02, 0], None, [0.4, 0.03, 0.4]),
+            mesh("ButtonGlow%d" % n, "Cylinder", "tp_chest_button_glow", [0, -0.04, 0], None, [0.62, 0.01, 0.62])])])
+
+
+def artifact(name, parts):
+    return obj(name, [0, ITEM_LOW, 0.05], children=parts, active=False)
+
+
+artifacts = [
+    artifact("ItemScarabAmulet", [
+        mesh("Ring", "Cylinder", "tp_chest_gold", [0, 0, 0], [90, 0, 0], [0.62, 0.04, 0.62]),
+        mesh("Scarab", "Sphere", "tp_chest_scarab", [0, 0, 0.02], None, [0.38, 0.46, 0.2]),
+        mesh("Head", "Sphere", "tp_chest_scarab", [0, 0.28, 0.02], None, [0.2, 0.14, 0.14]),
+        mesh("WingL", "Cube", "tp_chest_gold", [0.17, 0, 0.05], [0, 0, -15], [0.06, 0.4, 0.06]),
+        mesh("WingR", "Cube", "tp_chest_gold", [-0.17, 0, 0.05], [0, 0, 15], [0.06, 0.4, 0.06])]),
+    artifact("ItemAnkhAmulet", [
+        mesh("Stem", "Cube", "tp_chest_gold", [0, -0.12, 0], None, [0.12, 0.5, 0.1]),
+        mesh("Bar", "Cube", "tp_chest_gold", [0, 0.12, 0], None, [0.46, 0.1, 0.1]),
+        mesh("Loop", "Cylinder", "tp_chest_gold", [0, 0.3, 0], [90, 0, 0], [0.3, 0.05, 0.36]),
+        mesh("Gem", "Sphere", "tp_amber_gem", [0, 0.12, 0.06], None, [0.1, 0.1, 0.06])]),
+    artifact("ItemCanopicJar", [
+        mesh("Jar", "Cylinder", "tp_chest_jar", [0, -0.05, 0], None, [0.36, 0.24, 0.36]),
+        mesh("Band", "Cylinder", "tp_chest_gold", [0, 0.05, 0], None, [0.38, 0.03, 0.38]),
+        mesh("Lid", "Sphere", "tp_statue", [0, 0.28, 0], None, [0.3, 0.26, 0.3]),
+        mesh("Ear", "Cube", "tp_statue", [0, 0.42, 0], None, [0.2, 0.14, 0.05])]),
+    artifact("ItemStatue", [
+        mesh("Base", "Cube", "tp_chest_gold", [0, -0.28, 0], None, [0.34, 0.08, 0.26]),
+        mesh("Body", "Cube", "tp_chest_gold", [0, -0.04, 0], None, [0.2, 0.42, 0.16]),
+        mesh("Head", "Sphere", "tp_chest_gold", [0, 0.25, 0], None, [0.18, 0.18, 0.18]),
+        mesh("Crown", "Cylinder", "tp_statue_eye", [0, 0.37, 0], None, [0.1, 0.1, 0.1])]),
+]
+
+chest_lid = obj("ChestLid", [0, 1.1, -0.85], children=[
+    mesh("LidSlab", "Cube", "tp_chest_wood", [0, 0.1, 0.86], None, [3.7, 0.2, 1.76]),
+    mesh("LidTrim", "Cube", "tp_chest_gold", [0, 0.1, 1.72], None, [3.76, 0.22, 0.1]),
+    mesh("LidInner", "Cube", "tp_chest_inner", [0, -0.005, 0.86], None, [3.45, 0.02, 1.55]),
+] + [obj("String%d" % n, [STRING_X[n - 1], -0.03, 0.78]) for n in range(1, 8)] + [lever(n) for n in range(1, 8)])
+
+chest_model = obj("Model", comps={"Animator": {"controller": "tp_music_chest"}}, children=[
+    obj("Chest", children=[
+        mesh("Body", "Cube", "tp_chest_wood", [0, 0.55, 0], None, [3.6, 1.1, 1.7]),
+        mesh("BandLow", "Cube", "tp_chest_gold", [0, 0.16, 0], None, [3.66, 0.1, 1.76]),
+        mesh("BandHigh", "Cube", "tp_chest_gold", [0, 0.98, 0], None, [3.66, 0.1, 1.76]),
+        mesh("CornerL", "Cube", "tp_chest_gold", [1.78, 0.55, 0.83], None, [0.1, 1.12, 0.1]),
+        mesh("CornerR", "Cube", "tp_chest_gold", [-1.78, 0.55, 0.83], None, [0.1, 1.12, 0.1]),
+        mesh("Lock", "Cube", "tp_chest_gold", [0, 0.82, 0.87], None, [0.3, 0.36, 0.06]),
+        mesh("Inside", "Cube", "tp_chest_inner", [0, 1.105, 0.02], None, [3.3, 0.02, 1.4]),
+        chest_lid,
+        mesh("ChestGlow", "Quad", "tp_chest_rays", [0, 1.7, -0.1], [0, 180, 0], [0, 0, 1]),
+    ] + artifacts)])
+
+chest_template = obj("TP_TreasuryChest", [0, 0.06, -0.6], comps={"TP_MusicChest": {
+    "stringTemplate": ref("TP_ChestString"), "stringAnimatorTemplate": "tp_chest_string",
+    "buttonColliderTemplate": ref("TP_ChestButtonCollider"),
+    "failSounds": ["tp_chest_fail1", "tp_chest_fail2", "tp_chest_fail3"],
+    "stringSounds": ["tp_string%d" % (i + 1) for i in range(7)]}}, children=[
+    chest_model, source("OpenSound", "tp_chest_open"), source("FinalOpenSound", "tp_chest_final_open"),
+    source("CloseSound", "tp_chest_close"), source("FailSound", "tp_chest_fail1"), source("StringSound", "tp_string1"),
+    source("TakeTreasureSound", "tp_chest_take")])
+chest_string = obj("TP_ChestString", children=[
+    mesh("String", "Cube", "tp_chest_string", [0, 0, 0], None, [STRING_W, 0.02, 1.3]), obj("StringOffset")])
+# Larger than the button's cap, so a click near it still counts.
+button_collider = obj("TP_ChestButtonCollider", comps={"BoxCollider": {"size": [0.46, 0.2, 0.46]}})
+spawn_model = obj("TP_SpawnTileModel", children=[
+    mesh("SpawnTIle", "Cube", "tp_treasury_tile_plain", [0, 0, 0], None, [4.6, 0.06, 2.8], children=[
+        mesh("SpawnTIleCenterGlow", "Quad", "tp_treasury_glow", [0, 0.7, 0], [90, 0, 0], [1.12, 1.2, 1])])])
+
+
+def torch(name, x):
+    return obj(name, [x, 0, -2.9], children=[
+        mesh("Pole", "Cylinder", "tp_bronze", [0, 0.9, 0], None, [0.14, 0.9, 0.14]),
+        mesh("Bowl", "Cylinder", "tp_chest_gold", [0, 1.82, 0], None, [0.42, 0.08, 0.42]),
+        mesh("Flame", "Sphere", "tp_treasury_flame", [0, 2.0, 0], None, [0.3, 0.42, 0.3]),
+        obj("Light", [0, 2.2, 0.4], comps={"Light": {"type": "Point", "color": [1, 0.72, 0.38, 1], "intensity": 1.2}})])
+
+
+treasury = obj("Treasury", children=[
+    mesh("Floor", "Cube", "tp_floor", [0, -0.05, -1], None, [12, 0.1, 9]),
+    mesh("BackWall", "Cube", "tp_wall", [0, 2.5, -3.6], None, [12, 5, 0.6]),
+    mesh("PillarL", "Cube", "tp_blank_wall", [4.2, 2.5, -3.0], None, [0.9, 5, 0.9]),
+    mesh("PillarR", "Cube", "tp_blank_wall", [-4.2, 2.5, -3.0], None, [0.9, 5, 0.9]),
+    mesh("BannerL", "Quad", "tp_treasury_banner", [2.9, 2.6, -3.28], [0, 180, 0], [0.9, 1.8, 1]),
+    mesh("BannerR", "Quad", "tp_treasury_banner", [-2.9, 2.6, -3.28], [0, 180, 0], [0.9, 1.8, 1]),
+    torch("TorchL", 2.9), torch("TorchR", -2.9),
+    obj("SpawnTile", [0, 0.03, -0.6], comps={"SK_SpawnTile": {"modelTemplate": ref("TP_SpawnTileModel")}}),
+], active=False)
+
+# The "+N" of a chest's payment where the artifact was touched: it pops up and fades.
+CLIPS["tp_treasure_gain_hidden"] = clip("Hidden", 0.1, scenegen.axis_curves("Label", "localScale", [(0, 0), (0.1, 0)]))
+CLIPS["tp_treasure_gain_show"] = clip("Show", 1.0, scenegen.axis_curves(
+    "Label", "localScale", [(0, 0.4), (0.18, 1.25), (0.32, 1.0), (1.0, 1.0)], "smooth"))
+write("animators/tp_treasure_gain.json", {"parameters": [{"name": "Show", "type": "trigger"}], "layers": [animator_layer([
+    state("Hidden", "tp_treasure_gain_hidden", loop=True), state("Show", "tp_treasure_gain_show")],
+    [on("Hidden", "Show", [trigger("Show")])], default_state="Hidden")]})
+gain_label = ui("TP_GainTreasureLabel", rect((0, 0), (0, 0), (0, 0), (180, 64)), {
+    "Animator": {"controller": "tp_treasure_gain"}, "TP_GainTreasureEffectGUI": {}}, [
+    ui("Label", rect((0, 0), (1, 1)), {"VectorShape": shape(PANEL, 22)}, [
+        ui("Text", rect((0, 0), (1, 1)), {"Text": text("+0", 40, GOLD)})])])
+
+
 sounds = obj("Sounds", children=[source("CollectAll", "tp_collect_all")])
 
 view_fields = {
@@ -1046,10 +1307,13 @@ view_fields = {
     "inGameCoinGainFX": ref(G + "/CoinsGain"), "inGameAmberGainFX": ref(G + "/AmbersGain"),
     "inGameCoinProgress": ref(G + "/Coins/Bar/Fill", "Image"), "inGameAmberProgress": ref(G + "/Ambers/Bar/Fill", "Image"),
     "onCollectAllSound": ref(V + "/Sounds/CollectAll", "AudioSource"), "iconShopMaterial": "overlay_icon_shop",
+    "treasuryRoot": ref(V + "/Treasury"), "treasurySpawn": ref(V + "/Treasury/SpawnTile", "SK_SpawnTile"),
+    "treasurySpawnMaterial": "tp_treasury_tile", "treasuryChestTemplate": ref("TP_TreasuryChest"),
+    "gainTreasureEffectGUITemplate": ref("TP_GainTreasureLabel"),
 }
 
 view = obj(V, VIEW_POSITION, comps={"TombpathView": view_fields}, children=[
-    obj("Root", children=[player]), camera, cinematic, light, sounds, gui])
+    obj("Root", children=[player]), treasury, camera, cinematic, light, sounds, gui])
 
 # ------------------------------------------------------------------ templates of the effects
 marker_model = obj("TP_DestinationModel", comps={"Animation": {"clips": ["tp_destination_idle"], "playAutomatically": False}},
@@ -1065,7 +1329,8 @@ for name, c in CLIPS.items():
     write("clips/%s.json" % name, c)
 
 scene = {"format": 1, "objects": [view],
-         "templates": [maze] + [t for _, t in PIECES] + PIECE_MODELS + levels + [marker, marker_model, lose_coins, lose_model]}
+         "templates": [maze] + [t for _, t in PIECES] + PIECE_MODELS + levels + [marker, marker_model, lose_coins, lose_model,
+                       chest_template, chest_string, button_collider, spawn_model, gain_label]}
 OUT.json_lines("scenes/main/tombpath.json", scene, header="""
 Tombpath: the view with its camera rig, the heroine, the panels and tutorials, the hand-built
 levels (templates copied at each level start) and the generated maze's template with the piece
@@ -1088,11 +1353,21 @@ check = {"scene": "Main", "paths": [
     STATUE_STAFF, "TP_StatueModel/StaffAppearFXRoot/StaffAppearSpriteNode1", "TP_StatueModel/StaffAppearFXRoot/StaffAppearSpriteNode2",
     "TP_MazeAnubisStatue/DenyEntrance1Sound", "TP_MazeAnubisStatue/DenyEntrance2Sound", "TP_MazeAnubisStatue/AllowEntranceSound",
     "TP_PedestalModel/ItemAmber", "TP_PedestalModel/ColorGlow"] + [
-    "TP_PedestalModel/PressurePlate/KeyAmber" + n for n, _ in KEY_COLOURS],
+    "TP_PedestalModel/PressurePlate/KeyAmber" + n for n, _ in KEY_COLOURS] + [
+    "TP_TreasuryChest/Model", "TP_TreasuryChest/Model/Chest/ChestGlow", "TP_ChestString/String", "TP_ChestString/StringOffset",
+    "TP_SpawnTileModel/SpawnTIle/SpawnTIleCenterGlow", "TP_GainTreasureLabel/Label/Text"] + [
+    "TP_TreasuryChest/Model/Chest/" + a for a in ARTIFACTS] + [
+    "TP_TreasuryChest/" + s for s in ["OpenSound", "FinalOpenSound", "CloseSound", "FailSound", "StringSound",
+                                      "TakeTreasureSound"]] + [
+    "TP_TreasuryChest/Model/Chest/ChestLid/String%d" % n for n in range(1, 8)] + [
+    "TP_TreasuryChest/Model/Chest/ChestLid/Lever%d/Button%d/ButtonGlow%d" % (n, n, n) for n in range(1, 8)],
     "tags": ["MainController"],
     "states": {
         P + "/Model/MainCharacter:Animator": ["Locomotion", "ElevatorEntranceDown", "ElevatorEntranceUp"],
-        V + "/Cinematic:Animator": ["None", "PyramidIntro", "MoveToTargetDestination"],
+        V + "/Cinematic:Animator": ["None", "PyramidIntro", "MoveToTargetDestination", "MusicBox_Intro", "MusicBox_Complete",
+                                    "MusicBox_Outro", "MusicBox_Exit"],
+        "TP_TreasuryChest/Model:Animator": ["open", "openIdle", "finalOpen", "finalOpenIdle", "quit"],
+        "TP_GainTreasureLabel:Animator": ["Show"],
         G + "/Tutorial:Animator": ["Show", "None"],
         G + "/TutorialAnubis:Animator": ["Show", "None"],
         G + "/CoinsGain:Animator": ["Show"],
@@ -1101,6 +1376,7 @@ check = {"scene": "Main", "paths": [
     },
     "assets": {"AnimationClip": sorted(CLIPS.keys()), "Material": sorted(MATERIALS.keys()),
                "AnimatorController": ["tp_amber", "tp_area_trap", "tp_cinematic", "tp_elevator", "tp_gain", "tp_pedestal",
-                                      "tp_periodic_trap", "tp_staff_tile", "tp_statue", "tp_tutorial", "tp_tutorial_anubis"]}}
+                                      "tp_periodic_trap", "tp_staff_tile", "tp_statue", "tp_tutorial", "tp_tutorial_anubis",
+                                      "tp_chest_string", "tp_music_chest", "tp_treasure_gain"]}}
 write("checks/tombpath.json", check)
 print("written")

@@ -4,6 +4,8 @@
 // three-floor generated maze with visited fragments, the heroine mid-fall. The checks pin only
 // that each picture is drawn and is not one flat colour. Skipped without a GL context.
 #include "engine/core/Random.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/ImageCompare.h"
 #include "games/tombpath/TP_CameraController.h"
 #include "shell/views/LeaguesView.h"
 #include "tests/games/tombpath/TombpathTestSupport.h"
@@ -24,6 +26,15 @@ class TombpathPicturesTest : public TombpathSceneTest {
     ASSERT_TRUE(picture.written) << picture.path;
     ASSERT_TRUE(picture.read);
     EXPECT_GT(picture.SampledColours(97), 8u) << name;
+  }
+  // The picture also held against tests/golden/screens/<name> (rewritten with
+  // TF_UPDATE_GOLDEN=1): a button moved off the chest, a glow gone or a badge lost fails here.
+  void SaveGolden(const char* name) {
+    Save(name);
+    const test::Picture picture = TakePicture(name, "pictures");
+    auto actual = Texture::FromPixels(picture.width, picture.height, picture.pixels, name);
+    const std::string failure = test::CheckGolden(*actual, std::string("tests/golden/screens/") + name, name);
+    EXPECT_TRUE(failure.empty()) << failure;
   }
 };
 
@@ -127,11 +138,31 @@ TEST_F(TombpathPicturesTest, LevelThreeWithItsStatueStaffAndPedestal) {
   Save("tombpath_level3.png");
 }
 
-TEST_F(TombpathPicturesTest, TheEndScreenAfterAWin) {
+TEST_F(TombpathPicturesTest, TheEndScreenAfterAWinWithItsChestBadge) {
   EnterAndWaitIntro();
   Heroine().OnArtifactFound();
   Frames(150);
-  Save("tombpath_end.png");
+  SaveGolden("tombpath_end.png");
+}
+
+TEST_F(TombpathPicturesTest, TheTreasuryInThePlayersTurnWithTheArtifactAndBackOnTheEndScreen) {
+  WinLevel();
+  TP_MusicChest* chest = OpenTreasury();
+  ASSERT_NE(chest, nullptr);
+  ASSERT_TRUE(UntilPlayersTurn(*chest));
+  ClickButton(*chest, chest->tune.musicSequance[0]);
+  Frames(6);
+  SaveGolden("tombpath_treasury_turn.png");
+  for (size_t i = 1; i < chest->tune.musicSequance.size(); ++i) ClickButton(*chest, chest->tune.musicSequance[i]);
+  ASSERT_TRUE(FramesUntil([&] { return chest->IsInState("finalOpenIdle"); }, 60 * 5));
+  Frames(40);
+  SaveGolden("tombpath_treasury_artifact.png");
+  ClickAt(Vector2(480, 300));
+  Frames(20);
+  Save("tombpath_treasury_paid.png");
+  ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 60 * 5));
+  Frames(60);
+  Save("tombpath_treasury_end.png");
 }
 
 }  // namespace

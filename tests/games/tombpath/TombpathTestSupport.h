@@ -11,10 +11,14 @@
 #include "engine/platform/WallClock.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PlayerPrefs.h"
+#include "games/tombpath/TP_MusicChest.h"
 #include "games/tombpath/TP_Player.h"
 #include "games/tombpath/TP_SmartMaze.h"
 #include "games/tombpath/TombpathView.h"
+#include "engine/physics/Collider.h"
 #include "shell/controller/MainController.h"
+#include "shell/views/OnePlayerEndGameGUI.h"
+#include "shell/views/SharedGUI.h"
 #include "tests/support/MainSceneWorld.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +119,41 @@ class TombpathSceneTest : public test::GameSceneWorld {
     GameObject* level = view->currentLevel.Get();
     Transform* t = level ? level->transform().Find(path) : nullptr;
     return t ? &t->gameObject() : nullptr;
+  }
+
+  // --- the treasury
+  OnePlayerEndGameGUI* EndScreen() const { return controller->sharedGUI->onePlayerEndGame.Get(); }
+  // Level 1 won at once (its exit reached), on its end screen.
+  void WinLevel() {
+    EnterAndWaitIntro();
+    Heroine().OnArtifactFound();
+    ASSERT_EQ(view->GetState(), GameState::EndGame);
+  }
+  // The end screen's shop button: the treasury with a fresh chest.
+  TP_MusicChest* OpenTreasury() {
+    EndScreen()->OnShopClick();
+    EXPECT_EQ(view->GetState(), GameState::Shop);
+    GameObject* chest = view->treasuryChest.Get();
+    return chest ? chest->GetComponent<TP_MusicChest>() : nullptr;
+  }
+  // Frames until the box has opened and played its whole tune: the player's turn.
+  bool UntilPlayersTurn(TP_MusicChest& chest) {
+    return FramesUntil([&] { return chest.IsInState("openIdle") && !chest.tune.IsBoxPlaying(); }, 60 * 20);
+  }
+  // The screen point of button i (0 to 6) of the chest, as the camera shows it now.
+  Vector2 ButtonOnScreen(const TP_MusicChest& chest, int i) const {
+    return ScreenOf(chest.buttonCollider[static_cast<size_t>(i)]->bounds().center);
+  }
+  // A click on button i; returns after the frame that took it.
+  void ClickButton(const TP_MusicChest& chest, int i) {
+    InputScript s(this->world);
+    s.Click(s.NextFrame(), 0, ButtonOnScreen(chest, i));
+    s.Step(2);
+  }
+  void ClickAt(const Vector2& at) {
+    InputScript s(this->world);
+    s.Click(s.NextFrame(), 0, at);
+    s.Step(2);
   }
 
   TombpathView* view = nullptr;
