@@ -40,9 +40,10 @@ TEST_F(BubbleburstPlayTest, ASpawningBlobIgnoresATouchAndALiveOneScoresAndPaysTw
     EXPECT_EQ(view->blobsDestroyed, popped);
     Lift();
     MakeLive(blob);
+    const Ref<GameObject> popping(blob);  // reads as null once the popped blob is gone
     Touch(blob);
     Lift();
-    EXPECT_TRUE(blob->isDestroyed() || Live(BB_Blob::kTag).empty()) << "factor " << d.factor;
+    EXPECT_TRUE(!popping || popping->isDestroyed() || Live(BB_Blob::kTag).empty()) << "factor " << d.factor;
     EXPECT_EQ(view->blobsDestroyed, ++popped);
     EXPECT_EQ(Coins() - before, 2) << "factor " << d.factor;
   }
@@ -73,26 +74,27 @@ TEST_F(BubbleburstPlayTest, ABombTouchedInTheFrameTheTargetIsReachedEndsTheLevel
 
 TEST_F(BubbleburstPlayTest, BlobsLeftAtTheEndPayTwoEachAndScoreNothing) {
   StartQuietPlay();
-  std::vector<GameObject*> left = {PutBlob(-2, 2), PutBlob(2, 2), PutBlob(0, -3)};
-  for (GameObject* g : left) MakeLive(g);
+  std::vector<Ref<GameObject>> left = {PutBlob(-2, 2), PutBlob(2, 2), PutBlob(0, -3)};
+  for (const Ref<GameObject>& g : left) MakeLive(g.Get());
   left.push_back(PutBlob(0, 0));  // still spawning at the end: it pays too
-  GameObject* bomb = PutBomb(2, -2);
-  MakeLive(bomb);
+  const Ref<GameObject> bomb = PutBomb(2, -2);
+  MakeLive(bomb.Get());
   // A lost level: no level bonus comes into the purse.
   const int before = Coins();
-  Touch(bomb);
+  Touch(bomb.Get());
   EXPECT_EQ(view->GetState(), GameState::EndGame);
   EXPECT_EQ(view->blobsDestroyed, 0);
   EXPECT_EQ(Coins() - before, 2 * static_cast<int>(left.size()));
-  for (GameObject* g : left) EXPECT_TRUE(g->isDestroyed());
-  EXPECT_TRUE(bomb->isDestroyed());
+  // Handles read as null once their objects are gone.
+  for (const Ref<GameObject>& g : left) EXPECT_TRUE(!g || g->isDestroyed());
+  EXPECT_TRUE(!bomb || bomb->isDestroyed());
   EXPECT_EQ(view->Level(), 1);
 }
 
 TEST_F(BubbleburstPlayTest, AShockwavePopsBlobsWithoutScoringAndExplodesASpawningBombThatATouchCannot) {
   StartQuietPlay();
-  GameObject* blob = PutBlob(1.2f, 0);
-  MakeLive(blob);
+  const Ref<GameObject> blob = PutBlob(1.2f, 0);
+  MakeLive(blob.Get());
   GameObject* bomb = PutBomb(-1.2f, 0);
   Frames(1);
   BB_Bomb* b = bomb->GetComponent<BB_Bomb>();
@@ -105,7 +107,7 @@ TEST_F(BubbleburstPlayTest, AShockwavePopsBlobsWithoutScoringAndExplodesASpawnin
   const int before = Coins();
   world.Instantiate(*view->bombShockwaveTemplate, FieldToWorld(0, 0) - Vector3(0, 0.5f, 0), IdentityQuat());
   ASSERT_TRUE(FramesUntil([&] { return b->IsExploding(); }, 40)) << "the shockwave missed the spawning bomb";
-  EXPECT_TRUE(blob->isDestroyed());
+  EXPECT_TRUE(!blob || blob->isDestroyed());
   EXPECT_EQ(Coins() - before, 2);
   EXPECT_EQ(view->blobsDestroyed, 0);
   EXPECT_EQ(view->GetState(), GameState::InGame) << "only a touched bomb ends the level";
