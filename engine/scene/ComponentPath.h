@@ -34,7 +34,8 @@ ComponentPath SplitComponentPath(std::string_view path);
 // The name scene files use for a live component: its registered name, else its TypeName.
 std::string SceneComponentName(const Component& component);
 
-// The component a ComponentSpec ("Type" or "Type:2") names on the object; null when it has fewer of that type.
+// The component a ComponentSpec ("Type" or "Type:2") names on the object; null when it has
+// fewer of that type.
 Component* FindSceneComponent(const GameObject& object, const ComponentSpec& spec);
 
 // Which of its object's components of the same scene name `component` is (1 for the first).
