@@ -15,7 +15,7 @@ namespace tf {
 
 namespace {
 const JsonNode& NullNode() {
-  static const JsonNode node;
+  static const JsonNode node{};
   return node;
 }
 }  // namespace
