@@ -17,7 +17,9 @@ function(tf_library name)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON INSTALL_RPATH "$ORIGIN")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC tf_options ${L_LINKS})
-  if(NOT TF_SANITIZE)
+  # Sanitized builds leave the sanitizer runtime to the executable (clang never links it into a
+  # shared library), so their libraries may not be linked with --no-undefined.
+  if(NOT TF_SANITIZE AND NOT TF_FUZZ)
     target_link_options(${name} PRIVATE LINKER:--no-undefined)
   endif()
   install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/twentyfold)
