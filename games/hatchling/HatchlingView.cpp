@@ -246,7 +246,7 @@ void HatchlingView::StatePassNoPopup(const Vector3& pointer, bool pressed, bool 
   }
   if (!held) eggTransparency = std::max(0.0f, eggTransparency - dt);
   if (released && animation && animation->IsPlaying("eggrub")) animation->Stop("eggrub");
-  const bool hint = HL_EggStore::IsTutorial1Enabled();
+  const bool hint = !hatched && HL_EggStore::IsTutorial1Enabled();
   for (const Ref<GameObject>& h : tutorial1) SetOn(h, hint);
 }
 

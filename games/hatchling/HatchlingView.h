@@ -14,6 +14,7 @@
 // - An egg that hatches while the screen is shown (live ageing or a resume's catch-up) gets its
 //   pile made and brought up to date, and the dragon's idle sound started, the first frame the
 //   hatched phase is displayed; a collection never runs without a pile.
+// - The rubbing hint shows only while the egg grows: a hatched dragon has no egg to rub.
 // - The menu reads (EggMenuReads) hand out 32-bit age and warmth for display; the day, its
 //   progress, the phase and the pile come from the 64-bit values.
 #pragma once

@@ -174,7 +174,7 @@ def textures():
                                                          text("HAPPY BIRTHDAY!", 200, 56, 40, INK),
                                                          text("DAY", 120, 140, 32, INK), text("GOLD", 120, 228, 32, INK)])
     TEXTURES["hl_daypopup"] = scenegen.texture([400, 240], [rect(0, 0, 400, 240, GOLD_DARK, 36), rect(8, 8, 384, 224, CREAM, 30),
-                                                            text("DAYS TO HATCH", 200, 52, 34, INK)])
+                                                            text("DAYS TO HATCH", 200, 52, 28, INK)])
     TEXTURES["hl_close"] = scenegen.texture([200, 80], [rect(0, 0, 200, 80, "#1f6b34", 30), rect(4, 4, 192, 72, "#2e8b47", 26),
                                                         text("OK", 100, 40, 40, "#ffffff")])
     TEXTURES["hl_quit"] = scenegen.texture([96, 96], [circle(48, 48, 46, "#ffffff"), circle(48, 48, 40, "#8e1f2b"),
@@ -199,12 +199,13 @@ def mat(name, color=None, texture=None, shader="Transparent/Unlit", scale=None):
 
 def materials():
     mat("hl_background", texture="hl_background", shader="Unlit/Texture")
-    for name in ("glow", "nest", "egg_inside", "veins", "fetus_circle", "fetus", "shell", "hat", "daybar", "thermo_hot",
+    for name in ("glow", "nest", "egg_inside", "veins", "fetus_circle", "fetus", "shell", "hat", "thermo_hot",
                  "thermo_fill", "dragon", "wings", "pile", "coin", "popup", "daypopup", "close", "quit", "hand"):
         mat("hl_" + name, texture="hl_" + name)
     mat("hl_ray", [1, 1, 1, 0], "hl_ray")
     mat("hl_band", [0.1, 0.05, 0.125, 0.85], "hl_band")
     mat("hl_digits", texture="hl_digits", scale=[0.1, 1])
+    mat("hl_daybar", texture="hl_daybar", scale=[0.5, 1])
     mat("hl_spark", texture="hl_spark", shader="Particles")
 
 
@@ -232,7 +233,7 @@ SOUNDS = {
          "envelope": {"attack": 1.0, "decay": 1.2, "sustain": 0.2, "release": 0.2},
          "filter": {"type": "lowpass", "freq": 400}}]},
     "hl_dragon_take_gold": {"gain": 0.5, "parts": [
-        {"type": "sweep", "wave": "sawtooth", "from": 180, "to": 90, "duration": 0.5, "gain": 0.5,
+        {"type": "sweep", "wave": "saw", "from": 180, "to": 90, "duration": 0.5, "gain": 0.5,
          "envelope": {"attack": 0.02, "decay": 0.45, "sustain": 0, "curve": "exp"},
          "filter": {"type": "lowpass", "freq": 900}}]},
     "hl_take_gold": {"gain": 0.5, "parts": [tone("E6", 0.15, "triangle"), tone("B6", 0.25, "triangle", at=0.08),
@@ -424,20 +425,20 @@ def quit_button():
 
 def popups():
     p = ["Popups", "Birthdaypopup"]
-    day_slots, day_refs = digit_slots("Day", p + ["Panel"], 3, 0.0, 3.05, 0.72, 0.95)
+    day_slots, day_refs = digit_slots("Day", p + ["Panel"], 3, 0.0, 3.05, 0.8, 0.95)
     single, single_refs = digit_slots("Coin", p + ["Panel"], 1, 0.0, 1.38, 0.72, 0.95)
-    double, double_refs = digit_slots("Coins", p + ["Panel"], 2, 0.0, 1.38, 0.72, 0.95)
+    double, double_refs = digit_slots("Coins", p + ["Panel"], 2, 0.0, 1.38, 0.8, 0.95)
     close = quad("Close", "hl_close", 0, -3.7, -0.3, 2.6, 1.04)
     birthday = obj("Birthdaypopup", [0, 0, -3], None, None, {"Animator": {"controller": "hl_popup"}}, [
         obj("Panel", [0, 0, 0], None, None, {}, [
             quad("Board", "hl_popup", 0, 0.4, 0, 7.6, 10.6),
             # Coin icons beside the gold numbers.
-            quad("CoinIcon", "hl_coin", 2.0, 1.38, -0.3, 0.8, 0.8),
+            quad("CoinIcon", "hl_coin", 2.2, 1.38, -0.3, 0.8, 0.8),
             labelled(p + ["Panel"], "Didyouknow", 0, 0.25, 6.6, 0.7, "hl_dark_title", z=-0.3),
             labelled(p + ["Panel"], "Trivia", 0, -1.4, 6.6, 2.4, "hl_dark", z=-0.3),
             close] + day_slots + single + double)], active=False)
     dp = ["Popups", "Daypopup", "Panel"]
-    days_left, days_left_refs = digit_slots("Days", dp, 3, -0.72, -0.5, 0.72, 1.0)
+    days_left, days_left_refs = digit_slots("Days", dp, 3, -0.85, -0.5, 0.85, 1.0)
     day_popup = obj("Daypopup", [0, 0, -3.2], None, None, {}, [
         obj("Panel", [0, 0, 0], None, None, {}, [quad("Board", "hl_daypopup", 0, 0, 0, 7.6, 4.56)] + days_left)],
         active=False)
@@ -452,7 +453,7 @@ def tutorials():
     hint = obj("Rubhint", [0, 0, 0], None, None, {}, [
         quad("Hand", "hl_hand", 1.2, EGG_Y - 0.6, -1.5, 1.3, 1.3),
         quad("Band", "hl_band", 0, -3.5, -1.4, 8.2, 1.0),
-        labelled(t, "Hintlabel", 0, -3.5, 7.8, 0.8, "hl_light", z=-1.6)], active=False)
+        labelled(t, "Hintlabel", 0, -3.5, 7.8, 0.8, "hl_hint", z=-1.6)], active=False)
     return obj("Tutorials", [0, 0, 0], None, None, {}, [hint], active=False)
 
 
@@ -609,7 +610,7 @@ def checks():
             path("Popups", "Birthdaypopup") + ":Animator": ["Idle", "Outro"],
             path("Coincanvas", "GainCoinFX") + ":Animator": ["Show"],
         },
-        "assets": {"Texture": ["hl_thermo_hot", "hl_thermo_cold"], "GUISkin": ["hl_light", "hl_dark", "hl_dark_title"]},
+        "assets": {"Texture": ["hl_thermo_hot", "hl_thermo_cold"], "GUISkin": ["hl_light", "hl_hint", "hl_dark", "hl_dark_title"]},
     }
 
 
@@ -618,7 +619,7 @@ def skin(color, size, align="MiddleCenter", wrap=False):
                       "alignment": align, "wordWrap": wrap}}
 
 
-SKINS = {"hl_light": skin("#ffffff", 20), "hl_dark": skin(INK, 16, wrap=True), "hl_dark_title": skin("#8a3b0f", 20)}
+SKINS = {"hl_light": skin("#ffffff", 20), "hl_hint": skin("#ffffff", 13), "hl_dark": skin(INK, 16, wrap=True), "hl_dark_title": skin("#8a3b0f", 20)}
 
 
 def main():
