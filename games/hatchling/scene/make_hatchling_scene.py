@@ -171,7 +171,7 @@ def textures():
     TEXTURES["hl_spark"] = scenegen.texture([32, 32], [circle(16, 16, 14, "#fff3a0"), circle(16, 16, 7, "#ffffff")])
     # Popups: cream panels with dark ink.
     TEXTURES["hl_popup"] = scenegen.texture([400, 560], [rect(0, 0, 400, 560, GOLD_DARK, 36), rect(8, 8, 384, 544, CREAM, 30),
-                                                         text("HAPPY BIRTHDAY!", 200, 56, 40, INK),
+                                                         text("HAPPY BIRTHDAY!", 200, 56, 24, INK),
                                                          text("DAY", 120, 140, 32, INK), text("GOLD", 120, 228, 32, INK)])
     TEXTURES["hl_daypopup"] = scenegen.texture([400, 240], [rect(0, 0, 400, 240, GOLD_DARK, 36), rect(8, 8, 384, 224, CREAM, 30),
                                                             text("DAYS TO HATCH", 200, 52, 28, INK)])
@@ -351,7 +351,7 @@ def egg():
         quad("Inside", "hl_egg_inside", 0, 0, 1.0, EGG_W, EGG_H),
         quad("FetusCircle", "hl_fetus_circle", 0, -0.2, 0.9, EGG_W * 0.7, EGG_H * 0.8),
         obj("Fetus", [0, -0.2, 0.8], None, [0, 0, 1], {}, [quad("Embryo", "hl_fetus", 0, 0, 0, 2.4, 2.4)]),
-        quad("Veins", "hl_veins", 0, 0, 0.7, EGG_W * 0.9, EGG_H * 0.8),
+        quad("Veins", "hl_veins", 0, -0.2, 0.7, EGG_W * 0.55, EGG_H * 0.55),
         quad("Shell", "hl_shell", 0, 0, 0.5, EGG_W, EGG_H),
         quad("Hat", "hl_hat", 0.1, EGG_H / 2 - 0.05, 0.4, 2.0, 1.6),
     ])
@@ -371,7 +371,8 @@ def bottom():
     ]
     return obj("Bottom", [0, 0, 0], None, None, {}, [
         quad("Panel", "hl_band", 0, -6.3, 0, 8.2, 2.2),
-        quad("Thermometer", "hl_thermo_hot", 0.3, -6.7, -0.2, 6.8, 0.9, children=thermo_children),
+        obj("Thermometer", [0.3, -6.7, -0.2], None, None, {}, [
+            quad("Tube", "hl_thermo_hot", 0, 0, 0, 6.8, 0.9, children=thermo_children)]),
         labelled(["Gui", "Bottom"], "Thermolabel", 0, -5.85, 6.0, 0.7, "hl_light", z=-0.3),
     ])
 
@@ -379,7 +380,7 @@ def bottom():
 def dragon_place():
     dragon = obj("Dragon", [0, 0.9, 0.2], None, None, {
         "Animation": {"clips": ["hl_dragon_goldpickup", "hl_dragon_rest"], "playAutomatically": False}}, [
-        quad("Wings", "hl_wings", 0, 0.9, 0.1, 5.0, 2.5),
+        obj("Wings", [0, 0.9, 0.1], None, None, {}, [quad("Picture", "hl_wings", 0, 0, 0, 5.0, 2.5)]),
         obj("Body", [0, 0, 0], None, None, {}, [quad("Picture", "hl_dragon", 0, 0, 0, 4.2, 4.2)]),
     ], active=False)
     particles = []
@@ -425,21 +426,21 @@ def quit_button():
 
 def popups():
     p = ["Popups", "Birthdaypopup"]
-    day_slots, day_refs = digit_slots("Day", p + ["Panel"], 3, 0.0, 3.05, 0.8, 0.95)
-    single, single_refs = digit_slots("Coin", p + ["Panel"], 1, 0.0, 1.38, 0.72, 0.95)
-    double, double_refs = digit_slots("Coins", p + ["Panel"], 2, 0.0, 1.38, 0.8, 0.95)
+    day_slots, day_refs = digit_slots("Day", p + ["Panel"], 3, 0.4, 3.05, 0.8, 0.95)
+    single, single_refs = digit_slots("Coin", p + ["Panel"], 1, 0.6, 1.38, 0.72, 0.95)
+    double, double_refs = digit_slots("Coins", p + ["Panel"], 2, 0.6, 1.38, 0.8, 0.95)
     close = quad("Close", "hl_close", 0, -3.7, -0.3, 2.6, 1.04)
-    birthday = obj("Birthdaypopup", [0, 0, -3], None, None, {"Animator": {"controller": "hl_popup"}}, [
+    birthday = obj("Birthdaypopup", [0, -0.4, -3.4], None, None, {"Animator": {"controller": "hl_popup"}}, [
         obj("Panel", [0, 0, 0], None, None, {}, [
             quad("Board", "hl_popup", 0, 0.4, 0, 7.6, 10.6),
             # Coin icons beside the gold numbers.
-            quad("CoinIcon", "hl_coin", 2.2, 1.38, -0.3, 0.8, 0.8),
+            quad("CoinIcon", "hl_coin", 2.7, 1.38, -0.3, 0.8, 0.8),
             labelled(p + ["Panel"], "Didyouknow", 0, 0.25, 6.6, 0.7, "hl_dark_title", z=-0.3),
             labelled(p + ["Panel"], "Trivia", 0, -1.4, 6.6, 2.4, "hl_dark", z=-0.3),
             close] + day_slots + single + double)], active=False)
     dp = ["Popups", "Daypopup", "Panel"]
     days_left, days_left_refs = digit_slots("Days", dp, 3, -0.85, -0.5, 0.85, 1.0)
-    day_popup = obj("Daypopup", [0, 0, -3.2], None, None, {}, [
+    day_popup = obj("Daypopup", [0, 0, -3.0], None, None, {}, [
         obj("Panel", [0, 0, 0], None, None, {}, [quad("Board", "hl_daypopup", 0, 0, 0, 7.6, 4.56)] + days_left)],
         active=False)
     root = obj("Popups", [0, 0, 0], None, None, {"Animation": {"clips": ["hl_birthday"], "playAutomatically": False}},
@@ -479,7 +480,7 @@ def coin_canvas():
     return {"name": "Coincanvas", "layer": UI_LAYER, "components": {
         "RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0],
                           "pivot": [0.5, 0.5]},
-        "Canvas": scenegen.canvas(40)}, "children": [fx], "active": False}
+        "Canvas": scenegen.canvas(40)}, "children": [fx]}
 
 
 TRIVIA = [
@@ -532,7 +533,7 @@ def view_root():
         "eggInsigeVeins": ref("Gui", "Egg", "Veins", component="MeshRenderer"),
         "eggInsigeVeinsTransform": ref("Gui", "Veinsnode"),
         "currentDayProgressBar": ref("Gui", "Timerbar", "Daybar", component="MeshRenderer"),
-        "thermometerProgressBar": ref("Gui", "Bottom", "Thermometer", "Bar"),
+        "thermometerProgressBar": ref("Gui", "Bottom", "Thermometer", "Tube", "Bar"),
         "thermometerHotTexture": "hl_thermo_hot",
         "thermometerColdTexture": "hl_thermo_cold",
         "colorChangingObjects": [ref("Gui", "Egg", "Shell", component="MeshRenderer"),
