@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -58,6 +60,41 @@ class HatchlingViewTest : public HatchlingWorld {
   static std::string LastHeatText() { return PlayerPrefs::GetString(HL_EggStore::kLastHeatTimeKey); }
   static std::string NowText() { return FormatCulture(WallClock::UtcNow()); }
 };
+
+// ---------------------------------------------------------------- scene data
+
+TEST_F(HatchlingViewTest, TheSceneHoldsWhatTheScreenNeeds) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  EXPECT_GE(view->birthdayPopupTrivia.size(), 20u);
+  for (const std::string& t : view->birthdayPopupTrivia) EXPECT_FALSE(t.empty());
+  EXPECT_FALSE(view->takeGoldParticles.empty());
+  EXPECT_EQ(view->takeGoldParticles.size(), view->idleGoldParticles.size());
+  for (const auto& p : view->takeGoldParticles) EXPECT_TRUE(p);
+  for (const auto& p : view->idleGoldParticles) EXPECT_TRUE(p);
+  // The pile: its first child, then a slot for every 10 coins of the largest pile (1000).
+  ASSERT_TRUE(view->coinPileTemplate);
+  EXPECT_GE(view->coinPileTemplate->transform().childCount(), 101);
+  ASSERT_TRUE(view->dragon);
+  ASSERT_NE(view->dragon->transform().parent(), nullptr);
+  EXPECT_NE(view->dragon->transform().parent()->parent(), nullptr);  // the pile goes under the grandparent
+  for (const Ref<AudioSource>* s : {&view->introSoundSource, &view->musicSoundSource, &view->heartbeatSoundSource,
+                                    &view->dragonIdleSoundSource, &view->dragonTakeGoldSoundSource,
+                                    &view->takeGoldAudioSource})
+    EXPECT_TRUE(*s);
+  EXPECT_EQ(view->sunray.size(), view->sunrayOpacity.size());
+  EXPECT_EQ(view->birthdayPopupCoinDigitsSingle.size(), 1u);
+  EXPECT_EQ(view->birthdayPopupCoinDigitsDouble.size(), 2u);
+  EXPECT_GE(view->birthdayPopupDayDigits.size(), 3u);
+  EXPECT_GE(view->currentDayPopupDigits.size(), 3u);
+  EXPECT_TRUE(view->thermometerHotTexture && view->thermometerColdTexture);
+  ASSERT_TRUE(view->thermometerProgressBar);
+  EXPECT_NE(view->thermometerProgressBar->transform().parent()->gameObject().GetComponent<Renderer>(), nullptr);
+  const int layer = world.NameToLayer("Hatchling");
+  EXPECT_EQ(layer, 7);
+  EXPECT_EQ(view->gameObject().layer(), layer);
+  EXPECT_EQ(view->eggShell->layer(), layer);
+  EXPECT_EQ(view->mainCamera->cullingMask, 1 << layer);
+}
 
 // ---------------------------------------------------------------- time away
 
