@@ -620,7 +620,7 @@ def skin(color, size, align="MiddleCenter", wrap=False):
                       "alignment": align, "wordWrap": wrap}}
 
 
-SKINS = {"hl_light": skin("#ffffff", 20), "hl_hint": skin("#ffffff", 13), "hl_dark": skin(INK, 16, wrap=True), "hl_dark_title": skin("#8a3b0f", 20)}
+SKINS = {"hl_light": skin("#ffffff", 20), "hl_hint": skin("#ffffff", 12), "hl_dark": skin(INK, 16, wrap=True), "hl_dark_title": skin("#8a3b0f", 20)}
 
 
 def main():
