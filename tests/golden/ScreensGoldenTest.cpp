@@ -24,6 +24,8 @@
 #include "games/gearduel/GD_Player.h"
 #include "games/gearduel/GearduelView.h"
 #include "games/goalbrawl/GoalbrawlView.h"
+#include "games/hatchling/HL_EggStore.h"
+#include "games/hatchling/HatchlingView.h"
 #include "games/quicksum/QuicksumView.h"
 #include "games/sumduel/SumduelView.h"
 #include "games/tilehop/TH_Player.h"
@@ -358,6 +360,34 @@ TEST_F(ScreensGolden, Gearduel) {
   ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }), 0);
   Frames(150);
   Golden("gearduel_end");
+}
+
+// The egg on its 42nd day, warm for 20 hours, with the birthday popup a resume on the menu
+// opened (thermometer, day bar, popup boards and trivia), then the hatched dragon on its pile.
+TEST_F(ScreensGolden, Hatchling) {
+  Open([] {
+    HL_EggStore::SetAge(40 * 86400.0 + 20 * 3600.0);
+    HL_EggStore::SetHeatDuration(34 * 3600.0);
+    HL_EggStore::SetLastBirthday(41);
+    HL_EggStore::UpdateLastHeatingTime();
+  });
+  auto* view = HatchlingView::Of(controller);
+  ASSERT_NE(view, nullptr);
+  controller->OnApplicationPause(true);
+  WallClock::Advance(14 * 3600.0);  // day 42 begins while away
+  controller->OnApplicationPause(false);
+  Go(State::Hatchling);
+  ASSERT_GE(FramesUntil([&] { return !view->IsDayPopupShown(); }, 600), 0);
+  Frames(30);
+  Golden("hatchling_birthday");
+  controller->OnApplicationPause(true);
+  HL_EggStore::SetAge(HL_EggRules::kBirthAge);
+  WallClock::Advance(3 * 3600.0);
+  controller->OnApplicationPause(false);
+  Go(State::MainMenu);
+  Go(State::Hatchling);
+  Frames(60);
+  Golden("hatchling_dragon");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace tf::test {
 namespace {
@@ -65,6 +67,21 @@ class ReplayTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
+  // Writes rows into the save store the next Play opens: (key, type, value) with the store's
+  // types (1 int, 2 float, 3 text, 4 64-bit float) and the value as SQL text.
+  void Seed(const std::vector<std::tuple<std::string, int, std::string>>& rows) {
+    fs::create_directories(dir / "save");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "save" / "store.sqlite3").c_str(), &db), SQLITE_OK);
+    std::string sql = "CREATE TABLE kv (id INTEGER PRIMARY KEY, key TEXT NOT NULL, type INTEGER NOT NULL, value);";
+    int id = 1;
+    for (const auto& [key, type, value] : rows)
+      sql += "INSERT INTO kv VALUES (" + std::to_string(id++) + ", '" + key + "', " + std::to_string(type) + ", " + value + ");";
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
   VisitResult Play(const std::string& replay) {
     const fs::path file = fs::path(TF_REPLAY_DIR) / replay;
     EXPECT_TRUE(fs::exists(file)) << file;
@@ -374,6 +391,43 @@ TEST_F(ReplayTest, TombpathTreasuryChestOpenedByRepeatingItsTuneAfterOneWrongNot
   // the reward factor 2. A chest left unopened (a click that missed its button, the wrong
   // note not sending the tune back) would leave 275 and a chest.
   EXPECT_EQ(ValueOf(r, "CoinsCollected"), "483");
+}
+
+TEST_F(ReplayTest, HatchlingEggRubbedToFullThenThreeDaysAwayPayOneBirthdayOnTheMenu) {
+  VisitResult r = Play("hatchling_egg_visit.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Hatchling"), "0");
+  // Rubbing filled the egg: the hint is done, and its 34 warm hours all passed while away.
+  EXPECT_EQ(ValueOf(r, "HL_Tutorial1Enabled"), "0");
+  const double age = std::stod(ValueOf(r, "HL_EggAge"));
+  EXPECT_GT(age, 122400.0);
+  EXPECT_LT(age, 122400.0 + 120);  // plus the seconds on screen
+  EXPECT_EQ(std::stod(ValueOf(r, "HL_EggHeatDuration")), 0.0);
+  // Day 2 was celebrated once, on the resume: 1 gold at factor 2 (a Thursday).
+  EXPECT_EQ(ValueOf(r, "HL_LastBirthday"), "2");
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "200");
+  EXPECT_EQ(ValueOf(r, "HL_LastHeatTime").rfind("12/17/2026 12:0", 0), 0u) << ValueOf(r, "HL_LastHeatTime");
+  // The egg has no end screen and is never counted.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Hatchling"), "0");
+}
+
+TEST_F(ReplayTest, HatchlingDragonsFullPileCollectedByATap) {
+  Seed({{"GDPR_Accepted", 1, "1"},
+        {"ShowTutorial_Goalbrawl", 1, "0"},
+        {"HL_EggAge", 4, "23328000.0"},
+        {"HL_EggHeatDuration", 4, "0.0"},
+        {"HL_LastHeatTime", 3, "'12/14/2026 8:00:00 AM'"},
+        {"HL_LastBirthday", 1, "270"}});
+  VisitResult r = Play("hatchling_dragon_collect.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  // Four hours of pile on a Monday: 400 x 2 coins, and the pile starts again at the tap.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "800");
+  EXPECT_EQ(ValueOf(r, "HL_LastHeatTime").rfind("12/14/2026 12:00:", 0), 0u) << ValueOf(r, "HL_LastHeatTime");
+  EXPECT_EQ(std::stod(ValueOf(r, "HL_EggAge")), 23328000.0);
+  EXPECT_EQ(ValueOf(r, "HL_LastBirthday"), "270");
 }
 
 }  // namespace
