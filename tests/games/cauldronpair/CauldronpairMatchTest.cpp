@@ -29,9 +29,13 @@ class CauldronpairMatchTest : public CauldronpairSceneTest {
     view->leftTime = 0.001f;
     ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 5));
   }
+  // Turned half round about the vertical, and 0.2 up the screen; otherwise as designed.
   bool Turned(const GameObject& pair) {
     const Quaternion q = pair.transform().localRotation();
-    return std::fabs(q.w) < 0.5f;
+    const bool half = std::fabs(q.y) > 0.999f;
+    EXPECT_TRUE(half || std::fabs(q.w) > 0.999f) << pair.name() << " is turned some other way";
+    EXPECT_NEAR(pair.transform().localPosition().z, half ? 0.2f : 0.0f, 1e-4f) << pair.name();
+    return half;
   }
 };
 
