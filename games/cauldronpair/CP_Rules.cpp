@@ -67,6 +67,29 @@ float ClampMatchTime(float seconds) {
   return std::clamp(seconds, kMinMatchTime, kMaxMatchTime);
 }
 
+std::int32_t SecondPrice(float matchTime) { return static_cast<std::int32_t>(std::trunc(ClampMatchTime(matchTime))) - 19; }
+
+bool CanBuySecond(float matchTime, std::int32_t gold) {
+  return ClampMatchTime(matchTime) < kMaxMatchTime && gold >= SecondPrice(matchTime);
+}
+
+float CountUpCoins(std::int32_t coinsBefore, std::int32_t purse, float normalizedTime) {
+  const float w = std::clamp((normalizedTime - kCountUpStart) / kCountUpLength, 0.0f, 1.0f);
+  return static_cast<float>(coinsBefore) + static_cast<float>(purse - coinsBefore) * w;
+}
+
+TutorialFinger TutorialRed(float frame) {
+  if ((frame >= 50 && frame <= 205) || (frame >= 285 && frame < 340)) return TutorialFinger::Take;
+  if (frame >= 340 || (frame >= 206 && frame < 285)) return TutorialFinger::LetGo;
+  return TutorialFinger::Keep;
+}
+
+TutorialFinger TutorialBlue(float frame) {
+  if (frame >= 64 && frame <= 205) return TutorialFinger::Take;
+  if (frame >= 206) return TutorialFinger::LetGo;
+  return TutorialFinger::Keep;
+}
+
 float TickRedWeight(float normalizedTime) {
   const float t = std::fabs(2 * normalizedTime);
   return t > 1 ? std::max(0.0f, 1 - std::fabs(t - 1)) : t;

@@ -72,6 +72,24 @@ TierStep NextTierStep(std::int32_t tier, std::int32_t level, std::int32_t tierCo
 // End stars from the coins of a match: 25, 75, 150, 300, 500.
 std::int32_t EndStars(std::int32_t coinsEarned);
 float ClampMatchTime(float seconds);
+// The time shop: the next second costs trunc(time) - 19 gold (1 at 20 s, 70 at 89 s); nothing
+// is sold from 90 s on.
+std::int32_t SecondPrice(float matchTime);
+bool CanBuySecond(float matchTime, std::int32_t gold);
+
+// The end screen's count-up: the coins shown at normalised time t of the end animator's "intro"
+// state, from coinsBefore (until 0.28) to the purse (from 0.55).
+constexpr float kCountUpStart = 0.28f;
+constexpr float kCountUpLength = 0.27f;
+float CountUpCoins(std::int32_t coinsBefore, std::int32_t purse, float normalizedTime);
+
+// The tutorial's simulated fingers by clip frame (30 a second): red takes its eye in [50, 205]
+// and again in [285, 340) and lets go in [206, 285) and from 340; blue takes its eye in
+// [64, 205] and lets go from 206. Between those windows a finger stays as it is.
+enum class TutorialFinger { Keep, Take, LetGo };
+TutorialFinger TutorialRed(float frame);
+TutorialFinger TutorialBlue(float frame);
+
 // Timer digit colour weight from the tick clip's normalised time: 0 white .. 1 red.
 float TickRedWeight(float normalizedTime);
 

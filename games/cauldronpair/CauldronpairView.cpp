@@ -23,7 +23,10 @@
 #include "games/cauldronpair/CP_Rules.h"
 #include "services/GameCenterWrapper.h"
 #include "shell/controller/MainController.h"
-#include "shell/views/GameEndGameBaseView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEvent.h"
+#include "games/cauldronpair/CauldronpairEndGameView.h"
+#include "games/cauldronpair/CauldronpairTutorialView.h"
 #include "shell/views/GameInGameBaseView.h"
 #include "shell/views/SharedGUI.h"
 #include "shell/views/TwoPlayerIntroGUI.h"
@@ -40,6 +43,14 @@ namespace tf {
 TF_REGISTER_COMPONENT(CauldronpairView);
 
 namespace {
+
+// The shop panel's buttons, which the controller's forwarders call by these names.
+[[maybe_unused]] const bool kMethodsRegistered = [] {
+  using V = CauldronpairView;
+  UiMethods::Register<V>("CauldronpairView", "OnShop_OnBuy", [](V& v, const UiArg&) { v.OnShop_OnBuy(); });
+  UiMethods::Register<V>("CauldronpairView", "OnShop_Close", [](V& v, const UiArg&) { v.OnShop_Close(); });
+  return true;
+}();
 
 constexpr float kMusicFade = 1.0f;
 constexpr float kMusicStopVolume = 0.05f;
@@ -102,6 +113,10 @@ float CauldronpairView::GetInitialMatchTime() {
   return cauldron::ClampMatchTime(PlayerPrefs::GetFloat(kInitialMatchTimeKey, cauldron::kMinMatchTime));
 }
 
+void CauldronpairView::SetInitialMatchTime(float seconds) {
+  PlayerPrefs::SetFloat(kInitialMatchTimeKey, cauldron::ClampMatchTime(seconds));
+}
+
 int CauldronpairView::GetStoredMaxStars() { return PlayerPrefs::GetInt(kMaxStarsEarnedKey, 0); }
 
 AudioSource* CauldronpairView::GetLevelCompleteSoundSource() { return levelCompleteSoundSource.Get(); }
@@ -145,7 +160,8 @@ void CauldronpairView::internalInit() {
     for (AnimationState* state : animation->States()) state->speed = state->length() / GetInitialMatchTime();
   }
   if (GameInGameBaseView* inGame = gameInGameView.Get()) inGame->Init(this);
-  if (GameEndGameBaseView* end = gameEndGameView.Get()) end->Init(this);
+  if (CauldronpairEndGameView* end = gameEndGameView.Get()) end->Init(this);
+  if (CauldronpairTutorialView* tutorial = gameTutorialView.Get()) tutorial->Init(this);
 }
 
 void CauldronpairView::internalShowView() {
@@ -180,15 +196,17 @@ void CauldronpairView::internalHideView() {
   if (ParticleSystem* particles = backgroundParticles.Get()) particles->Stop();
   if (SharedGUI* overlays = Overlays(controller()); overlays && overlays->twoPlayerIntro) overlays->twoPlayerIntro->HideView();
   if (GameInGameBaseView* inGame = gameInGameView.Get()) inGame->HideView();
-  if (GameEndGameBaseView* end = gameEndGameView.Get()) end->HideView();
+  if (CauldronpairEndGameView* end = gameEndGameView.Get()) end->HideView();
+  if (CauldronpairTutorialView* tutorial = gameTutorialView.Get()) tutorial->HideView();
+  SetShown(shopGUI, false);
 }
 
 // ---------------------------------------------------------------- per frame
 
 void CauldronpairView::internalUpdate() {
   GameBaseView::internalUpdate();  // the state pass
-  // The tutorial is not built yet: its flag stays as it is, so it plays once it exists.
-  if (state == State::None && controller() && !controller()->IsInTransition()) EnterState(State::Intro);
+  if (state == State::None && controller() && !controller()->IsInTransition())
+    EnterState(IsTutorialEnabled(GameName) && gameTutorialView ? State::Tutorial : State::Intro);
 }
 
 bool CauldronpairView::BothFinished() const {
@@ -212,32 +230,45 @@ void CauldronpairView::internalUpdateState() {
       if (path && BothFinished() && leftTime > 0) OnLevelComplete();
       if (leftTime <= 0) EnterState(State::EndGame);
       break;
+    case State::Tutorial:
+      if (CauldronpairTutorialView* tutorial = gameTutorialView.Get()) tutorial->Update();
+      if (state == State::Tutorial && path && BothFinished()) OnLevelComplete();
+      break;
     case State::EndGame:
       if (AudioSource* music = backgroundSoundSource.Get(); music && music->isPlaying() && music->volume() <= kMusicStopVolume)
         music->Stop();
-      if (GameEndGameBaseView* end = gameEndGameView.Get()) {
-        Camera* camera = mainCamera.Get();
-        if (camera) end->Update(camera->ScreenPointToRay(Input::mousePosition()));
+      if (CauldronpairEndGameView* end = gameEndGameView.Get()) end->Update();
+      break;
+    case State::Shop:
+      if (Input::TakeKeyDown(KeyCode::Escape)) {
+        OnShop_Close();
+        break;
       }
+      UpdateShop();
+      if (CauldronpairEndGameView* end = gameEndGameView.Get()) end->Update();
       break;
     default: break;
   }
 }
 
 void CauldronpairView::internalOnGUI() {
-  if (state != State::EndGame) return;
-  if (GameEndGameBaseView* end = gameEndGameView.Get()) end->OnGUI();
+  if (state == State::EndGame) {
+    if (CauldronpairEndGameView* end = gameEndGameView.Get()) end->OnGUI();
+  } else if (state == State::Tutorial) {
+    CauldronpairTutorialView* tutorial = gameTutorialView.Get();
+    if (tutorial && mainCamera) tutorial->OnGUI(*mainCamera);
+  }
 }
 
 void CauldronpairView::OnEndGameOutroComplete() {
-  if (GameEndGameBaseView* end = gameEndGameView.Get()) {
+  if (CauldronpairEndGameView* end = gameEndGameView.Get()) {
     end->OnEndGameOutroComplete();
     end->HideView();
   }
 }
 
 void CauldronpairView::OnEndGameIntroComplete() {
-  if (GameEndGameBaseView* end = gameEndGameView.Get()) end->OnEndGameIntroComplete();
+  if (CauldronpairEndGameView* end = gameEndGameView.Get()) end->OnEndGameIntroComplete();
 }
 
 // ---------------------------------------------------------------- pairs
@@ -385,6 +416,15 @@ void CauldronpairView::SetMusicVolume(float volume) {
 void CauldronpairView::internalEnterState(State newState) {
   SharedGUI* overlays = Overlays(controller());
   switch (newState) {
+    case State::Tutorial:
+      for (CP_Boiler* boiler : {redBoiler.Get(), blueBoiler.Get()})
+        if (boiler) {
+          boiler->isTutorialEnabled = true;
+          boiler->gameObject().SetActive(true);
+        }
+      if (const GameObject* first = tutorialPath1.Get()) InitializePaths(*first);
+      if (CauldronpairTutorialView* tutorial = gameTutorialView.Get()) tutorial->ShowView();
+      break;
     case State::Intro: {
       DestroyPaths();
       for (CP_Boiler* boiler : {redBoiler.Get(), blueBoiler.Get()})
@@ -434,7 +474,7 @@ void CauldronpairView::internalEnterState(State newState) {
       if (GameCenterWrapper* best = bestScores()) best->ReportScore(score, kLeaderboardID);
       PlayerPrefs::SetInt(kMaxStarsEarnedKey, std::max(cauldron::EndStars(coinsEarned), GetStoredMaxStars()));
       if (GameInGameBaseView* inGame = gameInGameView.Get()) inGame->HideView();
-      if (GameEndGameBaseView* end = gameEndGameView.Get()) end->ShowView();
+      if (CauldronpairEndGameView* end = gameEndGameView.Get()) end->ShowView(coinsBefore, cauldron::EndStars(coinsEarned));
       SetShown(redBoiler.Get(), false);
       SetShown(blueBoiler.Get(), false);
       DestroyPaths();
@@ -447,8 +487,50 @@ void CauldronpairView::internalEnterState(State newState) {
       SetShown(appQuitButton, false);
       break;
     }
+    case State::Shop:
+      SetShown(shopGUI, true);
+      UpdateShop();
+      break;
     default: break;
   }
+}
+
+// ---------------------------------------------------------------- the time shop
+
+void CauldronpairView::UpdateShop() {
+  if (Text* label = shopGUIBuySelectButtonLabel.Get())
+    label->SetText(std::to_string(cauldron::SecondPrice(GetInitialMatchTime())));
+}
+
+void CauldronpairView::OnShop_OnBuy() {
+  MainController* c = controller();
+  const float time = GetInitialMatchTime();
+  if (!c || !cauldron::CanBuySecond(time, MainController::GetGoldCollected(c->coinsCollected))) {
+    Play(notEnoughCoinsSound.Get());
+    return;
+  }
+  c->GiveCoins(-cauldron::SecondPrice(time) * 100);
+  SetInitialMatchTime(time + 1);
+  Play(purchaseSound.Get());
+  if (GetInitialMatchTime() >= cauldron::kMaxMatchTime) {
+    SetShown(shopGUI, false);
+    EnterStateWithoutCounter(State::EndGame);
+  } else {
+    for (const Ref<ParticleSystem>& particles : shopGUIBuyParticles)
+      if (ParticleSystem* p = particles.Get()) p->Play();
+  }
+}
+
+void CauldronpairView::OnShop_Close() {
+  PlayGUIClickSound();
+  SetShown(shopGUI, false);
+  EnterStateWithoutCounter(State::EndGame);
+}
+
+int CauldronpairView::GetNumberOfNotifications() {
+  const MainController* c = controller();
+  if (!c) return 0;
+  return cauldron::CanBuySecond(GetInitialMatchTime(), MainController::GetGoldCollected(c->coinsCollected)) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- scene data
@@ -486,6 +568,10 @@ void CauldronpairView::Fields(FieldTable<CauldronpairView>& t) {
   t.Add("notEnoughCoinsSound", &CauldronpairView::notEnoughCoinsSound);
   t.Add("gameInGameView", &CauldronpairView::gameInGameView);
   t.Add("gameEndGameView", &CauldronpairView::gameEndGameView);
+  t.Add("gameTutorialView", &CauldronpairView::gameTutorialView);
+  t.Add("shopGUI", &CauldronpairView::shopGUI);
+  t.Add("shopGUIBuySelectButtonLabel", &CauldronpairView::shopGUIBuySelectButtonLabel);
+  t.Add("shopGUIBuyParticles", &CauldronpairView::shopGUIBuyParticles);
 }
 
 }  // namespace tf

@@ -14,6 +14,8 @@
 // - The pairs are checked at Init: a pair whose path meshes do not load is left out of its
 //   tier (logged with the tier and pair); Init throws, naming the field, when a boiler, the
 //   background or every tier is missing, so the launch marks the game failed.
+// - Shop: a second costs trunc(time) - 19 gold; a purchase that brings the time to 90 closes
+//   the shop (the end screen then shows no shop entry). The back key closes it too.
 // - A pair is turned half round (and moved 0.2 up the screen) only in InGame, with chance 0.5:
 //   the first pair of a match and the tutorial's pairs keep their designed orientation.
 #pragma once
@@ -31,7 +33,9 @@ namespace tf {
 
 class AudioSource;
 class CP_Boiler;
-class GameEndGameBaseView;
+class CauldronpairEndGameView;
+class CauldronpairTutorialView;
+class Text;
 class GameInGameBaseView;
 class ParticleSystem;
 class Renderer;
@@ -80,7 +84,11 @@ class CauldronpairView : public GameBaseView, public CauldronpairMenuReads {
   Ref<AudioSource> purchaseSound;
   Ref<AudioSource> notEnoughCoinsSound;
   Ref<GameInGameBaseView> gameInGameView;
-  Ref<GameEndGameBaseView> gameEndGameView;
+  Ref<CauldronpairEndGameView> gameEndGameView;
+  Ref<CauldronpairTutorialView> gameTutorialView;
+  Ref<GameObject> shopGUI;
+  Ref<Text> shopGUIBuySelectButtonLabel;
+  std::vector<Ref<ParticleSystem>> shopGUIBuyParticles;
 
   // --- the match
   float leftTime = 0;
@@ -106,6 +114,13 @@ class CauldronpairView : public GameBaseView, public CauldronpairMenuReads {
   void UpdateStars();
   void SortObjects();
   static float GetInitialMatchTime();
+  static void SetInitialMatchTime(float seconds);
+  // The time shop's buttons (through MainController's Cauldronpair_Shop_Buy / _Close).
+  void OnShop_OnBuy();
+  void OnShop_Close();
+  void UpdateShop();
+  // The shop badge: 1 while the purse's gold pays for the next second, else 0.
+  int GetNumberOfNotifications() override;
   static int GetStoredMaxStars();
 
   // --- what the menu reads

@@ -121,6 +121,17 @@ TIERS = [
     ]},
 ]
 
+# The tutorial's two pairs: straight, then a gentle bend.
+TUTORIAL_PAIRS = [
+    ("CP_Tutorial_1", lambda t: -2.0, lambda t: 2.0, 1.1),
+    ("CP_Tutorial_2", wave(-2.2, 0.7, 0.5), wave(2.2, -0.7, 0.5), 1.1),
+]
+# Tutorial frames (30 a second): red drags its eye from 50 to its end at 180, blue from 64 to
+# 180, both let go at 206 (the pair is complete by then); red drags the second pair from 285 and
+# strays at 340, at 0.4 of the way. Labels take turns; the clip ends at TUT_END.
+TUT_END = 420
+LABEL_WINDOWS = [(0, 120), (120, 240), (240, 340), (340, TUT_END + 1)]
+
 PAIRS = []  # (template name, [(prefix, points, width)])
 MESHES = {}
 CLIPS = {}
@@ -144,12 +155,34 @@ def pairs():
                     curve(prefix + "Eye", "Transform", "localPosition." + a, keys[a]) for a in "xyz"],
                     "clampForever", name=prefix + "Eye")
             PAIRS.append((t, p, name, sides))
+    for k, (name, red, blue, width) in enumerate(TUTORIAL_PAIRS):
+        sides = [("Red", smooth(red), width), ("Blue", smooth(blue), width)]
+        for prefix, points, w in sides:
+            mesh = "cp_path_tutorial%d_%s" % (k + 1, prefix.lower())
+            MESHES[mesh] = scenegen.ribbon([(x, PATH_Y, z) for x, z in points], w, PATH_STEP)
+            CLIPS["%s_eye" % mesh] = eye_clip(prefix, points)
+        TUTORIAL.append((name, "cp_path_tutorial%d" % (k + 1), sides))
 
 
-def pair_template(t, p, name, sides):
+def eye_clip(prefix, points):
+    fr = arc_fractions(points)
+    keys = {axis: [] for axis in "xyz"}
+    for f, (x, z) in zip(fr, points):
+        keys["x"].append((round(f * EYE_CLIP_LENGTH, 5), x))
+        keys["y"].append((round(f * EYE_CLIP_LENGTH, 5), PATH_Y))
+        keys["z"].append((round(f * EYE_CLIP_LENGTH, 5), z))
+    return scenegen.clip(EYE_CLIP_LENGTH, [curve(prefix + "Eye", "Transform", "localPosition." + a, keys[a]) for a in "xyz"],
+                         "clampForever", name=prefix + "Eye")
+
+
+TUTORIAL = []  # (template name, mesh prefix, sides)
+
+
+def pair_template(t, p, name, sides, mesh_prefix=None):
     kids = []
+    base = mesh_prefix or "cp_path_%d_%d" % (t, p)
     for prefix, points, _ in sides:
-        mesh = "cp_path_%d_%d_%s" % (t, p, prefix.lower())
+        mesh = "%s_%s" % (base, prefix.lower())
         (x0, z0), (x1, z1) = points[0], points[-1]
         kids += [
             obj(prefix + "Path", [0, 0, 0], None, None, scenegen.mesh_components(mesh, "cp_path_" + prefix.lower())),
@@ -157,7 +190,7 @@ def pair_template(t, p, name, sides):
             obj(prefix + "Finish", [x1, 0.05, z1]),
             obj(prefix + "Eye", [x0, PATH_Y, z0]),
         ]
-    clips = ["cp_path_%d_%d_%s_eye" % (t, p, prefix.lower()) for prefix, _, _ in sides]
+    clips = ["%s_%s_eye" % (base, prefix.lower()) for prefix, _, _ in sides]
     return obj(name, [0, 0, 0], components={"Animation": {"clip": clips[0], "clips": clips,
                                                           "playAutomatically": False}}, children=kids)
 
@@ -166,6 +199,10 @@ def pair_template(t, p, name, sides):
 
 
 def meshes():
+    # A label band hanging from its top-left corner: its own position is the label's anchor.
+    MESHES["cp_corner"] = dict(vertices=[(0, 0, -1), (0, 0, 0), (1, 0, 0), (1, 0, -1)],
+                               triangles=[0, 1, 2, 0, 2, 3], uv=[(0, 0), (0, 1), (1, 1), (1, 0)],
+                               normals=[(0, 1, 0)] * 4)
     MESHES["cp_flat"] = dict(vertices=[(-0.5, 0, -0.5), (-0.5, 0, 0.5), (0.5, 0, 0.5), (0.5, 0, -0.5)],
                              triangles=[0, 1, 2, 0, 2, 3], uv=[(0, 0), (0, 1), (1, 1), (1, 0)],
                              normals=[(0, 1, 0)] * 4)
@@ -269,6 +306,52 @@ def textures():
         rect(0, 0, 512, 128, "#ffffff", 40), text("TIME'S UP!", 256, 66, 50, "#2a1845")])
     TEXTURES["cp_button"] = scenegen.texture([128, 128], [
         circle(64, 68, 60, "#00000060"), circle(64, 64, 58, "#ffffff"), circle(64, 64, 50, "#5b3cc4")])
+    # The end screen: stars won and not, the prize's halo, the coin, the bar, the shop entry.
+    TEXTURES["cp_star_on"] = scenegen.texture([96, 96], [star(48, 50, 46, 21, "#b8860b"), star(48, 50, 42, 19, GOLD),
+                                                         star(48, 50, 26, 12, "#ffe98a")])
+    TEXTURES["cp_star_off"] = scenegen.texture([96, 96], [star(48, 50, 46, 21, "#6f6390"), star(48, 50, 40, 18, "#3a2f5c")])
+    TEXTURES["cp_halo"] = scenegen.texture([128, 128], [circle(64, 64, 63, "#ffffff30"), circle(64, 64, 52, "#ffffff50"),
+                                                        circle(64, 64, 40, "#ffffff70")])
+    TEXTURES["cp_coin"] = scenegen.texture([64, 64], [circle(32, 32, 30, "#b8860b"), circle(32, 32, 26, GOLD),
+                                                      text("G", 32, 33, 30, "#8a5a00")])
+    # The silver bar fills upwards: the strip's upper half is full, its lower half empty; the
+    # material shows half the strip, moved down (and round) as silver grows.
+    TEXTURES["cp_bar"] = scenegen.texture([32, 128], [rect(0, 0, 32, 64, "#d8d8e8"), rect(0, 64, 32, 64, "#2a1845")],
+                                          wrap="repeat")
+    TEXTURES["cp_shop_entry"] = scenegen.texture([384, 128], [
+        rect(0, 0, 384, 128, "#1d6b3a", 56), rect(6, 6, 372, 116, "#2fa84f", 50),
+        circle(64, 64, 38, "#ffffff"), circle(64, 64, 30, "#1d6b3a"), rect(61, 40, 6, 26, "#ffffff"),
+        rect(61, 61, 20, 6, "#ffffff"), text("MORE TIME", 236, 66, 32, "#ffffff")])
+    TEXTURES["cp_badge"] = scenegen.texture([64, 64], [circle(32, 32, 30, "#ffffff"), circle(32, 32, 25, "#e53935"),
+                                                       text("!", 32, 33, 34, "#ffffff")])
+    TEXTURES["cp_band"] = scenegen.texture([256, 64], [rect(0, 0, 256, 64, "#ffffff", 22)])
+    # The prizes, one for each count of stars: a pebble, a spider, a toad, a bat, a crystal ball,
+    # and the golden dragon egg.
+    TEXTURES["cp_prize0"] = scenegen.texture([128, 128], [circle(64, 70, 44, "#00000055"), circle(64, 66, 42, "#7d7a86"),
+                                                          circle(52, 54, 12, "#9b98a6")])
+    TEXTURES["cp_spider_body"] = scenegen.texture([128, 128], [circle(64, 66, 36, "#1a1020"), circle(64, 62, 32, "#3b2450"),
+                                                               circle(64, 28, 18, "#3b2450")])
+    TEXTURES["cp_spider_body2"] = scenegen.texture([128, 128], [circle(64, 92, 26, "#5a3a78"), star(64, 92, 14, 6, GOLD)])
+    TEXTURES["cp_spider_legs"] = scenegen.texture([128, 128], [
+        {"type": "line", "from": [64, 60], "to": [x, y], "width": 7, "color": "#1a1020"}
+        for x, y in ((6, 30), (4, 66), (10, 104), (122, 30), (124, 66), (118, 104))])
+    TEXTURES["cp_spider_legs_thin"] = scenegen.texture([128, 128], [
+        {"type": "line", "from": [64, 56], "to": [x, y], "width": 3, "color": "#5a3a78"}
+        for x, y in ((20, 8), (108, 8), (30, 124), (98, 124))])
+    TEXTURES["cp_spider_eye"] = scenegen.texture([32, 32], [circle(16, 16, 14, "#ff5a4f"), circle(16, 16, 6, "#ffffff")])
+    TEXTURES["cp_prize2"] = scenegen.texture([128, 128], [circle(64, 72, 46, "#1f6b2e"), circle(64, 70, 42, "#3fbf6a"),
+                                                          circle(42, 34, 16, "#3fbf6a"), circle(86, 34, 16, "#3fbf6a"),
+                                                          circle(42, 34, 8, "#111111"), circle(86, 34, 8, "#111111")])
+    TEXTURES["cp_prize3"] = scenegen.texture([128, 128], [
+        poly([(4, 50), (40, 40), (56, 56), (64, 44), (72, 56), (88, 40), (124, 50), (100, 84), (64, 74), (28, 84)], "#2b1d3d"),
+        circle(64, 60, 16, "#3b2a52"), circle(58, 56, 3, "#ffd34d"), circle(70, 56, 3, "#ffd34d")])
+    TEXTURES["cp_prize4"] = scenegen.texture([128, 128], [rect(34, 96, 60, 22, "#6b4424", 6), circle(64, 58, 46, "#5a8fd6"),
+                                                          circle(64, 58, 40, "#8ec5ff"), circle(48, 42, 12, "#ffffffaa"),
+                                                          star(70, 62, 12, 5, "#ffffff")])
+    TEXTURES["cp_prize5"] = scenegen.texture([128, 160], [
+        poly([(64, 6)] + [(64 + 50 * math.sin(a / 10 * math.pi), 90 - 70 * math.cos(a / 10 * math.pi) * (0.6 if a < 5 else 1.0))
+                          for a in range(1, 20)], "#b8860b"),
+        circle(64, 96, 48, GOLD), circle(50, 80, 12, "#fff3b0"), star(76, 110, 10, 4, "#fff3b0")])
     TEXTURES["cp_quit"] = scenegen.texture([128, 128], [
         circle(64, 64, 61, [0.08, 0.04, 0.14, 0.9]), ring(64, 64, 55, 6, [1, 1, 1, 1]),
         {"type": "line", "from": [44, 44], "to": [84, 84], "width": 11, "color": [1, 1, 1, 1]},
@@ -308,6 +391,18 @@ def materials():
     mat("cp_icon_menu", "Transparent/Unlit", [1, 1, 1, 1], "overlay_icon_menu")
     mat("cp_icon_next", "Transparent/Unlit", [1, 1, 1, 1], "overlay_next_cauldronpair")
     mat("cp_quit", "Transparent/Unlit", [1, 1, 1, 0.5], "cp_quit")
+    mat("cp_star_slot", "Transparent/Unlit", [1, 1, 1, 1], "cp_star_off")
+    mat("cp_halo", "Transparent/Unlit", [1, 0.9, 0.55, 0.8], "cp_halo")
+    mat("cp_items_light", "Transparent/Unlit", [1, 0.95, 0.7, 0.5], "cp_glow")
+    mat("cp_coin", "Transparent/Unlit", [1, 1, 1, 1], "cp_coin")
+    mat("cp_bar", "Transparent/Unlit", [1, 1, 1, 1], "cp_bar", scale=[1, 0.5])
+    mat("cp_shop_entry", "Transparent/Unlit", [1, 1, 1, 1], "cp_shop_entry")
+    mat("cp_badge", "Transparent/Unlit", [1, 1, 1, 1], "cp_badge")
+    mat("cp_band", "Transparent/Unlit", [0.08, 0.04, 0.16, 0.88], "cp_band")
+    for name in ("cp_prize0", "cp_spider_body", "cp_spider_body2", "cp_spider_legs", "cp_spider_legs_thin", "cp_spider_eye",
+                 "cp_prize2", "cp_prize3", "cp_prize4", "cp_prize5"):
+        mat(name, "Transparent/Unlit", [1, 1, 1, 1], name)
+    mat("cp_gold_burst", "Particles", [1, 0.85, 0.3, 1], "cp_spark")
     mat("cp_trail", "Particles", [1, 1, 1, 1], "cp_glow")
     mat("cp_bubbles", "Particles", [0.6, 1, 0.7, 1], "SoftDot")
     mat("cp_sparkle", "Particles", [1, 1, 1, 1], "cp_spark")
@@ -367,6 +462,14 @@ SOUNDS = {
     "cp_end": {"gain": 0.7, "parts": [
         {"type": "chord", "wave": "triangle", "root": "D4", "intervals": [0, 5, 9, 12], "strum": 0.09,
          "duration": 1.0, "envelope": env(0.005, 0.9, 0.1, 0.1)}]},
+    "cp_gain_gold": {"gain": 0.5, "parts": [
+        {"type": "tone", "wave": "sine", "note": "E6", "duration": 0.12, "envelope": env(0.002, 0.1)},
+        {"type": "tone", "wave": "sine", "note": "B6", "at": 0.05, "duration": 0.12, "gain": 0.6, "envelope": env(0.002, 0.1)}]},
+    **{"cp_prize%d" % k: {"gain": 0.6, "parts": [
+        {"type": "chord", "wave": "triangle", "root": root, "intervals": iv, "strum": 0.07, "duration": 0.8,
+         "envelope": env(0.004, 0.7, 0.1, 0.1)}]}
+       for k, (root, iv) in enumerate((("C3", [0, 3]), ("D4", [0, 1, 6]), ("F4", [0, 4, 7]), ("A4", [0, 3, 7]),
+                                       ("C5", [0, 4, 7, 11]), ("D5", [0, 4, 7, 12, 16])))},
     "cp_quit_hold": {"gain": 0.5, "parts": [
         {"type": "sweep", "wave": "triangle", "from": 220, "to": 660, "duration": 1.2,
          "envelope": {"attack": 0.02, "decay": 1.1, "sustain": 0.3, "release": 0.05}}]},
@@ -413,33 +516,6 @@ def clips():
         + scale_keys("Flash", [(0, 2), (0.5, 9)]), "once", "flash")
     out["cp_quit_hold"] = scenegen.clip(1.0, [curve("", "MeshRenderer", "material._Color.a",
                                                     [key(0, 0.5), key(1.0, 1.0)], "linear")], "once", "hold")
-
-
-def end_graph():
-    P = "Panel"
-
-    def st(name, length, curves, loop=False, behaviours=None):
-        return scenegen.state(name, scenegen.clip(length, curves, "loop" if loop else "once"), loop, behaviours)
-
-    return {"parameters": [{"name": "Intro", "type": "trigger"}, {"name": "Idle", "type": "trigger"},
-                           {"name": "Outro", "type": "trigger"}],
-            "layers": [scenegen.animator_layer([
-                st("Hidden", 0.05, scale_keys(P, [(0, 0)], "constant")),
-                st("Intro", 0.05, scale_keys(P, [(0, 0)], "constant")),
-                st("intro", 0.5, scale_keys(P, [(0, 0), (0.3, 1.05), (0.5, 1.0)])),
-                st("IntroComplete", 0.02, scale_keys(P, [(0, 1)], "constant"), behaviours=["OnEndGameIntroComplete"]),
-                st("idle", 2.0, scale_keys(P, [(0, 1)], "constant"), loop=True),
-                st("Outro", 0.3, scale_keys(P, [(0, 1), (0.3, 0)]), behaviours=["OnEndGameOutroComplete"]),
-            ], [
-                scenegen.on("any", "Intro", [scenegen.trigger("Intro")]),
-                scenegen.on("Hidden", "idle", [scenegen.trigger("Idle")]),
-                scenegen.on("idle", "idle", [scenegen.trigger("Idle")]),
-                scenegen.after("Intro", "intro"),
-                scenegen.after("intro", "IntroComplete"),
-                scenegen.after("IntroComplete", "idle"),
-                scenegen.on("idle", "Outro", [scenegen.trigger("Outro")]),
-                scenegen.after("Outro", "Hidden"),
-            ])]}
 
 
 # ------------------------------------------------------------------ the view
@@ -511,28 +587,192 @@ def hat():
         obj("Model", [0, 0, 0], children=[flat("Hat", 0, 0, 0, 2.0, 1.67, "cp_hat")])])
 
 
+END_ROWS = {"title": 6.2, "stars": 4.6, "prize": 2.2, "coins": -1.2, "buttons": -3.2, "shop": -5.2}
+
+
 def end_view():
-    panel_kids = [
-        flat("Shade", 0, 0, 0, 9.5, 17, "cp_end_shade"),
-        flat("Title", 0, 0.1, 2.6, 6.0, 1.5, "cp_end_title"),
-    ]
+    E = ("EndView", "EndGame", "Panel")
+    stars = [flat("Star%d" % i, -2.4 + 1.2 * i, 0.1, END_ROWS["stars"], 1.0, 1.0, "cp_star_slot") for i in range(5)]
+    coins_row = obj("Coins", [1.1, 0.1, END_ROWS["coins"]], children=[
+        flat("Plate", 0, -0.05, 0, 3.0, 1.0, "cp_plate"),
+        flat("Coin", -1.0, 0, 0, 0.7, 0.7, "cp_coin"),
+        flat("Bar", -0.45, 0, 0, 0.2, 0.7, "cp_bar"),
+    ] + digit_board("Digit", 4, -0.05, 0, 0.7, 0.5))
+    time_row = obj("Time", [-2.3, 0.1, END_ROWS["coins"]], children=[
+        flat("Plate", 0.1, -0.05, 0, 2.2, 1.0, "cp_plate"),
+        flat("Clock", -0.55, 0, 0, 0.7, 0.7, "cp_clock"),
+    ] + digit_board("Digit", 2, 0.1, 0, 0.7, 0.5))
     buttons = []
     for name, x, icon in (("Replay", -2.2, "cp_icon_replay"), ("Menu", 0.0, "cp_icon_menu"), ("Next", 2.2, "cp_icon_next")):
-        buttons.append(flat(name + "Button", x, 0.2, -1.2, 1.7, 1.7, "cp_button", children=[
+        buttons.append(flat(name + "Button", x, 0.2, END_ROWS["buttons"], 1.7, 1.7, "cp_button", children=[
             flat("Icon", 0, 0.1, 0, 0.62, 0.62, icon)]))
-    panel_kids += buttons
+    shop = flat("ShopEntry", 0, 0.2, END_ROWS["shop"], 4.2, 1.4, "cp_shop_entry", children=[
+        flat("Badge", 0.47, 0.1, 0.42, 0.16, 0.45, "cp_badge", active=False)])
+    panel_kids = [
+        flat("Shade", 0, 0, 0, 9.5, 17, "cp_end_shade"),
+        flat("Title", 0, 0.1, END_ROWS["title"], 6.0, 1.5, "cp_end_title"),
+    ] + stars + [
+        obj("CircleRoot", [0, 0.05, END_ROWS["prize"]], active=False, children=[flat("Halo", 0, 0, 0, 3.4, 3.4, "cp_halo")]),
+        flat("ItemsLight", 0, 0.07, END_ROWS["prize"], 4.4, 4.4, "cp_items_light", active=False),
+        obj("ItemNode", [0, 0.15, END_ROWS["prize"]]),
+        coins_row, time_row] + buttons + [shop]
+    P = "/".join(E)
+
+    def st(name, length, curves, loop=False, behaviours=None):
+        return scenegen.state(name, scenegen.clip(length, curves, "loop" if loop else "once"), loop, behaviours)
+
+    item = "Panel/ItemNode"
+    graph = {"parameters": [{"name": "Intro", "type": "trigger"}, {"name": "Idle", "type": "trigger"},
+                            {"name": "Outro", "type": "trigger"}],
+             "layers": [scenegen.animator_layer([
+                 st("Hidden", 0.05, scale_keys("Panel", [(0, 0)], "constant") + scale_keys(item, [(0, 0)], "constant")),
+                 st("Intro", 0.05, scale_keys("Panel", [(0, 0)], "constant") + scale_keys(item, [(0, 0)], "constant")),
+                 # The panel comes in, then the purse counts up from 0.28 to 0.55 of the way.
+                 st("intro", 1.2, scale_keys("Panel", [(0, 0), (0.3, 1.05), (0.45, 1.0)]) +
+                    scale_keys(item, [(0, 0)], "constant")),
+                 st("rollin", 0.5, scale_keys("Panel", [(0, 1)], "constant") +
+                    scale_keys(item, [(0, 0), (0.35, 1.2), (0.5, 1.0)])),
+                 st("IntroComplete", 0.02, scale_keys("Panel", [(0, 1)], "constant") + scale_keys(item, [(0, 1)], "constant"),
+                    behaviours=["OnEndGameIntroComplete"]),
+                 st("idle", 2.0, scale_keys("Panel", [(0, 1)], "constant") + scale_keys(item, [(0, 1)], "constant"),
+                    loop=True),
+                 st("Outro", 0.3, scale_keys("Panel", [(0, 1), (0.3, 0)]) + scale_keys(item, [(0, 1)], "constant"),
+                    behaviours=["OnEndGameOutroComplete"]),
+             ], [
+                 scenegen.on("any", "Intro", [scenegen.trigger("Intro")]),
+                 scenegen.on("Hidden", "idle", [scenegen.trigger("Idle")]),
+                 scenegen.on("idle", "idle", [scenegen.trigger("Idle")]),
+                 scenegen.after("Intro", "intro"),
+                 scenegen.after("intro", "rollin"),
+                 scenegen.after("rollin", "IntroComplete"),
+                 scenegen.after("IntroComplete", "idle"),
+                 scenegen.on("idle", "Outro", [scenegen.trigger("Outro")]),
+                 scenegen.after("Outro", "Hidden"),
+             ])]}
+    ANIMATORS["cp_end"] = graph
+    items = {"level%dItem" % k: {"model": "@CP_Prize%d" % k, "sound": "cp_prize%d" % k} for k in range(6)}
     return obj("EndView", [0, 4.0, 0], components={
-        "GameEndGameBaseView": {
+        "CauldronpairEndGameView": dict({
             "endGame": ref("EndView", "EndGame"),
-            "replayButton": ref("EndView", "EndGame", "Panel", "ReplayButton", component="MeshRenderer"),
-            "menuButton": ref("EndView", "EndGame", "Panel", "MenuButton", component="MeshRenderer"),
-            "nextGameButton": ref("EndView", "EndGame", "Panel", "NextButton", component="MeshRenderer"),
-            "iconNextGame": ref("EndView", "EndGame", "Panel", "NextButton", "Icon", component="MeshRenderer"),
-            "endGameAudioSource": ref("EndView", "EndGame", component="AudioSource"),
-        }}, children=[obj("EndGame", active=False, components={
+            "replayButton": ref(*E, "ReplayButton", component="MeshRenderer"),
+            "menuButton": ref(*E, "MenuButton", component="MeshRenderer"),
+            "nextGameButton": ref(*E, "NextButton", component="MeshRenderer"),
+            "iconNextGame": ref(*E, "NextButton", "Icon", component="MeshRenderer"),
+            "shopRoot": ref(*E, "ShopEntry"),
+            "shopItemsAvailable": ref(*E, "ShopEntry", "Badge"),
+            "hasShop": True,
+            "endGameSoundSource": ref("EndView", "EndGame", component="AudioSource"),
+            "endGameItemSoundSource": ref("EndView", "ItemSound", component="AudioSource"),
+            "gainGoldSoundSource": ref("EndView", "GainGold", component="AudioSource"),
+            "gainGoldParticles": [ref("EndView", "GainGold", component="ParticleSystem")],
+            "stars": [ref(*E, "Star%d" % i, component="MeshRenderer") for i in range(5)],
+            "particles": [ref("EndView", "Confetti", component="ParticleSystem")],
+            "coinsDiggits": [ref(*E, "Coins", "Digit%d" % i, component="MeshRenderer") for i in range(4)],
+            "endGameTimerDigits": [ref(*E, "Time", "Digit%d" % i, component="MeshRenderer") for i in range(2)],
+            "coinsProgressBar": ref(*E, "Coins", "Bar", component="MeshRenderer"),
+            "itemNode": ref(*E, "ItemNode"),
+            "circleRoot": ref(*E, "CircleRoot"),
+            "itemsLight": ref(*E, "ItemsLight"),
+            "hatLight": ref("HatLight"),
+            "starEnabled": "cp_star_on",
+            "starDisabled": "cp_star_off",
+        }, **items)}, children=[
+        obj("EndGame", active=False, components={
             "Animator": {"controller": "cp_end"},
             "AudioSource": {"clip": "cp_end", "playOnAwake": False, "outputGroup": "Sound"}},
-            children=[obj("Panel", [0, 0, 0], None, [0, 1, 0], children=panel_kids)])])
+            children=[obj("Panel", [0, 0, 0], None, [0, 1, 0], children=panel_kids)]),
+        sound("ItemSound", "cp_prize0"),
+        obj("GainGold", [1.1, 0.5, END_ROWS["coins"]], components={
+            "ParticleSystem": particles(False, 0, [{"time": 0, "count": 14}], (0.3, 0.6), (1.5, 3.0), (0.12, 0.26),
+                                        "cp_gold_burst", 0.3, 30, play=False),
+            "AudioSource": {"clip": "cp_gain_gold", "playOnAwake": False, "outputGroup": "Sound"}}),
+        obj("Confetti", [0, 0.6, END_ROWS["stars"]], components={
+            "ParticleSystem": particles(False, 0, [{"time": 0, "count": 50}], (0.6, 1.2), (2.5, 5.0), (0.15, 0.35),
+                                        "cp_sparkle", 2.5, 70, play=False, start_color={
+                                            "min": [1, 0.85, 0.3, 1], "max": [0.7, 0.9, 1, 1], "random": True})}),
+        obj("ShopSparkles", [0, 0.6, 3.0], components={
+            "ParticleSystem": particles(False, 0, [{"time": 0, "count": 30}], (0.4, 0.8), (2.0, 4.0), (0.15, 0.3),
+                                        "cp_gold_burst", 1.0, 40, play=False)}),
+    ])
+
+
+ANIMATORS = {}
+
+
+def ui(name, rt, comps=None, children=None, active=True):
+    c = {"RectTransform": rt}
+    c.update(comps or {})
+    o = {"name": name, "layer": scenegen.layer("UI"), "components": c}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = children
+    return o
+
+
+def rt(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"anchorMin": list(amin), "anchorMax": list(amax), "anchoredPosition": list(pos),
+            "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def ui_text(t, size, color="#ffffff", fit=False):
+    d = {"text": t, "fontSize": size, "alignment": "MiddleCenter", "wordWrap": True, "color": color,
+         "raycastTarget": False, "fontStyle": "Bold"}
+    if fit:
+        d["bestFit"] = True
+        d["minFontSize"] = max(10, size * 2 // 3)
+    return d
+
+
+def shape(color, radius=18, kind="Rectangle", raycast=True):
+    return {"shape": kind, "cornerRadius": radius, "color": color, "raycastTarget": raycast}
+
+
+def forward(method):
+    # Through the controller's forwarders, which act only while Cauldronpair is current.
+    return {"onClick": {"calls": [{"target": "@MainController", "component": "MainController", "method": method}]}}
+
+
+def shop_gui():
+    # A sheet over the top of the end screen; the end screen's buttons below stay as they are.
+    return ui("ShopGUI", rt((0, 0), (1, 1)), {"Canvas": scenegen.canvas(60)}, [
+        ui("Sheet", rt((0, 1), (1, 1), (0, 0), (0, 520), (0.5, 1)), {"VectorShape": shape("#1b1030f2", 0, raycast=True)}, [
+            ui("Title", rt((0, 1), (1, 1), (0, -24), (-40, 64), (0.5, 1)), {"Text": ui_text("TIME SHOP", 46, GOLD)}),
+            ui("Info", rt((0, 1), (1, 1), (0, -100), (-80, 90), (0.5, 1)),
+               {"Text": ui_text("ONE MORE SECOND FOR EVERY MATCH", 28)}),
+            ui("Buy", rt((0.5, 1), (0.5, 1), (0, -215), (300, 96), (0.5, 1)),
+               {"VectorShape": shape("#2fa84f", 30), "Button": forward("Cauldronpair_Shop_Buy")}, [
+                ui("Caption", rt((0, 0), (0.55, 1), (16, 0), (-16, 0)), {"Text": ui_text("+1 s", 38, fit=True)}),
+                ui("Coin", rt((0.58, 0.5), (0.58, 0.5), (0, 0), (40, 40)), {"VectorShape": shape(GOLD, 20, "Circle", False)}),
+                ui("Label", rt((0.66, 0), (1, 1), (0, 0), (-12, 0)), {"Text": ui_text("1", 40, fit=True)}),
+            ]),
+            ui("Close", rt((0.5, 1), (0.5, 1), (0, -350), (240, 80), (0.5, 1)),
+               {"VectorShape": shape("#c0392b", 28), "Button": forward("Cauldronpair_Shop_Close")}, [
+                ui("Label", rt((0, 0), (1, 1)), {"Text": ui_text("BACK", 38, fit=True)})]),
+        ]),
+    ], active=False)
+
+
+def tutorial():
+    kids = [obj("Finger1"), obj("Finger2")]
+    for n in range(1, 5):
+        label = path("Tutorial", "Label%d" % n)
+        kids.append(obj("Label%d" % n, [40, 3.0, -6.6], None, [7.6, 1, 1.3], {
+            "MeshFilter": {"mesh": "cp_corner"}, "MeshRenderer": {"material": "cp_band"},
+            "LabelViewSkinned": {"topLeftNode": scenegen.ref(label), "bottomRightNode": scenegen.ref(label + "/BottomRight"),
+                                 "skin": "cp_tutorial"}}, [obj("BottomRight", [1, 0, -1])]))
+    f = lambda n: round(n / 30.0, 4)  # noqa: E731
+    red = [(f(0), 0), (f(50), 0), (f(180), 0.0102), (f(206), 0.0102), (f(207), 0), (f(285), 0), (f(330), 0.004),
+           (f(341), 0.004), (f(342), 0)]
+    blue = [(f(0), 0), (f(64), 0), (f(180), 0.0102), (f(206), 0.0102), (f(207), 0)]
+    curves = [curve("Finger1", "Transform", "localPosition.x", red), curve("Finger2", "Transform", "localPosition.x", blue)]
+    for n, (a, b) in enumerate(LABEL_WINDOWS, start=1):
+        keys = [(f(0), 40.0)] + ([(f(a), -3.8)] if a > 0 else [(0, -3.8)]) + [(f(b), 40.0)]
+        keys = sorted(dict(keys).items())
+        curves.append(curve("Label%d" % n, "Transform", "localPosition.x", keys, "constant"))
+    CLIPS["cp_tutorial"] = scenegen.clip(f(TUT_END), curves, "clampForever", name="tutorial")
+    return obj("Tutorial", active=False, components={
+        "Animation": {"clip": "cp_tutorial", "clips": ["cp_tutorial"], "playAutomatically": False}}, children=kids)
 
 
 def view_root():
@@ -568,8 +808,18 @@ def view_root():
         "purchaseSound": ref("Sounds", "Purchase", component="AudioSource"),
         "notEnoughCoinsSound": ref("Sounds", "NotEnough", component="AudioSource"),
         "gameInGameView": ref(component="GameInGameBaseView"),
-        "gameEndGameView": ref("EndView", component="GameEndGameBaseView"),
+        "gameEndGameView": ref("EndView", component="CauldronpairEndGameView"),
+        "gameTutorialView": ref(component="CauldronpairTutorialView"),
+        "tutorialPath1": "@CP_Tutorial_1",
+        "tutorialPath2": "@CP_Tutorial_2",
+        "shopGUI": ref("ShopGUI"),
+        "shopGUIBuySelectButtonLabel": ref("ShopGUI", "Sheet", "Buy", "Label", component="Text"),
+        "shopGUIBuyParticles": [ref("EndView", "ShopSparkles", component="ParticleSystem")],
     }
+    tutorial_view = {"tutorial": ref("Tutorial"), "finger1Dummy": ref("Tutorial", "Finger1"),
+                     "finger2Dummy": ref("Tutorial", "Finger2")}
+    for n in range(1, 5):
+        tutorial_view["tutorialPart%dLabel" % n] = ref("Tutorial", "Label%d" % n, component="LabelViewSkinned")
     background = flat("Background", 0, -1.0, 0, 2 * VIEW_HALF_W + 0.2, 2 * VIEW_HALF_L + 0.2, "cp_sky", extra={
         "AudioSource": {"clip": "cp_music", "loop": True, "playOnAwake": False, "volume": 0, "outputGroup": "Music"}},
         active=False, children=[obj("Fireflies", [0, 0.5, 0], None, [1 / (2 * VIEW_HALF_W + 0.2), 1, 1 / (2 * VIEW_HALF_L + 0.2)], {
@@ -591,7 +841,8 @@ def view_root():
         "BoxCollider": {"size": [1, 0.4, 1], "isTrigger": True},
         "Animation": {"clip": "cp_quit_hold", "clips": ["cp_quit_hold"], "playAutomatically": False},
         "AudioSource": {"clip": "cp_quit_hold", "playOnAwake": False, "outputGroup": "Sound"}})
-    return obj(ROOT, ORIGIN, components={"CauldronpairView": view, "GameInGameBaseView": {}}, children=[
+    return obj(ROOT, ORIGIN, components={"CauldronpairView": view, "GameInGameBaseView": {},
+                                         "CauldronpairTutorialView": tutorial_view}, children=[
         obj("Camera", [0, 30, 0], [90, 0, 0], None, {"Camera": {
             "orthographic": True, "orthographicSize": ORTHO, "nearClipPlane": 1, "farClipPlane": 60,
             "clearFlags": "SolidColor", "backgroundColor": SKY, "cullingMask": 1 << LAYER}}, active=False),
@@ -607,11 +858,33 @@ def view_root():
         obj("Sounds", children=[sound("Purchase", "cp_purchase"), sound("NotEnough", "cp_not_enough")]),
         quit_button,
         end_view(),
+        tutorial(),
+        shop_gui(),
     ])
+
+
+def prizes():
+    spider = obj("CP_Prize1", [0, 0, 0], children=[
+        obj("SpiderRotationDummy", children=[obj("SpiderLegsMovement", children=[
+            flat("SpiderLegsThin", 0, 0.00, 0, 2.6, 2.6, "cp_spider_legs_thin"),
+            flat("SpiderLegs", 0, 0.01, 0, 2.4, 2.4, "cp_spider_legs"),
+            obj("SpiderBodyMovement", [0, 0.02, 0], children=[
+                flat("SpiderBody2", 0, 0, -0.3, 1.6, 1.6, "cp_spider_body2"),
+                flat("SpiderBody", 0, 0.01, 0, 1.8, 1.8, "cp_spider_body"),
+                flat("Eyes1", -0.18, 0.02, 0.55, 0.22, 0.22, "cp_spider_eye"),
+                flat("Eyes2", 0.18, 0.02, 0.55, 0.22, 0.22, "cp_spider_eye"),
+            ])])])])
+    size = {0: 1.6, 2: 2.2, 3: 2.6, 4: 2.6, 5: 2.6}
+    out = [spider]
+    for k in (0, 2, 3, 4, 5):
+        out.append(flat("CP_Prize%d" % k, 0, 0, 0, size[k], size[k] * (1.25 if k == 5 else 1), "cp_prize%d" % k))
+    return sorted(out, key=lambda o: o["name"])
 
 
 def templates():
     out = [pair_template(t, p, name, sides) for t, p, name, sides in PAIRS]
+    out += [pair_template(0, 0, name, sides, mesh_prefix) for name, mesh_prefix, sides in TUTORIAL]
+    out += prizes()
     cauldron = obj("CP_Cauldron", [0, 0, 0], components={
         "CP_BoilerStart": {"meshTemplate": "@CP_CauldronModel"}, "SphereCollider": {"radius": 0.4}}, children=[
         obj("IdleEffect", [0, 0.4, 0], components={"ParticleSystem": particles(
@@ -653,16 +926,28 @@ def checks():
                   path("QuitButton"), path("EndView"), path("EndView", "EndGame"),
                   "CP_Cauldron", "CP_Cauldron/IdleEffect", "CP_CauldronModel", "CP_CauldronModel/Eye",
                   "CP_EndStar", "CP_EndStar/IdleEffect", "CP_EndModel", "CP_Eyeball", "CP_Eyeball/IdleEffect",
-                  "CP_Eyeball/TrailEffect", "CP_EyeballModel", "MainController"] + pair_paths,
+                  "CP_Eyeball/TrailEffect", "CP_EyeballModel", "MainController", path("Tutorial"), path("ShopGUI"),
+                  "CP_Tutorial_1", "CP_Tutorial_2"] + ["CP_Prize%d" % k for k in range(6)] +
+                 ["CP_Prize1/" + p for p in (
+                     "SpiderRotationDummy/SpiderLegsMovement/SpiderBodyMovement/SpiderBody2",
+                     "SpiderRotationDummy/SpiderLegsMovement/SpiderLegsThin",
+                     "SpiderRotationDummy/SpiderLegsMovement/SpiderBodyMovement/Eyes1",
+                     "SpiderRotationDummy/SpiderLegsMovement/SpiderBodyMovement/Eyes2")] + pair_paths,
         "tags": ["MainController"],
+        "assets": {"GUISkin": ["cp_tutorial"], "Texture": ["cp_star_on", "cp_star_off"]},
         "states": dict([("CP_CauldronModel:Animation", ["opened", "closing", "closed", "opening"]),
                         (path("Hat") + ":Animation", ["idle", "score", "end"]),
                         (path("Moon") + ":Animation", ["moon"]),
                         (path("Timer") + ":Animation", ["tick"]),
                         (path("InGameScore") + ":Animation", ["multiplierGet", "multiplierLoss", "score"]),
-                        (path("EndView", "EndGame") + ":Animator", ["idle", "intro"])] +
+                        (path("EndView", "EndGame") + ":Animator", ["idle", "intro", "rollin"]),
+                        (path("Tutorial") + ":Animation", ["tutorial"])] +
                        [(name + ":Animation", [prefix + "Eye" for prefix, _, _ in sides]) for _, _, name, sides in PAIRS]),
     }
+
+
+SKIN = {"label": {"font": "DejaVuSans-Bold", "fontSize": 13, "fontStyle": "Bold", "textColor": "#ffffff",
+                  "alignment": "MiddleCenter", "wordWrap": True}}
 
 
 def main():
@@ -671,6 +956,8 @@ def main():
     textures()
     materials()
     clips()
+    # The view's parts add their own clips and animator graphs as they are made.
+    scene = {"format": 1, "objects": [view_root()], "templates": templates()}
     out = scenegen.AssetWriter()
     for name, m in MESHES.items():
         scenegen.mesh_asset(out, name, **m)
@@ -682,9 +969,10 @@ def main():
         out.json("sounds/%s.json" % name, s)
     for name, c in CLIPS.items():
         out.json("clips/%s.json" % name, c)
-    out.json("animators/cp_end.json", end_graph())
+    for name, graph in ANIMATORS.items():
+        out.json("animators/%s.json" % name, graph)
+    out.json("skins/cp_tutorial.json", SKIN)
     out.json("checks/cauldronpair.json", checks())
-    scene = {"format": 1, "objects": [view_root()], "templates": templates()}
     out.json_lines("scenes/main/cauldronpair.json", scene, header="""
 Cauldronpair: the night sky seen from above, the moon, the hat, the clock and the score, the two
 boilers with their sounds, the plain end screen, and the templates: the path pairs of the four

@@ -1,8 +1,10 @@
 // Golden pictures of Cauldronpair at 540x960, drawn with GL on the offscreen driver (skipped
 // where no GL context can be made) and held against tests/golden/screens/cauldronpair_*.png: the
 // two-player intro over the night sky, a pair dragged mid-path with both eyes out of their
-// cauldrons, and the end screen. After a wanted change, rewrite them and look at each:
+// cauldrons, the end screen with three stars and its prize, the time shop, and a tutorial frame.
+// After a wanted change, rewrite them and look at each:
 //   TF_UPDATE_GOLDEN=1 ctest --test-dir build/ci -R Golden
+#include "engine/anim/Animator.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/ImageCompare.h"
 #include "tests/games/cauldronpair/CauldronpairTestSupport.h"
@@ -26,7 +28,8 @@ class CauldronpairGolden : public CauldronpairSceneTest {
   }
 };
 
-TEST_F(CauldronpairGolden, IntroAPairDraggedMidPathAndTheEndScreen) {
+TEST_F(CauldronpairGolden, IntroAPairDraggedMidPathTheEndScreenAndTheShop) {
+  controller->coinsCollected = 2350;
   EnterGame();
   Frames(60);
   Golden("cauldronpair_intro");
@@ -43,10 +46,24 @@ TEST_F(CauldronpairGolden, IntroAPairDraggedMidPathAndTheEndScreen) {
   EXPECT_GT(Red().progressNormalized, 0.4f);
   EXPECT_GT(Blue().progressNormalized, 0.35f);
   Golden("cauldronpair_play");
+  view->coinsEarned = 160;  // three stars
+  controller->GiveCoins(160);
   view->leftTime = 0.01f;
   ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 10));
-  Frames(90);
+  ASSERT_TRUE(FramesUntil([&] { return view->gameEndGameView->endGameAnimator->GetCurrentAnimatorStateInfo(0).IsName("idle"); }));
+  Frames(30);
   Golden("cauldronpair_end");
+  view->EnterStateWithoutCounter(GameState::Shop);
+  Frames(20);
+  Golden("cauldronpair_shop");
+}
+
+TEST_F(CauldronpairGolden, TutorialFrame) {
+  withTutorial = true;
+  EnterGame();
+  ASSERT_EQ(view->GetState(), GameState::Tutorial);
+  Frames(2 * 150);  // clip frame 150: both eyes on their way, the first label up
+  Golden("cauldronpair_tutorial");
 }
 
 }  // namespace

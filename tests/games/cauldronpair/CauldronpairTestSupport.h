@@ -12,6 +12,8 @@
 #include "engine/store/PlayerPrefs.h"
 #include "games/cauldronpair/CP_Boiler.h"
 #include "games/cauldronpair/CP_Rules.h"
+#include "games/cauldronpair/CauldronpairEndGameView.h"
+#include "games/cauldronpair/CauldronpairTutorialView.h"
 #include "games/cauldronpair/CauldronpairView.h"
 #include "shell/controller/MainController.h"
 #include "tests/support/MainSceneWorld.h"
@@ -43,8 +45,10 @@ class CauldronpairSceneTest : public test::GameSceneWorld {
     ASSERT_FALSE(view->IsFailed()) << view->failureReason();
   }
 
-  // The transition from the menu into the game; returns once the view has left None.
+  // The transition from the menu into the game; returns once the view has left None. Unless
+  // withTutorial, the tutorial counts as seen.
   void EnterGame() {
+    if (!withTutorial) GameBaseView::DisableTutorial(view->GameName);
     controller->TransitionToState(ControllerState::Cauldronpair);
     ASSERT_TRUE(FramesUntil([&] { return controller->state == ControllerState::Cauldronpair && !controller->IsInTransition(); }));
     ASSERT_TRUE(FramesUntil([&] { return view->GetState() != GameState::None; }));
@@ -123,6 +127,7 @@ class CauldronpairSceneTest : public test::GameSceneWorld {
   }
 
   CauldronpairView* view = nullptr;
+  bool withTutorial = false;
 };
 
 }  // namespace tf::cptest
