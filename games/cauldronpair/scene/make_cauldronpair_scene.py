@@ -626,7 +626,6 @@ def end_view():
                             {"name": "Outro", "type": "trigger"}],
              "layers": [scenegen.animator_layer([
                  st("Hidden", 0.05, scale_keys("Panel", [(0, 0)], "constant") + scale_keys(item, [(0, 0)], "constant")),
-                 st("Intro", 0.05, scale_keys("Panel", [(0, 0)], "constant") + scale_keys(item, [(0, 0)], "constant")),
                  # The panel comes in, then the purse counts up from 0.28 to 0.55 of the way.
                  st("intro", 1.2, scale_keys("Panel", [(0, 0), (0.3, 1.05), (0.45, 1.0)]) +
                     scale_keys(item, [(0, 0)], "constant")),
@@ -639,10 +638,10 @@ def end_view():
                  st("Outro", 0.3, scale_keys("Panel", [(0, 1), (0.3, 0)]) + scale_keys(item, [(0, 1)], "constant"),
                     behaviours=["OnEndGameOutroComplete"]),
              ], [
-                 scenegen.on("any", "Intro", [scenegen.trigger("Intro")]),
+                 # Straight into "intro": the first update after the showing already counts up.
+                 scenegen.on("any", "intro", [scenegen.trigger("Intro")]),
                  scenegen.on("Hidden", "idle", [scenegen.trigger("Idle")]),
                  scenegen.on("idle", "idle", [scenegen.trigger("Idle")]),
-                 scenegen.after("Intro", "intro"),
                  scenegen.after("intro", "rollin"),
                  scenegen.after("rollin", "IntroComplete"),
                  scenegen.after("IntroComplete", "idle"),

@@ -141,3 +141,45 @@ TEST(CauldronMatchRules, TheTimerTurnsRedAndBackOverItsTick) {
 
 }  // namespace
 }  // namespace tf::cauldron
+
+namespace tf::cauldron {
+namespace {
+
+TEST(CauldronShopRules, TheNextSecondCostsItsWholeSecondsLessNineteen) {
+  const std::pair<float, int> prices[] = {{20, 1}, {20.9f, 1}, {21, 2}, {55, 36}, {89, 70}, {89.9f, 70}};
+  for (auto [time, price] : prices) EXPECT_EQ(SecondPrice(time), price) << time;
+  EXPECT_EQ(SecondPrice(5), 1) << "a stored time below the floor reads as 20";
+  struct Case {
+    float time;
+    int gold;
+    bool can;
+  };
+  for (const Case c : {Case{20, 1, true}, Case{20, 0, false}, Case{89, 70, true}, Case{89, 69, false},
+                       Case{90, 1000, false}, Case{95, 1000, false}})
+    EXPECT_EQ(CanBuySecond(c.time, c.gold), c.can) << c.time << " s with " << c.gold << " gold";
+}
+
+TEST(CauldronShopRules, TheCountUpRunsFromATwentyEighthToFiftyFivePercent) {
+  const std::pair<float, float> cases[] = {{0, 100}, {0.28f, 100}, {0.415f, 200}, {0.55f, 300}, {0.9f, 300}};
+  for (auto [t, coins] : cases) EXPECT_NEAR(CountUpCoins(100, 300, t), coins, 1e-3f) << t;
+}
+
+TEST(CauldronTutorialRules, TheFingersFollowTheClipsFrameWindows) {
+  using F = TutorialFinger;
+  struct Case {
+    float frame;
+    F red;
+    F blue;
+  };
+  const Case cases[] = {{0, F::Keep, F::Keep},     {49.5f, F::Keep, F::Keep},  {50, F::Take, F::Keep},
+                        {63.5f, F::Take, F::Keep}, {64, F::Take, F::Take},     {205, F::Take, F::Take},
+                        {205.5f, F::Keep, F::Keep}, {206, F::LetGo, F::LetGo}, {284.5f, F::LetGo, F::LetGo},
+                        {285, F::Take, F::LetGo},  {339.5f, F::Take, F::LetGo}, {340, F::LetGo, F::LetGo}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TutorialRed(c.frame), c.red) << c.frame;
+    EXPECT_EQ(TutorialBlue(c.frame), c.blue) << c.frame;
+  }
+}
+
+}  // namespace
+}  // namespace tf::cauldron

@@ -16,6 +16,7 @@
 #include "games/cauldronpair/CauldronpairTutorialView.h"
 #include "games/cauldronpair/CauldronpairView.h"
 #include "shell/controller/MainController.h"
+#include "engine/ui/UiEvent.h"
 #include "tests/support/MainSceneWorld.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,11 @@ class CauldronpairSceneTest : public test::GameSceneWorld {
     ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::InGame; }, 60 * 8));
     ASSERT_TRUE(view->path) << "a pair is laid on entering the match";
     Frames(1);
+  }
+
+  // A shop button pressed as the panel does: through the controller's forwarder.
+  void Forward(const char* forwarder) {
+    ASSERT_TRUE(UiMethods::Call(controller->gameObject(), "MainController", forwarder, {})) << forwarder;
   }
 
   CP_Boiler& Red() { return *view->redBoiler; }
