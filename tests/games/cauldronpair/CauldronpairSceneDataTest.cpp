@@ -11,7 +11,10 @@
 #include "engine/physics/TriangleMesh.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "games/cauldronpair/CP_BoilerParts.h"
+#include "shell/views/LabelViewSkinned.h"
 
 #include <stdexcept>
 
@@ -69,6 +72,43 @@ TEST_F(CauldronpairSceneDataTest, BothBoilersHaveTheirTemplatesSoundsAndCamera) 
   }
   EXPECT_NE(Red().eyeTexture, Blue().eyeTexture) << "each side has its own colour";
   EXPECT_TRUE(view->levelCompleteSoundSource && view->levelCompleteSoundSource->clip());
+}
+
+TEST_F(CauldronpairSceneDataTest, SixPrizesFiveStarsTheShopAndBothTutorialPairs) {
+  CauldronpairEndGameView& end = *view->gameEndGameView;
+  const CauldronpairEndGameView::Item* items[] = {&end.level0Item, &end.level1Item, &end.level2Item,
+                                                  &end.level3Item, &end.level4Item, &end.level5Item};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_TRUE(items[k]->model) << "prize " << k;
+    EXPECT_FALSE(items[k]->sound.empty()) << "prize " << k;
+  }
+  for (const char* part : CauldronpairEndGameView::kOneStarHidden)
+    EXPECT_NE(end.level1Item.model->transform().Find(part), nullptr) << "the 1-star prize has no " << part;
+  ASSERT_EQ(end.stars.size(), 5u);
+  for (const Ref<Renderer>& star : end.stars) EXPECT_TRUE(star);
+  EXPECT_TRUE(end.starEnabled && end.starDisabled && end.starEnabled != end.starDisabled);
+  EXPECT_TRUE(end.itemNode && end.circleRoot && end.itemsLight && end.hatLight && end.coinsProgressBar);
+  EXPECT_EQ(end.coinsDiggits.size(), 4u);
+  EXPECT_EQ(end.endGameTimerDigits.size(), 2u);
+  EXPECT_TRUE(end.shopRoot && end.shopRoot->GetComponent<Renderer>()) << "the shop entry is tapped on its renderer";
+  EXPECT_TRUE(end.hasShop);
+  EXPECT_TRUE(view->shopGUI && view->shopGUIBuySelectButtonLabel);
+  EXPECT_TRUE(view->purchaseSound && view->notEnoughCoinsSound);
+
+  CauldronpairTutorialView& tutorial = *view->gameTutorialView;
+  EXPECT_TRUE(tutorial.tutorial && tutorial.finger1Dummy && tutorial.finger2Dummy);
+  EXPECT_TRUE(tutorial.tutorialPart1Label && tutorial.tutorialPart2Label && tutorial.tutorialPart3Label &&
+              tutorial.tutorialPart4Label);
+  for (const Ref<GameObject>* pair : {&view->tutorialPath1, &view->tutorialPath2}) {
+    ASSERT_TRUE(*pair);
+    for (const char* prefix : {"Red", "Blue"}) {
+      Transform* path = (*pair)->transform().Find(std::string(prefix) + "Path");
+      ASSERT_NE(path, nullptr) << (*pair)->name();
+      const auto* filter = path->gameObject().GetComponent<MeshFilter>();
+      EXPECT_TRUE(filter && filter->mesh && Assets::Get<TriangleMesh>(filter->mesh->name))
+          << (*pair)->name() << ": the " << prefix << " path mesh did not load";
+    }
+  }
 }
 
 // A bare view: two boilers, a background and one tier of two pairs, the second without a mesh on
