@@ -376,7 +376,7 @@ TEST_F(ReplayTest, TombpathTreasuryChestOpenedByRepeatingItsTuneAfterOneWrongNot
   EXPECT_EQ(ValueOf(r, "CoinsCollected"), "483");
 }
 
-TEST_F(ReplayTest, CauldronpairFromTheDailyTileThroughAMatchOfTwoFingerDragsAReplayAndTheMenu) {
+TEST_F(ReplayTest, CauldronpairFromTheDailyTileThroughTheTutorialAMatchTheTimeShopAndAReplay) {
   VisitResult r = Play("cauldronpair_daily_match.txt");
   ASSERT_EQ(r.code, 0) << r.output;
 
@@ -384,18 +384,19 @@ TEST_F(ReplayTest, CauldronpairFromTheDailyTileThroughAMatchOfTwoFingerDragsARep
   // Five reveals of the two-player tile: Sumduel, Carpetkart, Balloonsiege, Gemfall, then
   // Cauldronpair at the head of the list again.
   EXPECT_EQ(ValueOf(r, "MainMenu_DailyGame"), "0");
-  // Both matches reached the end screen: the first by the clock, the replay's by the clock too.
+  // The tutorial played to its end; both matches reached the end screen (the first by the clock,
+  // the replay's by the clock too).
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Potiondrag"), "0");
   EXPECT_EQ(ValueOf(r, "TimesPlayed_Potiondrag"), "2");
-  // With the recording's seed the tries complete pairs worth these coins on this Tuesday (factor
-  // 2); a change in the paths, the drag, the multiplier or the tiers shows here first. The best
-  // score and the best end stars (2 for 75 to 149 coins) are stored; the replay's match, left to
-  // run out, leaves both as they were.
-  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "144");
-  EXPECT_EQ(ValueOf(r, "GameCenter_Highscore_grp.Cauldronpair_Highscore_1"), "530.0");
+  // One second bought in the time shop: the replay ran 21 s.
+  EXPECT_EQ(ValueOf(r, "CP_InitialMatchTime"), "21.0");
+  // With the recording's seed the tutorial's pair and the match's tries pay these coins on this
+  // Tuesday (factor 2), less the 100 of the purchase; a change in the paths, the drag, the
+  // multiplier, the tiers or the shop shows here first. The best score and the best end stars
+  // (2 for 75 to 149 coins) are stored; the replay's match, left to run out, leaves both.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "52");
+  EXPECT_EQ(ValueOf(r, "GameCenter_Highscore_grp.Cauldronpair_Highscore_1"), "525.0");
   EXPECT_EQ(ValueOf(r, "CP_MaxStarsEarned"), "2");
-  // Nothing bought any match time, and the tutorial's flag stays as it was.
-  EXPECT_FALSE(r.store.count("CP_InitialMatchTime"));
-  EXPECT_FALSE(r.store.count("ShowTutorial_Potiondrag"));
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 

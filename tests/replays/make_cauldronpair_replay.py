@@ -27,13 +27,18 @@ import make_cauldronpair_scene as scene  # noqa: E402
 
 OUT = os.path.join(HERE, "cauldronpair_daily_match.txt")
 
-MATCH_START = 820      # the first try (the intro's countdown is over by then)
+TUTORIAL = 860         # the tutorial's clip (14 s) and its way into the intro
+MATCH_START = 820 + TUTORIAL  # the first try (the intro's countdown is over by then)
 MATCH_END = MATCH_START + 20 * 60 - 90  # the last try ends before the clock does
 STEPS = 10             # moves along the paths, one every STEP_FRAMES
 STEP_FRAMES = 2
-END_SCREEN = MATCH_END + 150
-REPLAY_MATCH_END = END_SCREEN + 300 + 20 * 60
-MENU = REPLAY_MATCH_END + 200
+END_SCREEN = MATCH_END + 240   # the end screen at rest: stars, prize and the counted purse
+SHOP = END_SCREEN
+BUY = SHOP + 40
+BACK = BUY + 40
+REPLAY = BACK + 60
+REPLAY_MATCH_END = REPLAY + 300 + 21 * 60
+MENU = REPLAY_MATCH_END + 240
 QUIT = MENU + 300
 
 lines = []
@@ -100,9 +105,11 @@ def main():
     lines.extend([
         "# A first visit to Cauldronpair from the two-player daily tile, on a fresh save: consent,",
         "# five reveals of the daily tile (the clock jumps twelve hours between them, so the tile",
-        "# closes again) until it holds Cauldronpair again at the head of its list, the intro, a match",
-        "# of two-finger drags until the clock ends it, the end screen, its replay and a second match",
-        "# left to run out, the end screen's menu button, and the back key that saves and quits.",
+        "# closes again) until it holds Cauldronpair again at the head of its list, the tutorial, the",
+        "# intro, a match of two-finger drags until the clock ends it, the end screen with its stars",
+        "# and prize, the time shop (one second bought for 1 gold, then back), the replay, a second",
+        "# match of 21 s left to run out, the end screen's menu button, and the back key that saves",
+        "# and quits.",
         "# Written by tests/replays/make_cauldronpair_replay.py: change the frames there, not here.",
         "0 seed 5151",
         "0 clock 2027-03-02T10:00:00Z",
@@ -124,7 +131,7 @@ def main():
             day, hour = 2 + hours // 24, hours % 24
             ev(f + 30, "clock", "2027-03-%02dT%02d:%02d:00Z" % (day, hour, k + 1))
         f += 60
-    say("The open tile starts Cauldronpair; the two-player intro counts down.")
+    say("The open tile starts Cauldronpair: its tutorial plays, then the two-player intro counts down.")
     click(f, 270, 160)
 
     say("The match: tries over the tiers' layouts until the clock ends it.")
@@ -141,10 +148,14 @@ def main():
         f = try_layout(f, every[k % len(every)])
         k += 1
 
-    say("The end screen: its replay button, and a second match left to run out.")
-    click(END_SCREEN, 138, 408)
+    say("The end screen's time shop entry, its buy button (1 gold for the 21st second) and its back",
+        "button; then the end screen's replay, and a second match of 21 s left to run out.")
+    click(SHOP, 270, 168)
+    click(BUY, 270, 697)
+    click(BACK, 270, 570)
+    click(REPLAY, 138, 288)
     say("The end screen's menu button, then the back key saves and quits from the menu.")
-    click(MENU, 270, 408)
+    click(MENU, 270, 288)
     ev(QUIT, "key_down", "Escape")
     ev(QUIT + 2, "key_up", "Escape")
     with open(OUT, "w") as out:
