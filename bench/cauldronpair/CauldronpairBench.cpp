@@ -1,9 +1,16 @@
-// The finger test of both boilers in one frame of Cauldronpair, headless, in the real "Main"
-// scene: five touches down (one dragging each eye along its path, three resting elsewhere on
+// Two measures of Cauldronpair, headless, in the real "Main" scene.
+// The finger test of both boilers in one frame: five touches down (one dragging each eye along its path, three resting elsewhere on
 // the screen), each boiler casting its dragging finger's ray against its start and end areas and
 // its path's mesh collider. BM_CauldronFingerTest runs it on paths of 2,000 triangles each
 // (ribbons laid along the same courses); the baseline, in the same run, on the scene's own
 // paths.
+// BM_CauldronEndScreenFrame: a whole frame of the end screen while it counts the purse up (the
+// end animator held in "intro" between 0.28 and 0.55, so the gold grows and its sound and
+// sparkles play), with the end screen's confetti; the baseline, in the same run, is a frame of
+// the same end screen at rest.
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "games/cauldronpair/CauldronpairEndGameView.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/ModuleRegistry.h"
@@ -16,6 +23,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/TriangleMesh.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
 #include "games/cauldronpair/CP_Boiler.h"
@@ -85,6 +93,7 @@ struct Match {
     tf::Screen::SetSize(540, 960);
     tf::PlayerPrefs::DeleteAll();
     tf::PlayerPrefs::SetInt("GDPR_Accepted", 1);
+    tf::PlayerPrefs::SetInt("ShowTutorial_Potiondrag", 0);  // straight into the match
     tf::Random::InitState(31);
     tf::AddRegisteredModules(world, tf::ModuleContext{});
     input = world.GetModule<tf::InputModule>();
@@ -145,6 +154,45 @@ void Run(benchmark::State& state, bool finePaths) {
 
 void BM_CauldronFingerTestScenePaths(benchmark::State& state) { Run(state, false); }
 void BM_CauldronFingerTest(benchmark::State& state) { Run(state, true); }
+void RunEndScreen(benchmark::State& state, bool countingUp) {
+  Match match;
+  if (!match.Set(false)) {
+    state.SkipWithError(match.error.c_str());
+    return;
+  }
+  tf::CauldronpairView& view = *match.view;
+  tf::MainController& controller = *view.controller();
+  view.coinsEarned = 260;
+  view.leftTime = 0.001f;
+  if (!match.Frames(5, [&] { return view.GetState() == tf::GameBaseView::State::EndGame; }))
+    return state.SkipWithError("the match did not end");
+  tf::CauldronpairEndGameView& end = *view.gameEndGameView;
+  tf::Animator& animator = *end.endGameAnimator;
+  if (!match.Frames(600, [&] { return animator.GetCurrentAnimatorStateInfo(0).IsName("idle"); }))
+    return state.SkipWithError("the end screen never came to rest");
+  int frame = 0;
+  double gains = 0;
+  for (auto _ : state) {
+    if (countingUp) {
+      // Back to the start of the count with the purse ahead again, then a frame in its middle.
+      end.coinsBefore = controller.coinsCollected;
+      end.coinsToDisplay = static_cast<float>(end.coinsBefore);
+      controller.coinsCollected += 300;
+      animator.Play("intro", 0, 0.3f + 0.2f * static_cast<float>(frame % 10) / 10.0f);
+      if (frame % 30 == 0)
+        for (const tf::Ref<tf::ParticleSystem>& p : end.particles) p->Play();
+    }
+    match.input->StepFrame(kFrame);
+    gains += end.gainGoldSoundSource->isPlaying() ? 1 : 0;
+    ++frame;
+  }
+  state.counters["gainPlaying"] = frame > 0 ? gains / frame : 0;
+}
+
+void BM_CauldronEndScreenRestFrame(benchmark::State& state) { RunEndScreen(state, false); }
+void BM_CauldronEndScreenFrame(benchmark::State& state) { RunEndScreen(state, true); }
+BENCHMARK(BM_CauldronEndScreenRestFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_CauldronEndScreenFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CauldronFingerTestScenePaths)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_CauldronFingerTest)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
