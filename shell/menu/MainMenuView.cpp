@@ -696,7 +696,7 @@ void MainMenuView::TapSoundOrGoldRush(const Ray& ray) {
   PlayGUIClickSound();
 }
 
-// Cauldronpair's level-complete sound, once Cauldronpair is built; nothing plays until then.
+// Cauldronpair's level-complete sound; silent while its view is not built or failed at launch.
 void MainMenuView::PlayDailyRevealSound() {
   CauldronpairMenuReads* cauldronpair = ReadsOf<CauldronpairMenuReads>(State::Cauldronpair);
   AudioSource* sound = cauldronpair ? cauldronpair->GetLevelCompleteSoundSource() : nullptr;

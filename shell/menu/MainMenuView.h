@@ -234,7 +234,7 @@ class MainMenuView : public BaseView {
   std::optional<ColonyStatus> ReadColony() const;
   // Paperraid's toy-shop badge count; none until its toy shop is built.
   std::optional<int> ReadToyShopBadge() const;
-  // Cauldronpair's best stars; none until Cauldronpair is built.
+  // Cauldronpair's best stars; none while its view is not built or failed at launch.
   std::optional<int> ReadCauldronpairStars() const;
   // Bubbleburst's colour table and which colours are unlocked; none until it is built.
   struct BlobColors {

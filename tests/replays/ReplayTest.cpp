@@ -430,5 +430,29 @@ TEST_F(ReplayTest, HatchlingDragonsFullPileCollectedByATap) {
   EXPECT_EQ(ValueOf(r, "HL_LastBirthday"), "270");
 }
 
+TEST_F(ReplayTest, CauldronpairFromTheDailyTileThroughTheTutorialAMatchTheTimeShopAndAReplay) {
+  VisitResult r = Play("cauldronpair_daily_match.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Five reveals of the two-player tile: Sumduel, Carpetkart, Balloonsiege, Gemfall, then
+  // Cauldronpair at the head of the list again.
+  EXPECT_EQ(ValueOf(r, "MainMenu_DailyGame"), "0");
+  // The tutorial played to its end; both matches reached the end screen (the first by the clock,
+  // the replay's by the clock too).
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Potiondrag"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Potiondrag"), "2");
+  // One second bought in the time shop: the replay ran 21 s.
+  EXPECT_EQ(ValueOf(r, "CP_InitialMatchTime"), "21.0");
+  // With the recording's seed the tutorial's pair and the match's tries pay these coins on this
+  // Tuesday (factor 2), less the 100 of the purchase; a change in the paths, the drag, the
+  // multiplier, the tiers or the shop shows here first. The best score and the best end stars
+  // (2 for 75 to 149 coins) are stored; the replay's match, left to run out, leaves both.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "52");
+  EXPECT_EQ(ValueOf(r, "GameCenter_Highscore_grp.Cauldronpair_Highscore_1"), "525.0");
+  EXPECT_EQ(ValueOf(r, "CP_MaxStarsEarned"), "2");
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace tf::test
