@@ -5,6 +5,7 @@
 // [SECTION] tracks
 #include "games/hopchords/HopchordsView.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -13,10 +14,15 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEvent.h"
 #include "games/hopchords/HC_Background.h"
 #include "games/hopchords/HC_Platform.h"
 #include "games/hopchords/HC_Rules.h"
@@ -37,6 +43,30 @@ namespace tf {
 TF_REGISTER_COMPONENT(HopchordsView);
 
 namespace {
+
+[[maybe_unused]] const bool kMethodsRegistered = [] {
+  UiMethods::Register<HopchordsView>("HopchordsView", "OnShop_Close", [](HopchordsView& v, const UiArg&) { v.OnShop_Close(); });
+  return true;
+}();
+
+constexpr Color kGoldLabelColor{0, 0, 0, 1};
+constexpr Color kRefusedColor{0.85f, 0.1f, 0.1f, 1};
+constexpr float kGoldLabelRate = 1.5f;
+constexpr float kGlowScroll = 0.5f;
+constexpr float kGlowFade = 2;
+
+template <typename T>
+T* At(const std::vector<Ref<T>>& list, size_t i) {
+  return i < list.size() ? list[i].Get() : nullptr;
+}
+
+void SetOnAt(const std::vector<Ref<GameObject>>& list, size_t i, bool on) {
+  if (GameObject* g = At(list, i)) g->SetActive(on);
+}
+
+bool Shown(const Renderer* r) { return r && r->gameObject().activeInHierarchy() && r->enabled(); }
+
+bool Hit(const Renderer* r, const Ray& ray) { return r && r->gameObject().activeInHierarchy() && r->bounds().IntersectRay(ray); }
 
 constexpr Color kAmbient{0.2f, 0.2f, 0.2f, 1};
 constexpr Color kEndButtonColor{52 / 255.0f, 71 / 255.0f, 18 / 255.0f, 1};
@@ -99,7 +129,24 @@ void HopchordsView::Fields(FieldTable<HopchordsView>& t) {
   t.Add("platformSpawnTemplate", &HopchordsView::platformSpawnTemplate);
   t.Add("backgroundTemplate", &HopchordsView::backgroundTemplate);
   t.Add("bubblesBkgFXTemplate", &HopchordsView::bubblesBkgFXTemplate);
+  t.Add("topCamera", &HopchordsView::topCamera);
+  t.Add("guiShop", &HopchordsView::guiShop);
+  t.Add("guiShopRoot", &HopchordsView::guiShopRoot);
+  t.Add("guiShopPlatform", &HopchordsView::guiShopPlatform);
   t.Add("guiShopPlatformGlow", &HopchordsView::guiShopPlatformGlow);
+  t.Add("guiShopRunner", &HopchordsView::guiShopRunner);
+  t.Add("guiShopButtonNext", &HopchordsView::guiShopButtonNext);
+  t.Add("guiShopButtonPrevious", &HopchordsView::guiShopButtonPrevious);
+  t.Add("guiShopButtonSelect", &HopchordsView::guiShopButtonSelect);
+  t.Add("guiShopButtonBuy", &HopchordsView::guiShopButtonBuy);
+  t.Add("guiShopButtonSelectCheckIcon", &HopchordsView::guiShopButtonSelectCheckIcon);
+  t.Add("guiShopButtonSelectSelectIcon", &HopchordsView::guiShopButtonSelectSelectIcon);
+  t.Add("guiShopLockIcon", &HopchordsView::guiShopLockIcon);
+  t.Add("guiShopButtonBuyPlayer1Digits", &HopchordsView::guiShopButtonBuyPlayer1Digits);
+  t.Add("guiShopButtonBuyPlayer2Digits", &HopchordsView::guiShopButtonBuyPlayer2Digits);
+  t.Add("guiShopGoldOwnedLabel", &HopchordsView::guiShopGoldOwnedLabel);
+  t.Add("purchaseSound", &HopchordsView::purchaseSound);
+  t.Add("notEnoughCoinsSound", &HopchordsView::notEnoughCoinsSound);
 }
 
 float HopchordsView::GetRequiredLevelScore(int lvl) { return HC_Rules::RequiredLevelScore(lvl); }
@@ -160,6 +207,8 @@ void HopchordsView::internalShowView() {
 
 void HopchordsView::internalHideView() {
   GameBaseView::internalHideView();
+  SetOn(guiShop, false);
+  SetOn(guiShopRoot, false);
   SetOn(guiRoot, false);
   if (AudioSource* music = environmentAudioSource.Get()) music->Stop();
 }
@@ -216,6 +265,7 @@ void HopchordsView::internalUpdateState() {
         rig->SetLocalPosition(p);
       }
       break;
+    case State::Shop: UpdateShop(); break;
     default: break;
   }
 }
@@ -238,6 +288,7 @@ void HopchordsView::internalEnterState(State newState) {
       break;
     case State::Winner: EnterWinner(); break;
     case State::EndGame: EnterEndGame(); break;
+    case State::Shop: EnterShop(); break;
     default: break;
   }
 }
@@ -262,7 +313,7 @@ void HopchordsView::EnterEndGame() {
   SetOn(guiSplitBoundary, false);
   MainController* c = controller();
   if (SharedGUI* overlays = c ? c->sharedGUI.Get() : nullptr; overlays && overlays->twoPlayerEndGame)
-    overlays->twoPlayerEndGame->ShowView(*this, std::nullopt, endGameCupMaterial, endGameCupMaterial, bottomWon_, topWon_,
+    overlays->twoPlayerEndGame->ShowView(*this, GetNumberOfNotifications(), endGameCupMaterial, endGameCupMaterial, bottomWon_, topWon_,
                                          CharacterColor(topCharacterID), CharacterColor(bottomCharacterID), totalTopPlayerScore,
                                          totalBottomPlayerScore, kEndButtonColor, kWhite);
 }
@@ -418,6 +469,187 @@ void HopchordsView::SpawnSide(bool top) {
   auto& bubbles = top ? topBubblesBkgFXSpawn : bottomBubblesBkgFXSpawn;
   UpdateSpawn(bubbles, bubblesBkgFXTemplate.Get(), z, top ? topPlatformRoot.Get() : bottomPlatformRoot.Get(), kBubbleStep * s);
   CleanSpawned(bubbles, z, kBubbleCleanDistance);
+}
+
+// [SECTION] shop
+
+bool HopchordsView::IsCharacterUnlocked(int id) {
+  if (id == HC_Rules::kDefaultTopCharacter || id == HC_Rules::kDefaultBottomCharacter) return true;
+  return PlayerPrefs::GetInt(kUnlockedKeyPrefix + std::to_string(id), 0) == 1;
+}
+
+void HopchordsView::SetCharacterUnlocked(int id, bool value) {
+  PlayerPrefs::SetInt(kUnlockedKeyPrefix + std::to_string(id), value ? 1 : 0);
+}
+
+int HopchordsView::Gold() const {
+  MainController* c = mainController.Get();
+  return c ? MainController::GetGoldCollected(c->coinsCollected) : 0;
+}
+
+int HopchordsView::GetNumberOfNotifications() { return HC_Rules::Badge(Gold(), [](int id) { return IsCharacterUnlocked(id); }); }
+
+void HopchordsView::DressPreview(HC_Character* runner, int id, HC_Character::PlaySide side) {
+  if (!runner) return;
+  runner->Init(controller(), id, selectedBackgroundID, CharacterTexture(id),
+               id >= 0 && id < static_cast<int>(characterSounds.size()) ? characterSounds[static_cast<size_t>(id)] : std::string(),
+               CharacterColor(id), side);
+}
+
+void HopchordsView::SetGlowTexture(Renderer* glow, int id) {
+  if (!glow) return;
+  if (std::shared_ptr<Material> m = glow->material()) m->SetTexture("_MainTex2", CharacterTexture(id));
+}
+
+Camera* HopchordsView::CameraAt(const Vector3& screenPoint) const {
+  Camera* top = topCamera.Get();
+  if (top && top->isActiveAndEnabled() && top->pixelRect().Contains(Vector2(screenPoint.x, screenPoint.y))) return top;
+  return mainCamera.Get();
+}
+
+void HopchordsView::EnterShop() {
+  shopTopCharacterID = topCharacterID;
+  shopBottomCharacterID = bottomCharacterID;
+  SetOn(guiShop, true);
+  SetOn(guiShopRoot, true);
+  for (const Ref<Renderer>& platform : guiShopPlatform)
+    if (Renderer* r = platform.Get())
+      if (std::shared_ptr<Material> m = r->material()) m->SetMainTexture(BackgroundTexture());
+  DressPreview(At(guiShopRunner, 0), shopBottomCharacterID, HC_Character::PlaySide::Bottom);
+  DressPreview(At(guiShopRunner, 1), shopTopCharacterID, HC_Character::PlaySide::Top);
+  for (size_t i = 0; i < guiShopPlatformGlow.size(); ++i)
+    if (Renderer* glow = guiShopPlatformGlow[i].Get()) {
+      SharedFunctions::SetAlpha(*glow, 0);
+      SetGlowTexture(glow, i == 0 ? shopBottomCharacterID : shopTopCharacterID);
+    }
+  for (const Ref<HC_Character>& runner : guiShopRunner)
+    if (HC_Character* r = runner.Get())
+      if (Animator* a = r->animator.Get()) a->Play("ShopIntro", 0, 0.0f);
+  MainController* c = controller();
+  if (SharedGUI* overlays = c ? c->sharedGUI.Get() : nullptr; overlays && overlays->twoPlayerEndGame)
+    overlays->twoPlayerEndGame->HideView();
+  UpdateShop();
+}
+
+void HopchordsView::UpdateShop() {
+  const float dt = Time::deltaTime();
+  if (Text* gold = guiShopGoldOwnedLabel.Get()) {
+    gold->text = std::to_string(Gold());
+    gold->color = LerpColor(gold->color, kGoldLabelColor, kGoldLabelRate * dt);
+  }
+  const int shown[2] = {shopBottomCharacterID, shopTopCharacterID};
+  const int own[2] = {bottomCharacterID, topCharacterID};
+  const int other[2] = {topCharacterID, bottomCharacterID};
+  for (size_t half = 0; half < 2; ++half) {
+    const bool unlocked = IsCharacterUnlocked(shown[half]);
+    if (Renderer* select = At(guiShopButtonSelect, half)) select->gameObject().SetActive(unlocked && shown[half] != other[half]);
+    SetOnAt(guiShopButtonSelectCheckIcon, half, shown[half] == own[half]);
+    SetOnAt(guiShopButtonSelectSelectIcon, half, shown[half] != own[half]);
+    if (Renderer* buy = At(guiShopButtonBuy, half)) buy->gameObject().SetActive(!unlocked);
+    SetOnAt(guiShopLockIcon, half, !unlocked);
+  }
+  SharedFunctions::SplitDigit(kCharacterPrice, guiShopButtonBuyPlayer1Digits, true, true);
+  SharedFunctions::SplitDigit(kCharacterPrice, guiShopButtonBuyPlayer2Digits, true, true);
+  for (const Ref<Renderer>& g : guiShopPlatformGlow)
+    if (Renderer* glow = g.Get())
+      if (std::shared_ptr<Material> m = glow->material()) {
+        Vector2 offset = m->mainTextureOffset();
+        offset.x += kGlowScroll * dt;
+        m->SetMainTextureOffset(offset);
+        SharedFunctions::SetAlpha(*glow, Lerp(m->color().a, 0.0f, kGlowFade * dt));
+      }
+
+  if (Input::GetMouseButtonDown(0)) {
+    const Vector3 pointer = Input::mousePosition();
+    if (Camera* camera = CameraAt(pointer)) {
+      const Ray ray = camera->ScreenPointToRay(pointer);
+      HC_Character* runner0 = At(guiShopRunner, 0);
+      HC_Character* runner1 = At(guiShopRunner, 1);
+      Renderer* glow0 = At(guiShopPlatformGlow, 0);
+      Renderer* glow1 = At(guiShopPlatformGlow, 1);
+      using Side = HC_Character::PlaySide;
+      if (Hit(At(guiShopButtonNext, 0), ray))
+        ShopOnNextCharacter(shopBottomCharacterID, shopTopCharacterID, topCharacterID, runner0, glow0, Side::Top);
+      if (Hit(At(guiShopButtonNext, 1), ray))
+        ShopOnNextCharacter(shopTopCharacterID, shopBottomCharacterID, bottomCharacterID, runner1, glow1, Side::Bottom);
+      if (Hit(At(guiShopButtonPrevious, 0), ray))
+        ShopOnPreviousCharacter(shopBottomCharacterID, shopTopCharacterID, topCharacterID, runner0, glow0, Side::Top);
+      if (Hit(At(guiShopButtonPrevious, 1), ray))
+        ShopOnPreviousCharacter(shopTopCharacterID, shopBottomCharacterID, bottomCharacterID, runner1, glow1, Side::Bottom);
+      if (Renderer* buy = At(guiShopButtonBuy, 0); Shown(buy) && Hit(buy, ray)) ShopOnBuyCharacter(shopBottomCharacterID, bottomCharacterID);
+      if (Renderer* buy = At(guiShopButtonBuy, 1); Shown(buy) && Hit(buy, ray)) ShopOnBuyCharacter(shopTopCharacterID, topCharacterID);
+      if (Renderer* select = At(guiShopButtonSelect, 0); Shown(select) && Hit(select, ray)) {
+        bottomCharacterID = shopBottomCharacterID;
+        PlayGUIClickSound();
+      }
+      if (Renderer* select = At(guiShopButtonSelect, 1); Shown(select) && Hit(select, ray)) {
+        topCharacterID = shopTopCharacterID;
+        PlayGUIClickSound();
+      }
+    }
+  }
+  if (state == State::Shop && Input::TakeKeyDown(KeyCode::Escape)) OnShop_Close();
+}
+
+void HopchordsView::ShopOnNextCharacter(std::int32_t& shown, std::int32_t /*otherShown*/, std::int32_t otherSelected,
+                                        HC_Character* runner, Renderer* glow, HC_Character::PlaySide side) {
+  shown = HC_Rules::NextCharacter(shown, otherSelected, CharacterCount());
+  DressPreview(runner, shown, side);
+  SetGlowTexture(glow, shown);
+  if (runner)
+    if (Animator* a = runner->animator.Get()) a->Play("ShopIntro", 0, 0.0f);
+}
+
+void HopchordsView::ShopOnPreviousCharacter(std::int32_t& shown, std::int32_t /*otherShown*/, std::int32_t otherSelected,
+                                            HC_Character* runner, Renderer* glow, HC_Character::PlaySide side) {
+  shown = HC_Rules::PreviousCharacter(shown, otherSelected, CharacterCount());
+  DressPreview(runner, shown, side);
+  SetGlowTexture(glow, shown);
+  if (runner)
+    if (Animator* a = runner->animator.Get()) a->Play("ShopIntro", 0, 0.0f);
+}
+
+void HopchordsView::ShopOnBuyCharacter(std::int32_t shown, std::int32_t& selected) {
+  MainController* c = mainController.Get();
+  if (!c || Gold() < kCharacterPrice) {
+    if (AudioSource* a = notEnoughCoinsSound.Get(); a && a->isActiveAndEnabled()) a->Play();
+    if (Text* gold = guiShopGoldOwnedLabel.Get()) gold->color = kRefusedColor;
+    return;
+  }
+  // The character and the purse are written together and flushed at once.
+  SetCharacterUnlocked(shown, true);
+  selected = shown;
+  c->GiveCoins(-kCharacterPrice * 100);
+  SaveData();
+  c->SaveData();
+  PlayerPrefs::Save();
+  if (AudioSource* a = purchaseSound.Get(); a && a->isActiveAndEnabled()) a->Play();
+}
+
+void HopchordsView::OnShop_Close() {
+  if (state != State::Shop) return;
+  PlayGUIClickSound();
+  SetOn(guiShop, false);
+  SetOn(guiShopRoot, false);
+  EnterStateWithoutCounter(State::EndGame);
+}
+
+// [SECTION] stored data
+
+void HopchordsView::LoadData() {
+  const int count = CharacterCount();
+  auto unlocked = [](int id) { return IsCharacterUnlocked(id); };
+  topCharacterID = HC_Rules::CheckedSelection(PlayerPrefs::GetInt(kTopCharacterKey, HC_Rules::kDefaultTopCharacter), count,
+                                              HC_Rules::kDefaultTopCharacter, unlocked);
+  bottomCharacterID = HC_Rules::CheckedSelection(PlayerPrefs::GetInt(kBottomCharacterKey, HC_Rules::kDefaultBottomCharacter), count,
+                                                 HC_Rules::kDefaultBottomCharacter, unlocked);
+  GameBaseView::LoadData();
+}
+
+void HopchordsView::SaveData() {
+  PlayerPrefs::SetInt(kTopCharacterKey, topCharacterID);
+  PlayerPrefs::SetInt(kBottomCharacterKey, bottomCharacterID);
+  GameBaseView::SaveData();
 }
 
 }  // namespace tf

@@ -18,6 +18,11 @@
 // - Replay (Intro) draws a new environment; the first round after a show keeps the last one.
 // - The runners, rigs and tracks live under guiRoot, which the hide switches off, so nothing of
 //   the duel runs on behind other screens.
+// - The shop: both players page, buy and select in their own halves at once; its buttons are
+//   renderers hit by a ray from the camera of the half the pointer is in (each half has its
+//   own camera). Stored selections outside the scene's characters or naming a locked one load
+//   as 4 (top) and 7 (bottom). A purchase writes the unlock and the purse together and flushes
+//   the store at once.
 // - Bad scene data (no runner template, fewer character entries than the defaults need, no
 //   environment) throws from Init: only this game fails.
 #pragma once
@@ -35,8 +40,10 @@
 namespace tf {
 
 class AudioSource;
+class Camera;
 class Material;
 class Renderer;
+class Text;
 class Texture;
 class Transform;
 
@@ -87,8 +94,25 @@ class HopchordsView : public GameBaseView {
   std::vector<Ref<GameObject>> platformSpawnTemplate;  // chunks, in height-row order
   Ref<GameObject> backgroundTemplate;
   Ref<GameObject> bubblesBkgFXTemplate;
-  // --- scene data: the shop (element 0 the bottom half, 1 the top half)
+  // --- scene data: the shop (every list: element 0 the bottom player's half, 1 the top's)
+  Ref<Camera> topCamera;  // the top half's camera (mainCamera draws the bottom half)
+  Ref<GameObject> guiShop;
+  Ref<GameObject> guiShopRoot;
+  std::vector<Ref<Renderer>> guiShopPlatform;
   std::vector<Ref<Renderer>> guiShopPlatformGlow;
+  std::vector<Ref<HC_Character>> guiShopRunner;
+  std::vector<Ref<Renderer>> guiShopButtonNext;
+  std::vector<Ref<Renderer>> guiShopButtonPrevious;
+  std::vector<Ref<Renderer>> guiShopButtonSelect;
+  std::vector<Ref<Renderer>> guiShopButtonBuy;
+  std::vector<Ref<GameObject>> guiShopButtonSelectCheckIcon;
+  std::vector<Ref<GameObject>> guiShopButtonSelectSelectIcon;
+  std::vector<Ref<GameObject>> guiShopLockIcon;
+  std::vector<Ref<Renderer>> guiShopButtonBuyPlayer1Digits;
+  std::vector<Ref<Renderer>> guiShopButtonBuyPlayer2Digits;
+  Ref<Text> guiShopGoldOwnedLabel;
+  Ref<AudioSource> purchaseSound;
+  Ref<AudioSource> notEnoughCoinsSound;
 
   // --- round state
   Ref<HC_Character> topCharacter;
@@ -99,6 +123,10 @@ class HopchordsView : public GameBaseView {
   float score = 0;
   std::int32_t totalTopPlayerScore = 0;
   std::int32_t totalBottomPlayerScore = 0;
+
+  // --- shop state: the character each half shows
+  std::int32_t shopTopCharacterID = 4;
+  std::int32_t shopBottomCharacterID = 7;
 
   // --- spawn lists, oldest first
   std::vector<Ref<GameObject>> topPlatformSpawn, bottomPlatformSpawn;
@@ -126,6 +154,28 @@ class HopchordsView : public GameBaseView {
   std::shared_ptr<Texture> CharacterTexture(int id) const;
   Color CharacterColor(int id) const;
 
+  // --- shop
+  static constexpr const char* kTopCharacterKey = "HC_TopCharacterID";
+  static constexpr const char* kBottomCharacterKey = "HC_BottomCharacterID";
+  static constexpr const char* kUnlockedKeyPrefix = "HC_IsCharacterUnlocked_";
+  static constexpr int kCharacterPrice = 10;  // gold coins
+  static bool IsCharacterUnlocked(int id);
+  static void SetCharacterUnlocked(int id, bool value);
+  void UpdateShop();
+  void ShopOnNextCharacter(std::int32_t& shown, std::int32_t otherShown, std::int32_t otherSelected, HC_Character* runner,
+                           Renderer* glow, HC_Character::PlaySide side);
+  void ShopOnPreviousCharacter(std::int32_t& shown, std::int32_t otherShown, std::int32_t otherSelected, HC_Character* runner,
+                               Renderer* glow, HC_Character::PlaySide side);
+  void ShopOnBuyCharacter(std::int32_t shown, std::int32_t& selected);
+  void OnShop_Close();
+  int CharacterCount() const { return static_cast<int>(characterColors.size()); }
+  // The camera that draws the half of the screen a point is in (pixels from the bottom-left).
+  Camera* CameraAt(const Vector3& screenPoint) const;
+
+  int GetNumberOfNotifications() override;
+  void LoadData() override;
+  void SaveData() override;
+
   static void Fields(FieldTable<HopchordsView>& t);
 
  protected:
@@ -143,6 +193,10 @@ class HopchordsView : public GameBaseView {
   void EnterWinner();
   void EnterEndGame();
   void ShowPlayObjects(bool on);
+  void EnterShop();
+  void DressPreview(HC_Character* runner, int id, HC_Character::PlaySide side);
+  void SetGlowTexture(Renderer* glow, int id);
+  int Gold() const;
 
   bool topWon_ = false;
   bool bottomWon_ = false;

@@ -13,7 +13,7 @@ sitting at the screen's far edge, sees their world the right way up. The runners
 and cameras all live under GuiRoot, which the view switches off when it hides.
 
 Sections ("# --- name"): palette, textures, materials, sounds, clips and animator, scene helpers,
-runner, track pieces, effects, rigs, stage, check."""
+runner, track pieces, effects, shop, rigs, stage, check."""
 import os
 import sys
 
@@ -107,6 +107,38 @@ TEXTURES["hc_glow"] = scenegen.texture([64, 64], [
     {"type": "circle", "center": [32, 32], "radius": 30, "color": "#ffffff40"},
     {"type": "circle", "center": [32, 32], "radius": 20, "color": "#ffffffa0"},
 ])
+def button_texture(colour, shapes):
+    return scenegen.texture([128, 64], [{"type": "rect", "rect": [0, 0, 128, 64], "color": "#1d1d1d"},
+                                        {"type": "rect", "rect": [3, 3, 122, 58], "color": colour}] + shapes)
+
+
+TEXTURES["hc_btn_next"] = scenegen.texture([64, 64], [
+    {"type": "circle", "center": [32, 32], "radius": 30, "color": "#1d1d1d"},
+    {"type": "circle", "center": [32, 32], "radius": 27, "color": "#ffd23f"},
+    {"type": "polygon", "points": [[24, 16], [48, 32], [24, 48]], "color": "#1d1d1d"}])
+TEXTURES["hc_btn_previous"] = scenegen.texture([64, 64], [
+    {"type": "circle", "center": [32, 32], "radius": 30, "color": "#1d1d1d"},
+    {"type": "circle", "center": [32, 32], "radius": 27, "color": "#ffd23f"},
+    {"type": "polygon", "points": [[40, 16], [16, 32], [40, 48]], "color": "#1d1d1d"}])
+TEXTURES["hc_btn_buy"] = button_texture("#2f9e44", [
+    {"type": "text", "text": "BUY", "center": [44, 32], "height": 18, "color": "#ffffff"},
+    {"type": "circle", "center": [104, 32], "radius": 13, "color": "#f1c232"},
+    {"type": "circle", "center": [104, 32], "radius": 8, "color": "#c98f10"}])
+TEXTURES["hc_btn_select"] = button_texture("#3a86ff", [])
+TEXTURES["hc_icon_select"] = scenegen.texture([128, 64], [
+    {"type": "text", "text": "SELECT", "center": [64, 32], "height": 18, "color": "#ffffff"}])
+TEXTURES["hc_icon_check"] = scenegen.texture([128, 64], [
+    {"type": "rect", "rect": [0, 0, 128, 64], "color": "#1d1d1d"},
+    {"type": "text", "text": "SELECTED", "center": [64, 32], "height": 16, "color": "#7ee081"}])
+TEXTURES["hc_icon_lock"] = scenegen.texture([64, 64], [
+    {"type": "ring", "center": [32, 26], "radius": 13, "width": 6, "color": "#1d1d1d", "from": 180, "to": 360},
+    {"type": "rect", "rect": [12, 28, 40, 30], "color": "#1d1d1d"},
+    {"type": "rect", "rect": [15, 31, 34, 24], "color": "#ffd23f"},
+    {"type": "circle", "center": [32, 42], "radius": 4, "color": "#1d1d1d"}])
+TEXTURES["hc_price_digits"] = scenegen.texture([320, 32], [
+    *[{"type": "text", "text": str(d), "center": [d * 32 + 16, 16], "height": 20, "color": "#ffffff"} for d in range(10)]])
+TEXTURES["hc_shop_platform"] = scenegen.texture([64, 64], [{"type": "rect", "rect": [0, 0, 64, 64], "color": "#ffffff"}])
+
 for name, t in TEXTURES.items():
     write("textures/%s.json" % name, t)
 
@@ -137,6 +169,18 @@ MATS = {
     "hc_splash": scenegen.material("Particles", "#e8f8ffe0"),
     "hc_trail": scenegen.material("Particles", "#ffffffa0"),
     "hc_cup": scenegen.material("Transparent/Unlit", "#ffffff", "hc_cup"),
+    "hc_btn_next": scenegen.material("Transparent/Unlit", "#ffffff", "hc_btn_next"),
+    "hc_btn_previous": scenegen.material("Transparent/Unlit", "#ffffff", "hc_btn_previous"),
+    "hc_btn_buy": scenegen.material("Unlit/Texture", "#ffffff", "hc_btn_buy"),
+    "hc_btn_select": scenegen.material("Unlit/Texture", "#ffffff", "hc_btn_select"),
+    "hc_icon_select": scenegen.material("Transparent/Unlit", "#ffffff", "hc_icon_select"),
+    "hc_icon_check": scenegen.material("Unlit/Texture", "#ffffff", "hc_icon_check"),
+    "hc_icon_lock": scenegen.material("Transparent/Unlit", "#ffffff", "hc_icon_lock"),
+    "hc_price_digits": scenegen.material("Transparent/Unlit", "#ffffff", "hc_price_digits", [0.1, 1]),
+    "hc_shop_platform": scenegen.material("Diffuse", "#ffffff", "hc_environment_0", [0.3, 0.3]),
+    "hc_shop_glow": scenegen.material("Transparent/Blend2", "#ffffff00", "hc_glow",
+                                      extra={"textures": {"_MainTex2": {"texture": "hc_character_4"}}, "floats": {"_BlendValue": 0.5}}),
+    "hc_shop_backdrop": scenegen.material("Unlit/Color", "#1b2a3a"),
 }
 for name, m in MATS.items():
     write("materials/%s.json" % name, m)
@@ -405,6 +449,79 @@ fall_fx = obj("FallInWaterFX", None, None, None, {
     "AudioSource": {"outputGroup": "Sound", "clip": "hc_splash", "volume": 0.8, "playOnAwake": True},
 }, active=False)
 
+# --- shop ------------------------------------------------------------------------------
+# Each half's shop hangs in front of its own camera, 10 units off, where the view is 6.1 units
+# high and 21.8 wide; the top half's is turned over so that the top player reads it.
+SHOP_DIST = 10
+
+
+def shop_half(i, roll):
+    runner_comps = {
+        "HC_Character": dict(character["components"]["HC_Character"]),
+        "Rigidbody": {"mass": 1, "useGravity": False, "isKinematic": True, "constraints": "FreezeAll"},
+        "AudioSource": {"outputGroup": "Sound", "clip": "", "volume": 0.9, "playOnAwake": False},
+    }
+    # A preview neither jumps nor steps: no sources for those.
+    del runner_comps["HC_Character"]["jumpAudioSource"]
+    del runner_comps["HC_Character"]["stepAudioSource"]
+    digits = [mesh("Digit%d" % d, "Quad", "hc_price_digits", [0.55 + d * 0.4, 0, -0.01], None, [0.4, 0.8, 1]) for d in range(2)]
+    return obj("ShopHalf%d" % i, [0, 0, SHOP_DIST], [0, 0, roll], None, {}, [
+        mesh("Backdrop", "Quad", "hc_shop_backdrop", [0, 0, 3], None, [30, 8, 1]),
+        mesh("Glow", "Quad", "hc_shop_glow", [-3.5, -0.9, 0.5], None, [4.5, 4.5, 1]),
+        mesh("Platform", "Cube", "hc_shop_platform", [-3.5, -2.1, 0], None, [3.2, 0.5, 1.6]),
+        # The preview stands on its platform, turned to face the players.
+        obj("Runner", [-3.5, -1.85, 0], [0, 180, 0], [1.3, 1.3, 1.3], runner_comps),
+        mesh("Lock", "Quad", "hc_icon_lock", [-3.5, 0.8, -0.6], None, [1.1, 1.1, 1]),
+        mesh("Previous", "Quad", "hc_btn_previous", [-7.4, -0.6, 0], None, [1.8, 1.8, 1]),
+        mesh("Next", "Quad", "hc_btn_next", [0.4, -0.6, 0], None, [1.8, 1.8, 1]),
+        mesh("Select", "Quad", "hc_btn_select", [5.2, -0.6, 0], None, [3.6, 1.8, 1], children=[
+            mesh("SelectIcon", "Quad", "hc_icon_select", [0, 0, -0.01], None, [1, 1, 1]),
+            mesh("CheckIcon", "Quad", "hc_icon_check", [0, 0, -0.01], None, [1, 1, 1]),
+        ]),
+        mesh("Buy", "Quad", "hc_btn_buy", [5.2, -0.6, 0], None, [3.6, 1.8, 1], children=[
+            obj("Price", [0.08, 0, 0], None, [0.28, 0.56, 1], {}, digits)]),
+    ])
+
+
+def ui(name, rt, comps=None, children=None, active=True):
+    c = {"RectTransform": rt}
+    c.update(comps or {})
+    o = {"name": name, "layer": UI_LAYER, "components": c}
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = children
+    return o
+
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"anchorMin": list(amin), "anchorMax": list(amax), "anchoredPosition": list(pos),
+            "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def text(t, size, color="#ffffff"):
+    return {"text": t, "fontSize": size, "alignment": "MiddleCenter", "wordWrap": False, "color": color,
+            "raycastTarget": False, "fontStyle": "Bold"}
+
+
+def shape(color, radius=18, kind="Rectangle", raycast=True):
+    return {"shape": kind, "cornerRadius": radius, "color": color, "raycastTarget": raycast}
+
+
+UI_LAYER = scenegen.layer("UI")
+# The strip between the halves: the purse's gold on the left, the close button on the right.
+shop_gui = ui("ShopGUI", rect((0, 0), (1, 1)), {"Canvas": scenegen.canvas(60, (960, 540))}, [
+    ui("Strip", rect((0, 0.5), (1, 0.5), (0, 0), (0, 56)), {"VectorShape": shape("#101820", 0, raycast=False)}),
+    ui("Gold", rect((0.5, 0.5), (0.5, 0.5), (-150, 0), (170, 44)), {"VectorShape": shape("#f1d27a", 22, raycast=False)}, [
+        ui("Coin", rect((0, 0.5), (0, 0.5), (10, 0), (30, 30), (0, 0.5)), {"VectorShape": shape("#c98f10", 15, "Circle", False)}),
+        ui("Label", rect((0, 0), (1, 1), (18, 0), (-44, 0)), {"Text": text("0", 30, "#000000")}),
+    ]),
+    ui("Close", rect((0.5, 0.5), (0.5, 0.5), (150, 0), (170, 44)), {
+        "VectorShape": shape("#c0392b", 22),
+        "Button": {"onClick": {"calls": [{"target": "@MainController", "component": "MainController", "method": "Hopchords_Shop_Close"}]}}},
+        [ui("Label", rect((0, 0), (1, 1)), {"Text": text("CLOSE", 28)})]),
+])
+
 # --- rigs ------------------------------------------------------------------------------
 # Each rig follows its runner along z and holds its half's camera and water. The cameras stand
 # 15 units off the track, 6 units ahead of the runner, and see a band 9 units high.
@@ -415,9 +532,9 @@ WATER_DEPTH = 2.5
 VIEW_MASK = 1 << LAYER
 
 
-def camera(name, up, ahead, rect, extra=None, children=None):
+def camera(name, up, ahead, viewport, extra=None, children=None):
     comps = {"Camera": {"fieldOfView": 34, "nearClipPlane": 0.5, "farClipPlane": 80, "clearFlags": "SolidColor",
-                        "backgroundColor": [0.08, 0.12, 0.2, 1], "rect": rect, "cullingMask": VIEW_MASK}}
+                        "backgroundColor": [0.08, 0.12, 0.2, 1], "rect": viewport, "cullingMask": VIEW_MASK}}
     if extra:
         comps.update(extra)
     return obj(name, [-CAM_D, up, ahead], [0, 90, 0], None, comps, children)
@@ -440,11 +557,11 @@ split = obj("SplitBoundary", [0, HALF_H - 0.12, CAM_D], None, None, {}, [
     mesh("EdgeBottom", "Quad", "hc_split_edge", [0, -0.2, 0], None, [60, 0.06, 1]),
 ])
 bottom_rig = obj("BottomRig", None, None, None, {}, [
-    camera("Camera", CAM_UP, -CAM_AHEAD, [0, 0, 1, 0.5], {"AudioListener": {}}, [split]),
+    camera("Camera", CAM_UP, -CAM_AHEAD, [0, 0, 1, 0.5], {"AudioListener": {}}, [split, obj("Shop", None, None, None, {}, [shop_half(0, 0)], active=False)]),
     water(1),
 ])
 top_rig = obj("TopRig", [0, TOP_Y, 0], None, None, {}, [
-    camera("Camera", -CAM_UP, CAM_AHEAD, [0, 0.5, 1, 0.5]),
+    camera("Camera", -CAM_UP, CAM_AHEAD, [0, 0.5, 1, 0.5], None, [obj("Shop", None, None, None, {}, [shop_half(1, 180), shop_gui], active=False)]),
     water(-1),
 ])
 # From the cameras' side and nearly level, so both worlds (one of them upside down) are lit alike.
@@ -468,7 +585,10 @@ templates = obj("Templates", [-STAGE_X, 0, 0], None, None, {}, [
     character, runner_model, platform] + [platform_model(i) for i in range(len(LENGTHS))] + [
     chunk, background, background_model, bubbles_bkg, jump_fx, jump_fx_model, landing, landing_model, coin, coin_model,
     bubbles_fx, fall_fx], active=False, layer=None)
-sounds = obj("Sounds", None, None, None, {}, [src("EnvironmentMusic", "hc_music_0", 0, loop=True, group="Music")], layer=None)
+sounds = obj("Sounds", None, None, None, {}, [
+    src("EnvironmentMusic", "hc_music_0", 0, loop=True, group="Music"),
+    # The shops' shared purchase and refusal sounds.
+    src("Purchase", "shop_purchase"), src("NotEnoughCoins", "shop_not_enough_coins")], layer=None)
 
 view = {
     "mainCamera": G + "BottomRig/Camera:Camera", "hideCamera": False, "transitionEffectColor": [0.18, 0.77, 0.71, 1],
@@ -489,7 +609,21 @@ view = {
     "topBackgroundRoot": G + "TopBackgroundRoot:Transform", "bottomBackgroundRoot": G + "BottomBackgroundRoot:Transform",
     "platformTemplate": T + "Platform", "platformSpawnTemplate": [T + "Chunk"],
     "backgroundTemplate": T + "Background", "bubblesBkgFXTemplate": T + "BubblesBkgFX",
+    "topCamera": G + "TopRig/Camera:Camera",
+    # The bottom half's shop, and the top half's with the strip between the halves.
+    "guiShop": G + "BottomRig/Camera/Shop", "guiShopRoot": G + "TopRig/Camera/Shop",
+    "guiShopGoldOwnedLabel": G + "TopRig/Camera/Shop/ShopGUI/Gold/Label:Text",
+    "purchaseSound": V + "Sounds/Purchase:AudioSource", "notEnoughCoinsSound": V + "Sounds/NotEnoughCoins:AudioSource",
 }
+HALVES = [G + "BottomRig/Camera/Shop/ShopHalf0/", G + "TopRig/Camera/Shop/ShopHalf1/"]
+for key, path, comp in (("guiShopPlatform", "Platform", "MeshRenderer"), ("guiShopPlatformGlow", "Glow", "MeshRenderer"),
+                        ("guiShopRunner", "Runner", "HC_Character"), ("guiShopButtonNext", "Next", "MeshRenderer"),
+                        ("guiShopButtonPrevious", "Previous", "MeshRenderer"), ("guiShopButtonSelect", "Select", "MeshRenderer"),
+                        ("guiShopButtonBuy", "Buy", "MeshRenderer"), ("guiShopButtonSelectCheckIcon", "Select/CheckIcon", None),
+                        ("guiShopButtonSelectSelectIcon", "Select/SelectIcon", None), ("guiShopLockIcon", "Lock", None)):
+    view[key] = [h + path + (":" + comp if comp else "") for h in HALVES]
+view["guiShopButtonBuyPlayer1Digits"] = [HALVES[0] + "Buy/Price/Digit%d:MeshRenderer" % d for d in range(2)]
+view["guiShopButtonBuyPlayer2Digits"] = [HALVES[1] + "Buy/Price/Digit%d:MeshRenderer" % d for d in range(2)]
 
 root = obj("Hopchords", [STAGE_X, 0, 0], None, None, {"HopchordsView": view}, [gui_root, templates, sounds], layer=None)
 scenegen.AssetWriter().json_lines("scenes/main/hopchords.json", {"format": 1, "objects": [root]}, [
@@ -512,6 +646,7 @@ paths = ["Hopchords/GuiRoot", "Hopchords/GuiRoot/BottomRig/Camera", "Hopchords/G
          "Hopchords/Templates/CoinModel/CoinSilver/SingleDigit"]
 paths += ["Hopchords/Templates/RunnerModel/LevelUpFXRoot/RunnerBody/EyeLower/Eyelash%d" % i for i in (1, 2, 4)]
 paths += ["Hopchords/Templates/Chunk/H%d" % (r + 1) for r in range(5)]
+paths += ["Hopchords/GuiRoot/TopRig/Camera/Shop/ShopGUI/Close", "Hopchords/GuiRoot/TopRig/Camera/Shop/ShopGUI/Gold/Label"]
 check = {"scene": "Main", "paths": paths, "tags": ["MainController"],
          "assets": {"AnimationClip": sorted(CLIPS.keys()), "Material": sorted(MATS.keys()),
                     "AnimatorController": ["hc_runner"], "Texture": sorted(TEXTURES.keys())}}

@@ -1,6 +1,7 @@
 // Pictures of the split screen at 960x540, drawn with GL on the offscreen driver (skipped where
 // no GL context can be made) and held against tests/golden/screens/hopchords_*.png: both halves
-// in play, each the right way up for its player, and the end screen in the characters' colours.
+// in play, each the right way up for its player, the end screen in the characters' colours, and
+// the character shop of both halves.
 // After a wanted change, rewrite them and look at each:
 //   TF_UPDATE_GOLDEN=1 ctest --test-dir build/ci -R Golden
 #include "engine/core/Random.h"
@@ -60,6 +61,10 @@ TEST_F(HopchordsGolden, SplitScreenInPlayAndTheEndScreen) {
   ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 900), 0);
   Frames(120);
   Golden("hopchords_end");
+  // The shop from both halves, each the right way up for its player.
+  view->EnterState(GameState::Shop);
+  Frames(60);
+  Golden("hopchords_shop");
 }
 
 }  // namespace
