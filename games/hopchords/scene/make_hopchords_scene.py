@@ -121,9 +121,9 @@ TEXTURES["hc_btn_previous"] = scenegen.texture([64, 64], [
     {"type": "circle", "center": [32, 32], "radius": 27, "color": "#ffd23f"},
     {"type": "polygon", "points": [[40, 16], [16, 32], [40, 48]], "color": "#1d1d1d"}])
 TEXTURES["hc_btn_buy"] = button_texture("#2f9e44", [
-    {"type": "text", "text": "BUY", "center": [44, 32], "height": 18, "color": "#ffffff"},
-    {"type": "circle", "center": [104, 32], "radius": 13, "color": "#f1c232"},
-    {"type": "circle", "center": [104, 32], "radius": 8, "color": "#c98f10"}])
+    {"type": "text", "text": "BUY", "center": [36, 32], "height": 18, "color": "#ffffff"},
+    {"type": "circle", "center": [108, 32], "radius": 12, "color": "#f1c232"},
+    {"type": "circle", "center": [108, 32], "radius": 7, "color": "#c98f10"}])
 TEXTURES["hc_btn_select"] = button_texture("#3a86ff", [])
 TEXTURES["hc_icon_select"] = scenegen.texture([128, 64], [
     {"type": "text", "text": "SELECT", "center": [64, 32], "height": 18, "color": "#ffffff"}])
@@ -464,7 +464,8 @@ def shop_half(i, roll):
     # A preview neither jumps nor steps: no sources for those.
     del runner_comps["HC_Character"]["jumpAudioSource"]
     del runner_comps["HC_Character"]["stepAudioSource"]
-    digits = [mesh("Digit%d" % d, "Quad", "hc_price_digits", [0.55 + d * 0.4, 0, -0.01], None, [0.4, 0.8, 1]) for d in range(2)]
+    # The price between the word and the coin, in units of the half (the button is 3.6 x 1.8).
+    digits = [mesh("Digit%d" % d, "Quad", "hc_price_digits", [0.15 + d * 0.4, 0, -0.01], None, [0.4, 0.8, 1]) for d in range(2)]
     return obj("ShopHalf%d" % i, [0, 0, SHOP_DIST], [0, 0, roll], None, {}, [
         mesh("Backdrop", "Quad", "hc_shop_backdrop", [0, 0, 3], None, [30, 8, 1]),
         mesh("Glow", "Quad", "hc_shop_glow", [-3.5, -0.9, 0.5], None, [4.5, 4.5, 1]),
@@ -479,7 +480,7 @@ def shop_half(i, roll):
             mesh("CheckIcon", "Quad", "hc_icon_check", [0, 0, -0.01], None, [1, 1, 1]),
         ]),
         mesh("Buy", "Quad", "hc_btn_buy", [5.2, -0.6, 0], None, [3.6, 1.8, 1], children=[
-            obj("Price", [0.08, 0, 0], None, [0.28, 0.56, 1], {}, digits)]),
+            obj("Price", None, None, [1 / 3.6, 1 / 1.8, 1], {}, digits)]),
     ])
 
 
