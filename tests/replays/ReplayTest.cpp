@@ -376,6 +376,25 @@ TEST_F(ReplayTest, LanedashFromTheDailyTileWinsLevelOneWithSwipesThenCrashesAtLe
   EXPECT_EQ(ValueOf(r, "CoinsCollected"), "264");
 }
 
+TEST_F(ReplayTest, HopchordsDuelOverSeveralChunksTheShopAndAReplayThenBackToTheMenu) {
+  VisitResult r = Play("hopchords_duel.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // Both rounds reached the end screen: the first by its runners' hops, the second run out.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Hopchords"), "2");
+  // The first round ran past the level's 300: the start platform's sign is gone.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Hopchords"), "0");
+  EXPECT_EQ(ValueOf(r, "HC_Level"), "1");
+  // One unscaled coin a platform landed on: the runners hopped over several chunks.
+  EXPECT_GE(std::stoi(ValueOf(r, "CoinsCollected")), 6);
+  // The shop refused the purchase (no 10 gold): the selections and unlocks stay the defaults.
+  EXPECT_EQ(ValueOf(r, "HC_TopCharacterID"), "4");
+  EXPECT_EQ(ValueOf(r, "HC_BottomCharacterID"), "7");
+  EXPECT_EQ(r.store.count("HC_IsCharacterUnlocked_8"), 0u);
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
 TEST_F(ReplayTest, TombpathTreasuryChestOpenedByRepeatingItsTuneAfterOneWrongNote) {
   VisitResult r = Play("tombpath_treasury.txt");
   ASSERT_EQ(r.code, 0) << r.output;
