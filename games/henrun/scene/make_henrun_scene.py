@@ -329,7 +329,7 @@ chicken = obj("Chicken", [0, 0, 0], None, None, {
 
 # --- the start tile ------------------------------------------------------------------------
 decos = [chicken_model("Deco%d" % k, "hr_deco", "hr_chicken", [x, 0, z], [0, r, 0]) for k, (x, z, r) in
-         enumerate([(-1.6, -0.6, 60), (1.7, 0.3, -110), (-1.8, 1.8, 150)])]
+         enumerate([(-1.7, -1.2, 60), (-1.9, 0.6, -110), (-1.6, 2.0, 150)])]
 start = obj("StartTile", None, None, None, {}, [
     mesh("Floor", "Cube", "hr_tile0", [0, -0.15, 0], None, [W, 0.3, 5]),
     mesh("Ground", "Cube", "hr_ground", [0, -0.32, 25], None, [8, 0.2, 80]),
@@ -408,10 +408,10 @@ shop_gui = ui("ShopGUI", rect((0, 0), (1, 1)), {"Canvas": scenegen.canvas(60, (9
                                                                                        "raycastTarget": False}}),
             ui("Info", rect((0, 0), (1, 1), (50, 0), (-120, 0)), {"Text": text("Reach BRONZE to earn it", 26)})], active=False),
         ui("Buttons", rect((0, 0), (0, 0), (0, 0), (430, 210), (0, 0)), {}, [
-            button("Claim", (35, 45), (170, 64), "#2f9e44", "CLAIM", "HR_Shop_ClaimChicken", active=False),
-            button("Buy", (225, 45), (170, 64), "#ffb627", "BUY 10", "HR_Shop_BuyChicken", "#1a1a1a", active=False),
-            button("Select", (130, 45), (170, 64), "#2f7fd0", "SELECT", "HR_Shop_SelectChicken", active=False),
-            ui("Check", rect((0, 0.5), (0, 0.5), (120, 45), (190, 64)), {"VectorShape": shape("#0b1a22", 22, raycast=False)},
+            button("Claim", (115, 45), (170, 64), "#2f9e44", "CLAIM", "HR_Shop_ClaimChicken", active=False),
+            button("Buy", (315, 45), (170, 64), "#ffb627", "BUY 10", "HR_Shop_BuyChicken", "#1a1a1a", active=False),
+            button("Select", (215, 45), (170, 64), "#2f7fd0", "SELECT", "HR_Shop_SelectChicken", active=False),
+            ui("Check", rect((0, 0.5), (0, 0.5), (215, 45), (190, 64)), {"VectorShape": shape("#0b1a22", 22, raycast=False)},
                [ui("Label", rect((0, 0), (1, 1), (0, 0), (-16, 0)), {"Text": text("SELECTED", 30, "#7ee081")})], active=False),
         ]),
         ui("Quit", rect((0.5, 0), (0.5, 0), (0, 18), (200, 58), (0.5, 0)), {"VectorShape": shape("#c0392b", 22), "Button": call("HR_Shop_Quit")},
