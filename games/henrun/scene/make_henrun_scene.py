@@ -72,11 +72,11 @@ TEXTURES["hr_belt_back"] = scenegen.texture([64, 64], [
 MATS["hr_belt_fwd"] = {"shader": "Unlit/Texture", "mainTexture": "hr_belt_fwd", "color": "#ffffff"}
 MATS["hr_belt_back"] = {"shader": "Unlit/Texture", "mainTexture": "hr_belt_back", "color": "#ffffff"}
 TEXTURES["hr_flag"] = scenegen.texture([64, 64], [
-    {"type": "rect", "rect": [x, y, 16, 16], "color": "#111111" if (x + y) // 16 % 2 else "#ffffff"}
+    {"type": "rect", "rect": [x, y, 16, 16], "color": "#1a1a1a" if (x + y) // 16 % 2 else "#ffffff"}
     for x in range(0, 64, 16) for y in range(0, 64, 16)])
 TEXTURES["hr_spiral"] = scenegen.texture([256, 256], [
-    {"type": "ring", "center": [128, 128], "radius": r, "width": 10, "from": a, "to": a + 200, "color": "#ffffff"}
-    for r, a in ((30, 0), (55, 60), (80, 120), (105, 180))], wrap="repeat")
+    {"type": "ring", "center": [128, 128], "radius": r, "width": 14, "from": a, "to": a + 220, "color": "#ffffff"}
+    for r, a in ((24, 0), (50, 70), (76, 140), (102, 210))], wrap="repeat")
 for i, (name, body, spots, _, _) in enumerate(SKINS):
     # The skin's atlas: the body colour with spots on top, the beak's orange and the comb's red
     # in the bottom strip (the beak and comb sample their corner of it).
@@ -84,7 +84,6 @@ for i, (name, body, spots, _, _) in enumerate(SKINS):
     shapes += [{"type": "circle", "center": [x, y], "radius": 5, "color": spots}
                for x, y in ((12, 12), (40, 8), (26, 30), (52, 34), (10, 44))]
     TEXTURES["hr_skin%d" % i] = scenegen.texture([64, 64], shapes)
-TEXTURES["hr_cup"] = scenegen.texture([8, 8], [{"type": "rect", "rect": [0, 0, 8, 8], "color": "#ffffff"}])
 for name, recipe in TEXTURES.items():
     write("textures/%s.json" % name, recipe)
 for name, m in MATS.items():
