@@ -252,13 +252,13 @@ spikes = obj("TileSpikes", None, None, None, {
     ]),
 ], active=False)
 
-sword = obj("TileSword", None, None, None, dict({"HR_SwordTile": {"swingSpeed": 2.2, "swordRoot": TPL + "TileSword/Post/SwordRoot"}},
+sword = obj("TileSword", None, None, None, dict({"HR_SwordTile": {"swingSpeed": 1.6, "swordRoot": TPL + "TileSword/Post/SwordRoot"}},
                                                **src("hr_swish", 0.8)), [
     slab("hr_trap"),
     obj("Post", [-W / 2 - 0.15, 0, 0], None, None, {}, [
         mesh("Pole", "Cylinder", "hr_metal", [0, 0.5, 0], None, [0.16, 0.5, 0.16]),
         obj("SwordRoot", [0, 0.35, 0], None, None, {}, [
-            mesh("Blade", "Cube", "hr_blade", [0.95, 0, 0], None, [1.6, 0.08, 0.12],
+            mesh("Blade", "Cube", "hr_blade", [0.7, 0, 0], None, [1.2, 0.08, 0.12],
                  extra={"HR_Sword": {}, "BoxCollider": {"size": [1, 1, 1], "isTrigger": True}}),
         ]),
     ]),
