@@ -385,11 +385,12 @@ TEST_F(ReplayTest, HenrunFromTheDailyTileToTheFinishTheSkinShopAndAReplayEndedBy
   // Won (level 2, streak 1), then lost: the streak turns to -1 and takes the level back to 1.
   EXPECT_EQ(ValueOf(r, "HR_WinStreak"), "-1");
   EXPECT_EQ(ValueOf(r, "HR_Level"), "1");
-  // The first league was reached; its skin (1) claimed and worn, the bought one after it not
-  // sold for want of gold.
+  // The first league was reached; its skin (1) claimed and worn; skin 2 waits for the next
+  // league and skin 3 was not sold for want of gold.
   EXPECT_EQ(ValueOf(r, "HR_Leagues_RewardEarned"), "0");
   EXPECT_EQ(ValueOf(r, "HR_IsChickenUnlocked_1"), "1");
   EXPECT_EQ(ValueOf(r, "HR_IsChickenUnlocked_2"), "");
+  EXPECT_EQ(ValueOf(r, "HR_IsChickenUnlocked_3"), "");
   EXPECT_EQ(ValueOf(r, "HR_SelectedChicken"), "1");
   // The purse at the reward factor 2: the finish at 10.4 after which the level is 2 (21), the
   // level's gold bonus (200) and the replay's short run (10); the claim cost nothing.
