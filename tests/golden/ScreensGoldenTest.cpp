@@ -28,6 +28,9 @@
 #include "games/hatchling/HatchlingView.h"
 #include "games/quicksum/QuicksumView.h"
 #include "games/sumduel/SumduelView.h"
+#include "engine/ui/UiEvent.h"
+#include "games/henrun/HenrunView.h"
+#include "toolkit/SharedFunctions.h"
 #include "games/tilehop/TH_Player.h"
 #include "games/tilehop/TilehopView.h"
 #include "engine/physics/Physics.h"
@@ -279,6 +282,65 @@ TEST_F(ScreensGolden, Tilehop) {
   ASSERT_EQ(view->GetState(), GameState::Shop);
   Frames(30);
   Golden("tilehop_shop");
+}
+
+// Henrun in landscape: a run over conveyors and traps, the end screens after a finish and after
+// a trap, and the skin shop on a skin earned by the leagues.
+TEST_F(ScreensGolden, Henrun) {
+  Open([] {
+    PlayerPrefs::SetInt("CoinsCollected", 1800);
+    LeaguesView::DisableInfoTutorial();  // the first-visit leagues list would cover the end screen
+  });
+  auto* view = dynamic_cast<HenrunView*>(controller->GetGameView(MainController::State::Henrun));
+  ASSERT_NE(view, nullptr);
+  OnePlayerEndGameGUI* end = controller->sharedGUI->onePlayerEndGame.Get();
+  LeaguesInfoGUI* popup = controller->sharedGUI->leaguesInfo.Get();
+  const auto endScreenUp = [&] {
+    return FramesUntil([&] {
+      if (popup->IsActive()) popup->HideView();
+      return end->AreButtonsLive();
+    }, 900);
+  };
+  // A level laid by hand so that every kind of tile is in view.
+  const auto layLevel = [&] {
+    for (const Ref<GameObject>& t : view->tiles)
+      if (GameObject* g = t.Get()) world.Destroy(g);
+    view->tiles.clear();
+    const char* kinds[] = {"TileForward", "TileForward", "TileOven", "TilePlain", "TileGrass", "TileSpikes",
+                           "TileBackward", "TileBackward", "TileSword", "TilePlain", "TilePlain", "TileFinish"};
+    int z = 3;
+    for (const char* k : kinds) {
+      Transform* templ = view->gameObject().transform().Find(std::string("Templates/") + k);
+      ASSERT_NE(templ, nullptr) << k;
+      GameObject* copy = SharedFunctions::AttachTemplate(view->tileRoot->transform(), templ->gameObject());
+      copy->SetActive(true);
+      copy->transform().SetLocalPosition(Vector3(0, 0, static_cast<float>(z++)));
+      view->tiles.emplace_back(copy);
+    }
+  };
+  controller->TransitionToState(State::Henrun);
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::InGame && !controller->IsInTransition(); }, 900), 0);
+  layLevel();
+  view->chicken->transform().SetLocalPosition(Vector3(0, 0, 1.5f));
+  Frames(2);
+  Golden("henrun_play");
+  view->chicken->transform().SetLocalPosition(Vector3(0, 0, 4.8f));  // into the oven
+  view->EnterState(GameState::EndGame);
+  ASSERT_GE(endScreenUp(), 0);
+  Frames(200);
+  Golden("henrun_end_loss");
+  TapAt(*end->guiCamera, end->replayButton->bounds().center);
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::InGame; }, 900), 0);
+  layLevel();
+  view->chicken->transform().SetLocalPosition(Vector3(0, 0, 14.6f));  // onto the finish
+  ASSERT_GE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 60), 0);
+  Frames(300);  // the first league's gift waits for a tap
+  Golden("henrun_end_win");
+  LeaguesView::SetRewardEarned("HR", 0);  // the first league skin can be claimed
+  view->EnterState(GameState::Shop);
+  UiMethods::Call(controller->gameObject(), "MainController", "HR_Shop_NextChicken", UiArg{});
+  Frames(30);
+  Golden("henrun_shop");
 }
 
 // Bubbleburst held by the one-player daily tile, with a colour bought and gold to spend (the

@@ -473,5 +473,26 @@ TEST_F(ReplayTest, CauldronpairFromTheDailyTileThroughTheTutorialAMatchTheTimeSh
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
+TEST_F(ReplayTest, HenrunFromTheDailyTileToTheFinishTheSkinShopAndAReplayEndedByATrap) {
+  VisitResult r = Play("henrun_daily_run_shop.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  // Two end screens: the finish of level 1, then the replay's trap.
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Henrun"), "2");
+  // Won (level 2, streak 1), then lost: the streak turns to -1 and takes the level back to 1.
+  EXPECT_EQ(ValueOf(r, "HR_WinStreak"), "-1");
+  EXPECT_EQ(ValueOf(r, "HR_Level"), "1");
+  // The first league was reached; its skin (1) claimed and worn; skin 2 waits for the next
+  // league and skin 3 was not sold for want of gold.
+  EXPECT_EQ(ValueOf(r, "HR_Leagues_RewardEarned"), "0");
+  EXPECT_EQ(ValueOf(r, "HR_IsChickenUnlocked_1"), "1");
+  EXPECT_EQ(ValueOf(r, "HR_IsChickenUnlocked_2"), "");
+  EXPECT_EQ(ValueOf(r, "HR_IsChickenUnlocked_3"), "");
+  EXPECT_EQ(ValueOf(r, "HR_SelectedChicken"), "1");
+  // The purse at the reward factor 2: the finish at 10.4 after which the level is 2 (21), the
+  // level's gold bonus (200) and the replay's short run (10); the claim cost nothing.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "231");
+}
+
 }  // namespace
 }  // namespace tf::test

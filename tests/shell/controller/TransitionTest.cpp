@@ -50,16 +50,16 @@ TEST_F(MainSceneLaunchTest, CallbacksAreRegisteredByTheirTypeNames) {
 }
 
 TEST_F(MainSceneLaunchTest, OnlyBuiltGamesArePlayableAndAPlaceholderIsNeverEntered) {
-  for (State s : {State::Goalbrawl, State::Sumduel, State::Quicksum, State::Spearkeep, State::Tilehop})
+  for (State s : {State::Goalbrawl, State::Sumduel, State::Quicksum, State::Spearkeep, State::Tilehop, State::Henrun})
     EXPECT_TRUE(controller->IsPlayable(s));
-  for (State s : {State::Henrun, State::MainMenu}) EXPECT_FALSE(controller->IsPlayable(s));
-  EXPECT_EQ(controller->PlayableGames({"Goalbrawl", "Henrun", "NoSuchGame", "Sumduel"}),
+  for (State s : {State::Paperraid, State::MainMenu}) EXPECT_FALSE(controller->IsPlayable(s));
+  EXPECT_EQ(controller->PlayableGames({"Goalbrawl", "Paperraid", "NoSuchGame", "Sumduel"}),
             (std::vector<std::string>{"Goalbrawl", "NoSuchGame", "Sumduel"}));
 
   Log::Clear();
-  controller->TransitionToState(State::Henrun);
+  controller->TransitionToState(State::Paperraid);
   EXPECT_FALSE(controller->IsInTransition());
-  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "TransitionToState(Henrun) refused: that game is not built"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "TransitionToState(Paperraid) refused: that game is not built"));
   Frames(5);
   EXPECT_EQ(controller->state, State::MainMenu);
 }
