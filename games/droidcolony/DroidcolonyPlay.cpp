@@ -175,8 +175,9 @@ double DroidcolonyView::GetTimeSinceLastTick() {
 void DroidcolonyView::FastForward(bool whilePlaying) {
   if (IsTutorialEnabled(kTutorialRecharge)) return;
   const float span = DC_CatchUp::CatchUpSpan(GetTimeSinceLastTick());
-  FastForwardTime(span, whilePlaying);
   UpdateLastTickTime();
+  if (span <= 0) return;  // nothing to advance (the menu asks every frame)
+  FastForwardTime(span, whilePlaying);
   SaveColony();  // the moved stamp never reaches the disk without what it stands for
 }
 
