@@ -78,7 +78,7 @@ droids_panel = panel("Droids", rect((0, top), (0, top), (146, -10), (150, 58), (
 gold_panel = panel("Gold", rect((0, top), (0, top), (308, -10), (190, 58), (0, 1)), [
     ui("Coin", rect((0, 0.5), (0, 0.5), (10, 4), (36, 36), (0, 0.5)), {"VectorShape": shape(GOLD, 18, "Circle")}, [
         ui("G", rect((0, 0), (1, 1)), {"Text": text("G", 20, "#4a3300")})]),
-    ui("Amount", rect((0, 0.2), (1, 1), (24, 0), (-70, 0)), {"Text": text("0", 30, GOLD)}),
+    ui("Amount", rect((0, 0.2), (1, 1), (24, 0), (-70, 0)), {"Text": text("0", 30)}),
     ui("SilverBack", rect((0, 0), (1, 0), (24, 9), (-70, 8), (0.5, 0)), {"VectorShape": shape("#39404d", 4)}),
     ui("Silver", rect((0, 0), (1, 0), (24, 9), (-70, 8), (0.5, 0)),
        {"Image": {"color": "#d8dde6", "type": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0,
@@ -107,9 +107,9 @@ build = ui("Build", rect((0, 0), (0, 0), (14, 14), (180, 92), (0, 0)),
     ui("Background", rect((0, 0), (1, 1)), {"Image": {"color": BUILD, "raycastTarget": True}}),
     ui("BuildLabel", rect((0, 0.3), (1, 1), (0, 0), (-16, -8)), {"Text": text("BUILD", 30)}),
 ] + build_dots)
-repaint = button("Recolour", rect((0, 0), (0, 0), (206, 14), (150, 70), (0, 0)), REPAINT, "REPAINT", "Droidcolony_OnRecolour", 24,
+repaint = button("Recolour", rect((0, 0), (0, 0), (206, 78), (150, 56), (0, 0)), REPAINT, "REPAINT", "Droidcolony_OnRecolour", 24,
                  active=False)
-locate = button("LocateNext", rect((0, 0), (0, 0), (206, 94), (150, 56), (0, 0)), "#3b4f6b", "FIND DROID",
+locate = button("LocateNext", rect((0, 0), (0, 0), (206, 14), (150, 56), (0, 0)), "#3b4f6b", "FIND DROID",
                 "Droidcolony_OnLocateNextDroid", 20)
 bell = button("Notifications", rect((1, 1), (1, 1), (-10, -76), (150, 44), (1, 1)), "#3b4f6b", "REMIND ME",
               "Droidcolony_OnNotifyMe", 18, active=False)
@@ -122,7 +122,7 @@ out_of_energy = ui("OutOfEnergy", rect((0.5, 1), (0.5, 1), (0, -80), (420, 48), 
 
 
 def card(name, lines, extra=None, anchor=(0.5, 0.5), pos=(0, 10), size=(460, 150)):
-    kids = [ui("Text", rect((0, 0.3 if extra else 0), (1, 1), (0, 0), (-36, -20)), {"Text": wrapped(lines, 24)})]
+    kids = [ui("Text", rect((0, 0.3 if extra else 0), (1, 1), (0, 0), (-36, -20)), {"Text": text(lines, 24)})]
     kids += extra or []
     return ui(name, rect(anchor, anchor, pos, size), {"VectorShape": {"shape": "Rectangle", "cornerRadius": 18,
                                                                          "color": "#101620f0", "raycastTarget": False}},
@@ -130,10 +130,10 @@ def card(name, lines, extra=None, anchor=(0.5, 0.5), pos=(0, 10), size=(460, 150
 
 
 tutorial_recharge = card("TutorialRecharge", "Your droids have no energy.\nHOLD RECHARGE until the bar is half full.",
-                         anchor=(1, 0), pos=(-250, 170), size=(470, 130))
-tutorial_build = card("TutorialBuild", "You have gold! Tap BUILD\nto make another droid.", anchor=(0, 0), pos=(250, 180),
-                      size=(420, 120))
-tutorial_notifications = card("TutorialNotifications", "Droids work while you are away,\nas long as they have energy.", [
+                         anchor=(1, 0), pos=(-240, 150), size=(450, 120))
+tutorial_build = card("TutorialBuild", "You have gold! Tap BUILD\nto make another droid.", anchor=(0, 0), pos=(250, 215),
+                      size=(420, 110))
+tutorial_notifications = card("TutorialNotifications", "Your droids work while you are away\nas long as they have energy.", [
     button("NotifyMe", rect((0.5, 0), (0.5, 0), (0, 14), (220, 50), (0.5, 0)), RECHARGE, "GOT IT", "Droidcolony_OnNotifyMe", 24)],
     size=(470, 170))
 

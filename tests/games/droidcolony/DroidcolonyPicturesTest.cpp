@@ -106,5 +106,27 @@ TEST_F(DroidcolonyPicturesTest, SkinsAndViruses) {
   Time::SetTimeScale(1);
 }
 
+// The HUD over the colony: a fresh install (out of energy, the recharge card), then recharged
+// with the reminder card at the closest zoom, then the build card with gold at the widest.
+TEST_F(DroidcolonyPicturesTest, HudAndTutorials) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Camera* camera = view->mainCamera.Get();
+  Frames(3);
+  Save("droidcolony_hud_out_of_energy.png");
+  view->OnRechargeStart();
+  Frames(160);
+  view->OnRechargeEnd();
+  camera->orthographicSize = DroidcolonyView::kOrthoMin;
+  Frames(3);
+  Save("droidcolony_hud_1_5.png");
+  view->OnNotifyMe();
+  controller->coinsCollected = 1250;
+  At(20002, -2).SetCoins(7);
+  At(20003, -1).SetColorPickupID(5);
+  camera->orthographicSize = DroidcolonyView::kOrthoMax;
+  Frames(3);
+  Save("droidcolony_hud_5_5.png");
+}
+
 }  // namespace
 }  // namespace tf
