@@ -376,5 +376,37 @@ TEST_F(ReplayTest, TombpathTreasuryChestOpenedByRepeatingItsTuneAfterOneWrongNot
   EXPECT_EQ(ValueOf(r, "CoinsCollected"), "483");
 }
 
+TEST_F(ReplayTest, DroidcolonyFirstVisitThenARelaunchThirtyDaysLater) {
+  VisitResult r = Play("droidcolony_first_visit.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  // Recharged past half and let go, the reminder card closed, the colony shown.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_DC_Recharge"), "0");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_DC_Notifications"), "0");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Droidcolony"), "0");
+  // The twelve coins the droid dug up went to the purse; the flag stands where it was held.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "12");
+  EXPECT_EQ(ValueOf(r, "DC_ActionFlagX"), "20002");
+  EXPECT_EQ(ValueOf(r, "DC_ActionFlagZ"), "2");
+  // The back key saved the colony as it left: full energy less the visit, the droid alive,
+  // the stamp of the moment it left.
+  EXPECT_GT(std::stof(ValueOf(r, "DC_AvailableEnergy")), 14000);
+  EXPECT_EQ(ValueOf(r, "DC_Droid_0_Health"), "100.0");
+  EXPECT_EQ(ValueOf(r, "DC_LastTickTime"), "12/2/2026 10:01:15 AM");
+
+  // Thirty days on the launch catches up the capped span: the energy is spent, the droid
+  // killed by the time without energy, the stamp taken at the launch (the menu's reads keep
+  // moving it while the menu shows).
+  r = Play("droidcolony_30_days_later.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(ValueOf(r, "DC_AvailableEnergy"), "0.0");
+  EXPECT_LE(std::stof(ValueOf(r, "DC_Droid_0_Health")), 0);
+  EXPECT_EQ(ValueOf(r, "DC_LastTickTime").substr(0, 16), "1/1/2027 10:00:0");
+  int raised = 0;
+  for (const auto& [key, stored] : r.store)
+    if (key.rfind("DC_WorldTile_Rubble_", 0) == 0 && std::stof(stored.value) >= 50) ++raised;
+  EXPECT_GE(raised, 60) << "68 hours without energy bring rubble back on a tile an hour";
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "12");
+}
+
 }  // namespace
 }  // namespace tf::test
