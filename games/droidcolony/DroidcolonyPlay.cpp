@@ -376,14 +376,15 @@ void DroidcolonyView::internalUpdate() {
   }
   const float dt = Time::deltaTime();
   availableEnergy = DC_CatchUp::Drain(availableEnergy, dt);
+  // The colony's cards and warning wait while the workshop shows its droid where they stand.
   ShowTutorial(tutorialBuild, IsTutorialEnabled(kTutorialBuild) && !IsTutorialEnabled(kTutorialRecharge) &&
-                                  !IsOn(tutorialNotifications) && Gold() > 1);
+                                  !IsOn(tutorialNotifications) && Gold() > 1 && !panelOpen);
   if (Text* gold = availableDataLabel.Get()) {
     const float t = 4 * Time::unscaledDeltaTime();
     const Color c = gold->color;
     gold->color = Color(Lerp(c.r, 1.0f, t), Lerp(c.g, 1.0f, t), Lerp(c.b, 1.0f, t), Lerp(c.a, 1.0f, t));
   }
-  SetOn(outOfEnergyFX, availableEnergy <= 0);
+  SetOn(outOfEnergyFX, availableEnergy <= 0 && !panelOpen);
   if (isRecharging) availableEnergy = DC_CatchUp::Recharge(availableEnergy, dt, baseEnergyTime);
   UpdateDisplay();
   UpdateTiles();
@@ -400,6 +401,9 @@ void DroidcolonyView::internalUpdate() {
     isDragStarted = false;
     ignoreDrag = false;
     canActionFlagBePlaced = true;
+    if (GameObject* turntable = buildDroidGUIDroidNode.Get())
+      turntable->transform().SetLocalRotation(turntable->transform().localRotation() *
+                                              Euler(0, 100 * Time::unscaledDeltaTime(), 0));
     return;
   }
   SpawnViruses();
@@ -719,8 +723,5 @@ void DroidcolonyView::OnNotifyMe() {
   ShowTutorial(tutorialNotifications, false);
   SetOn(notificationsButton, false);
 }
-
-// The workshop panel opens here once it is built; until then the button does nothing.
-void DroidcolonyView::OnBuildDroid() {}
 
 }  // namespace tf

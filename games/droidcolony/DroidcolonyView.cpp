@@ -109,6 +109,29 @@ void DroidcolonyView::Fields(FieldTable<DroidcolonyView>& t) {
   t.Add("buildDroidGUI", &DroidcolonyView::buildDroidGUI);
   t.Add("buildDroidGUICamera", &DroidcolonyView::buildDroidGUICamera);
   t.Add("orthoZoomSpeed", &DroidcolonyView::orthoZoomSpeed);
+  t.Add("buildDroidGUIDroid", &DroidcolonyView::buildDroidGUIDroid);
+  t.Add("buildDroidGUIDroidNode", &DroidcolonyView::buildDroidGUIDroidNode);
+  t.Add("buildDroidGUISkinLock", &DroidcolonyView::buildDroidGUISkinLock);
+  t.Add("buildDroidGUIUnlockButton", &DroidcolonyView::buildDroidGUIUnlockButton);
+  t.Add("buildDroidGUIBuildButton", &DroidcolonyView::buildDroidGUIBuildButton);
+  t.Add("buildDroidGUIApplyButton", &DroidcolonyView::buildDroidGUIApplyButton);
+  t.Add("buildDroidGUILeftButton", &DroidcolonyView::buildDroidGUILeftButton);
+  t.Add("buildDroidGUIRightButton", &DroidcolonyView::buildDroidGUIRightButton);
+  t.Add("buildDroidGUIColorSelection", &DroidcolonyView::buildDroidGUIColorSelection);
+  t.Add("buildDroidGUIColorSelectButton", &DroidcolonyView::buildDroidGUIColorSelectButton);
+  t.Add("buildDroidGUIColorSelectButtonColor", &DroidcolonyView::buildDroidGUIColorSelectButtonColor);
+  t.Add("buildDroidGUIColorSelectionButton", &DroidcolonyView::buildDroidGUIColorSelectionButton);
+  t.Add("buildDroidGUIColorSelectionButtonColor", &DroidcolonyView::buildDroidGUIColorSelectionButtonColor);
+  t.Add("buildDroidGUIColorSelectionButtonColorCount", &DroidcolonyView::buildDroidGUIColorSelectionButtonColorCount);
+  t.Add("buildDroidGUIBuildButtonPrice", &DroidcolonyView::buildDroidGUIBuildButtonPrice);
+  t.Add("buildDroidGUIName", &DroidcolonyView::buildDroidGUIName);
+  t.Add("buildDroidGUIDescription", &DroidcolonyView::buildDroidGUIDescription);
+  t.Add("buildDroidGUIOutlineActiveColor", &DroidcolonyView::buildDroidGUIOutlineActiveColor);
+  t.Add("buildDroidGUIOutlineInactiveColor", &DroidcolonyView::buildDroidGUIOutlineInactiveColor);
+  t.Add("skinNames", &DroidcolonyView::skinNames);
+  t.Add("skinDescriptions", &DroidcolonyView::skinDescriptions);
+  t.Add("notEnoughCoinsSound", &DroidcolonyView::notEnoughCoinsSound);
+  t.Add("droidSpawnSoundSource", &DroidcolonyView::droidSpawnSoundSource);
 }
 
 // ------------------------------------------------------------------------------- [launch]

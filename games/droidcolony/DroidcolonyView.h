@@ -104,6 +104,20 @@ class DroidcolonyView : public GameBaseView, public ColonyMenuReads {
       targetVirusAudioSource, rechargeSoundSource, energyFullSoundSource, upgradeSoundSource, clickSoundSource;
   // The workshop panel and its camera (open while the panel shows).
   Ref<GameObject> buildDroidGUI, buildDroidGUICamera;
+  Ref<GameObject> buildDroidGUIDroid;  // its first child is the display droid's model
+  Ref<GameObject> buildDroidGUIDroidNode;  // the turntable
+  Ref<GameObject> buildDroidGUISkinLock, buildDroidGUIUnlockButton, buildDroidGUIBuildButton, buildDroidGUIApplyButton,
+      buildDroidGUILeftButton, buildDroidGUIRightButton;
+  Ref<GameObject> buildDroidGUIColorSelection;
+  std::vector<Ref<GameObject>> buildDroidGUIColorSelectButton;
+  std::vector<Ref<Image>> buildDroidGUIColorSelectButtonColor;
+  std::vector<Ref<GameObject>> buildDroidGUIColorSelectionButton;
+  std::vector<Ref<Image>> buildDroidGUIColorSelectionButtonColor;
+  std::vector<Ref<Text>> buildDroidGUIColorSelectionButtonColorCount;  // entries may be empty
+  Ref<Text> buildDroidGUIBuildButtonPrice, buildDroidGUIName, buildDroidGUIDescription;
+  Color buildDroidGUIOutlineActiveColor{1, 1, 1, 1}, buildDroidGUIOutlineInactiveColor{0, 0, 0, 1};
+  std::vector<std::string> skinNames, skinDescriptions;
+  Ref<AudioSource> notEnoughCoinsSound, droidSpawnSoundSource;
   float orthoZoomSpeed = 0.01f;
 
   // --- energy (seconds)
@@ -134,7 +148,29 @@ class DroidcolonyView : public GameBaseView, public ColonyMenuReads {
   // --- buttons
   void OnLocateNextDroid();
   void OnNotifyMe();
+
+  // --- the workshop
+  static constexpr int kSkinCount = 11;
+  static constexpr int kSkinPrice = 100;  // gold
+  static constexpr const char* kRepaintTitle = "REPAINT";
   void OnBuildDroid();
+  void OnRecolour();
+  void OnBuildDroidClose();
+  void OnBuildDroidNextSkin();
+  void OnBuildDroidPreviousSkin();
+  void OnBuildDroidUnlockSkin();
+  void OnBuildDroidBuy();
+  void OnBuildDroidSetColorSelectID(int id);
+  void OnBuildDroidSetCurrentColor(int id);
+  void OnRecolour_Apply();
+  void UpdateBuildDroidGUI();
+  int GetDroidPrice() const { return static_cast<int>(droids->size()) + 1; }
+  static int GetSkinUnlockPrice(int skin) { return skin == 0 ? 0 : kSkinPrice; }
+  int BuildDroidGUISkinID() const { return buildDroidGUISkinID; }
+  int BuildDroidGUIColorSelectID() const { return buildDroidGUIColorSelectID; }
+  std::array<int, 3> BuildDroidGUIColorIDs() const { return {buildDroidGUIColorID1, buildDroidGUIColorID2, buildDroidGUIColorID3}; }
+  bool IsRecolour() const { return isRecolour; }
+  GameObject* BuildDroidGUIModel() const;
 
   // --- display and input
   void UpdateActionFlag();
@@ -222,6 +258,14 @@ class DroidcolonyView : public GameBaseView, public ColonyMenuReads {
   void SetColonyVolume(float dB);
   MainController* Controller() const;
   int Gold() const;
+  void OpenBuildDroidGUI();
+  void RefuseForGold();
+  // The purse and what it bought reach the disk together.
+  void StorePurchase();
+  // The selected droid when it exists and lives.
+  DC_Droid* LivingSelectedDroid() const;
+  bool ChosenColoursDiffer(const DC_Droid& droid) const;
+  void ResetChoices();
 
   Transient<std::vector<std::unique_ptr<DC_Tile>>> ownedTiles;
   Transient<std::vector<DC_Tile*>> tiles;
@@ -245,6 +289,12 @@ class DroidcolonyView : public GameBaseView, public ColonyMenuReads {
   // The tiles' index by address (the catch-up names tiles by index).
   Transient<std::vector<DC_ColonyRules::TileState*>> plainTiles;
   Transient<std::unordered_map<const DC_Tile*, int>> tileIndex;
+  // The workshop's choices.
+  int buildDroidGUIColorSelectID = 0;
+  int buildDroidGUISkinID = 0;
+  int buildDroidGUIColorID1 = 0, buildDroidGUIColorID2 = 1, buildDroidGUIColorID3 = 2;
+  float buildDroidGUIEnterTime = 0;
+  bool isRecolour = false;
 };
 
 }  // namespace tf

@@ -202,13 +202,16 @@ SOUNDS = {
     "dc_upgrade": [tone(523, 0.1, wave="triangle"), tone(659, 0.1, wave="triangle", at=0.1),
                    tone(1046, 0.25, wave="triangle", at=0.2)],
     "dc_click": [tone(1500, 0.03, wave="square", gain=0.2)],
+    "dc_droid_spawn": [tone(200, 0.5, to=800, wave="saw", gain=0.15, attack=0.02), tone(800, 0.2, wave="triangle", gain=0.2, at=0.5),
+                       tone(1200, 0.25, wave="triangle", gain=0.2, at=0.62)],
 }
 SOURCES = [("Background", "dc_background", True, 0.5), ("Alarm", "dc_alarm", True, 0.5), ("Collect", "dc_collect", False, 0.7),
            ("GainGold", "dc_gain_gold", False, 0.8), ("ColorPickup", "dc_color_pickup", False, 0.7),
            ("SetFlag", "dc_set_flag", False, 0.7), ("Select", "dc_select", False, 0.7),
            ("FlagProgress", "dc_flag_progress", False, 0.6), ("Target", "dc_target", False, 0.7),
            ("Recharge", "dc_recharge", True, 0.5), ("EnergyFull", "dc_energy_full", False, 0.7),
-           ("Upgrade", "dc_upgrade", False, 0.8), ("Click", "dc_click", False, 0.7)]
+           ("Upgrade", "dc_upgrade", False, 0.8), ("Click", "dc_click", False, 0.7),
+           ("DroidSpawn", "dc_droid_spawn", False, 0.8)]
 sounds = obj("Sounds", None, None, None, {}, [
     obj(n, None, None, None, {"AudioSource": dict({"outputGroup": "Mechlings", "clip": c, "volume": v, "playOnAwake": False},
                                                    **({"loop": True} if loop else {}))}, layer=None)
@@ -271,6 +274,7 @@ def build():
         "onSelectDroidSoundSource": src("Select"), "flagProgressAudioSource": src("FlagProgress"),
         "targetVirusAudioSource": src("Target"), "rechargeSoundSource": src("Recharge"),
         "energyFullSoundSource": src("EnergyFull"), "upgradeSoundSource": src("Upgrade"), "clickSoundSource": src("Click"),
+        "droidSpawnSoundSource": src("DroidSpawn"),
     }
     paths = ["Droidcolony/GUI", "Droidcolony/Colony/FlagProgress/Flag/ProgressBar", "Droidcolony/Colony/VirusTarget",
              "Droidcolony/Sounds"]

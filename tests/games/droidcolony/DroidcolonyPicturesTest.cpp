@@ -128,5 +128,32 @@ TEST_F(DroidcolonyPicturesTest, HudAndTutorials) {
   Save("droidcolony_hud_5_5.png");
 }
 
+// The workshop: building on a locked skin, the palette row open with two vial colours
+// collected, and repainting the built droid.
+TEST_F(DroidcolonyPicturesTest, Workshop) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  controller->coinsCollected = 15000;
+  DroidcolonyView::SetColorCount(4, 2);
+  DroidcolonyView::SetColorCount(6, 1);
+  view->OnBuildDroid();
+  view->OnBuildDroidNextSkin();
+  view->OnBuildDroidNextSkin();
+  Frames(20);
+  Save("droidcolony_workshop_locked.png");
+  view->OnBuildDroidPreviousSkin();
+  view->OnBuildDroidPreviousSkin();
+  view->OnBuildDroidSetColorSelectID(2);
+  view->OnBuildDroidSetCurrentColor(4);
+  Frames(20);
+  Save("droidcolony_workshop_palette.png");
+  view->OnBuildDroidBuy();
+  Frames(5);
+  view->OnRecolour();
+  view->OnBuildDroidSetColorSelectID(1);
+  view->OnBuildDroidSetCurrentColor(6);
+  Frames(20);
+  Save("droidcolony_workshop_repaint.png");
+}
+
 }  // namespace
 }  // namespace tf
