@@ -18,7 +18,9 @@
 //   BM_GetCollectibleCoins   the menu's coin read on that map (its catch-up and the sum);
 //   BM_ColonyFirstShow       the first showing of that map (every tile's Init and the catch-up);
 //   BM_ColonyFrame           a whole frame of the shown colony on that map with 9 droids and 21
-//                            viruses, headless.
+//                            viruses, headless;
+//   BM_WorkshopFrame         a frame of the shown colony with the workshop open (time scale 0, the
+//                            turntable, a redraw), on the shipped map.
 // Run: build/ci/bench/droidcolony/tf_droidcolony_bench (taskset -c N for one core).
 #include "engine/core/Log.h"
 #include "engine/core/ModuleRegistry.h"
@@ -303,5 +305,19 @@ void BM_ColonyFrame(benchmark::State& state) {
   state.counters["viruses"] = static_cast<double>(c.view->Viruses().size());
 }
 BENCHMARK(BM_ColonyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WorkshopFrame(benchmark::State& state) {
+  Colony c;
+  if (!c.Open(state, false)) return;
+  c.Show();
+  c.view->OnBuildDroid();
+  for (int i = 0; i < 10; ++i) c.input->StepFrame(kFrame);
+  for (auto _ : state) {
+    c.view->UpdateBuildDroidGUI();
+    c.input->StepFrame(kFrame);
+  }
+  state.counters["open"] = c.view->IsBuildDroidGUIOpen() ? 1 : 0;
+}
+BENCHMARK(BM_WorkshopFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
