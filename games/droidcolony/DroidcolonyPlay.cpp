@@ -10,6 +10,8 @@
 //   written anew; one in the future gives a span of 0.
 // - The capacity upgrade stores the purse with the new capacity and flushes the store.
 // - A tap off the map does nothing; a droid without a dig site leaves the flag tile as it is.
+// - A gesture that began over a control is never a tap on the map, even when the control has
+//   gone by its release (the workshop's buttons close the panel on release).
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -484,7 +486,10 @@ void DroidcolonyView::HandlePinch() {
 
 void DroidcolonyView::HandlePointer() {
   const Vector3 pointer = Input::mousePosition();
-  const bool overUI = MainController::IsPointerOverUIObject();
+  // A gesture that began on a control stays the control's, even when the control is gone by
+  // its release (a workshop button that closes the panel must not tap the map beneath it).
+  if (Input::GetMouseButtonDown(0)) pressBeganOverUI = MainController::IsPointerOverUIObject();
+  const bool overUI = MainController::IsPointerOverUIObject() || (pressBeganOverUI && !Input::GetMouseButtonDown(0));
   const bool pressed = Input::GetMouseButtonDown(0), released = Input::GetMouseButtonUp(0), held = Input::GetMouseButton(0);
   const float w = static_cast<float>(std::max(1, Screen::width())), h = static_cast<float>(std::max(1, Screen::height()));
 

@@ -281,6 +281,7 @@ class DroidcolonyView : public GameBaseView, public ColonyMenuReads {
   bool isShowing = false;  // shown and not yet hidden: the colony runs live, its stamp is now
   // The pointer gesture.
   bool isDragStarted = false, ignoreDrag = true, canActionFlagBePlaced = true;
+  bool pressBeganOverUI = false;
   Vector3 lastMousePosition{0, 0, 0}, startMousePosition{0, 0, 0};
   float timeSinceTouchStart = 0;
   Transient<DC_Tile*> actionFlagProgressTile;

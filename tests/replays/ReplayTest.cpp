@@ -408,5 +408,35 @@ TEST_F(ReplayTest, DroidcolonyFirstVisitThenARelaunchThirtyDaysLater) {
   EXPECT_EQ(ValueOf(r, "CoinsCollected"), "12");
 }
 
+// The workshop from the colony, on the first visit's save given 300 gold and one vial of
+// colour 5 (written into the store between the two visits).
+TEST_F(ReplayTest, DroidcolonyWorkshopUnlocksASkinBuildsADroidAndRepaintsIt) {
+  VisitResult r = Play("droidcolony_first_visit.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "save" / "store.sqlite3").c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "UPDATE kv SET value = 30000 WHERE key = 'CoinsCollected';"
+        "INSERT INTO kv(key, type, value) SELECT 'DC_ColorUnlocked_5', type, 1 FROM kv WHERE key = 'DC_BaseEnergyTime';";
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  r = Play("droidcolony_workshop.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  // Skin 1 unlocked (100 gold), the droid built (2 gold), its repaint (1 gold): 197 gold left.
+  EXPECT_EQ(ValueOf(r, "DC_SkinUnlocked_1"), "1");
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "19700");
+  // The new droid's record: skin 1, colour 5 in slot 1, repainted to colour 0 in slot 2.
+  EXPECT_EQ(ValueOf(r, "DC_Droid_1_SkinID"), "1");
+  EXPECT_EQ(ValueOf(r, "DC_Droid_1_Color1ID"), "5");
+  EXPECT_EQ(ValueOf(r, "DC_Droid_1_Color2ID"), "0");
+  EXPECT_EQ(ValueOf(r, "DC_Droid_1_Color3ID"), "2");
+  EXPECT_EQ(ValueOf(r, "DC_Droid_1_Health"), "100.0");
+  // The vial spent once; the workshop's first closing cleared the build card.
+  EXPECT_EQ(ValueOf(r, "DC_ColorUnlocked_5"), "0");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_DC_Build"), "0");
+}
+
 }  // namespace
 }  // namespace tf::test
