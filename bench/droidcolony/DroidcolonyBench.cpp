@@ -12,6 +12,15 @@
 //                            under construction and 9 droids claiming the nearest ones;
 //   BM_ColonyAgentsFrame     a whole frame of the shown colony on the shipped map with 9 droids and
 //                            21 viruses at work (agents, their navigation, animators, physics).
+//   BM_ColonyCatchUp30Days   the catch-up after 30 days away (capped at 260000 s) on the full-window
+//                            map with 9 droids, at capacity 14400 and 100800 (arg 0), tiles inited
+//                            or not (arg 1);
+//   BM_GetCollectibleCoins   the menu's coin read on that map (its catch-up and the sum);
+//   BM_ColonyFirstShow       the first showing of that map (every tile's Init and the catch-up);
+//   BM_ColonyFrame           a whole frame of the shown colony on that map with 9 droids and 21
+//                            viruses, headless;
+//   BM_WorkshopFrame         a frame of the shown colony with the workshop open (time scale 0, the
+//                            turntable, a redraw), on the shipped map.
 // Run: build/ci/bench/droidcolony/tf_droidcolony_bench (taskset -c N for one core).
 #include "engine/core/Log.h"
 #include "engine/core/ModuleRegistry.h"
@@ -19,6 +28,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
@@ -218,5 +229,95 @@ void BM_ColonyAgentsFrame(benchmark::State& state) {
   state.counters["viruses"] = static_cast<double>(c.view->Viruses().size());
 }
 BENCHMARK(BM_ColonyAgentsFrame)->Unit(benchmark::kMicrosecond);
+
+// Nine droids on the map, of every kind, spread from the centre.
+void FillDroids(Colony& c) {
+  for (int d = static_cast<int>(c.view->Droids().size()); d < 9; ++d) c.view->DeployDroid(19995 + d, 4, d, 0, 1, 2);
+}
+
+void BM_ColonyCatchUp30Days(benchmark::State& state) {
+  Colony c;
+  if (!c.Open(state)) return;
+  const int capacity = state.range(0) == 0 ? 14400 : 100800;
+  if (state.range(1) == 1) c.Show();
+  tf::GameBaseView::DisableTutorial("DC_Recharge");
+  const tf::DateTime now = *tf::DateTime::FromParts(2026, 12, 1, 12, 0, 0);
+  tf::WallClock::SetFixed(now);
+  for (auto _ : state) {
+    state.PauseTiming();
+    FillDroids(c);
+    c.view->baseEnergyTime = capacity;
+    c.view->availableEnergy = static_cast<float>(capacity);
+    tf::PlayerPrefs::SetString(tf::DroidcolonyView::kLastTickTimeKey, tf::FormatCulture(now.AddSeconds(-30 * 86400)));
+    state.ResumeTiming();
+    c.view->FastForward(false);
+  }
+  tf::WallClock::UseSystem();
+  state.counters["tiles"] = static_cast<double>(c.view->Tiles().size());
+}
+BENCHMARK(BM_ColonyCatchUp30Days)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+void BM_GetCollectibleCoins(benchmark::State& state) {
+  Colony c;
+  if (!c.Open(state)) return;
+  tf::GameBaseView::DisableTutorial("DC_Recharge");
+  for (tf::DC_Tile* t : c.view->Tiles()) t->SetCoins(static_cast<float>(t->GetPositionX() % 7) * 0.6f);
+  int coins = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(coins = c.view->GetCollectibleCoins());
+  state.counters["coins"] = coins;
+}
+BENCHMARK(BM_GetCollectibleCoins)->Unit(benchmark::kMillisecond);
+
+void BM_ColonyFirstShow(benchmark::State& state) {
+  Colony c;
+  if (!c.Open(state)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.Launch();  // a new launch: no tile inited
+    state.ResumeTiming();
+    c.view->ShowView();
+    state.PauseTiming();
+    c.view->HideView();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ColonyFirstShow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ColonyFrame(benchmark::State& state) {
+  Colony c;
+  if (!c.Open(state)) return;
+  tf::GameBaseView::DisableTutorial("DC_Recharge");
+  tf::GameBaseView::DisableTutorial("DC_Build");
+  c.view->availableEnergy = 86400;
+  c.Show();
+  FillDroids(c);
+  std::mt19937 rng(9);
+  for (int i = 0; i < 120; ++i) c.input->StepFrame(kFrame);
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.view->availableEnergy = 86400;
+    while (c.view->Viruses().size() < 21)
+      c.view->DeployVirus(19990 + static_cast<int>(rng() % 20), -10 + static_cast<int>(rng() % 20), rng() % 10 == 0 ? 4 : 0);
+    state.ResumeTiming();
+    c.input->StepFrame(kFrame);
+  }
+  state.counters["droids"] = static_cast<double>(c.view->Droids().size());
+  state.counters["viruses"] = static_cast<double>(c.view->Viruses().size());
+}
+BENCHMARK(BM_ColonyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WorkshopFrame(benchmark::State& state) {
+  Colony c;
+  if (!c.Open(state, false)) return;
+  c.Show();
+  c.view->OnBuildDroid();
+  for (int i = 0; i < 10; ++i) c.input->StepFrame(kFrame);
+  for (auto _ : state) {
+    c.view->UpdateBuildDroidGUI();
+    c.input->StepFrame(kFrame);
+  }
+  state.counters["open"] = c.view->IsBuildDroidGUIOpen() ? 1 : 0;
+}
+BENCHMARK(BM_WorkshopFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,7 +15,13 @@
 #include "engine/platform/WallClock.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Renderer.h"
 #include "games/droidcolony/DC_AI.h"
 #include "games/droidcolony/DC_Droid.h"
 #include "games/droidcolony/DC_Motherbase.h"
@@ -62,6 +68,70 @@ void DroidcolonyView::Fields(FieldTable<DroidcolonyView>& t) {
   t.Add("colorVariations", &DroidcolonyView::colorVariations);
   t.Add("motherbase", &DroidcolonyView::motherbase);
   t.Add("actionFlag", &DroidcolonyView::actionFlag);
+  t.Add("guiRoot", &DroidcolonyView::guiRoot);
+  t.Add("actionFlagProgress", &DroidcolonyView::actionFlagProgress);
+  t.Add("actionFlagProgressBar", &DroidcolonyView::actionFlagProgressBar);
+  t.Add("virusTarget", &DroidcolonyView::virusTarget);
+  t.Add("droidsLabel", &DroidcolonyView::droidsLabel);
+  t.Add("availableDataLabel", &DroidcolonyView::availableDataLabel);
+  t.Add("availableEnergyLabel", &DroidcolonyView::availableEnergyLabel);
+  t.Add("upgradeTimePriceLabel", &DroidcolonyView::upgradeTimePriceLabel);
+  t.Add("availableDataProgress", &DroidcolonyView::availableDataProgress);
+  t.Add("energyBar", &DroidcolonyView::energyBar);
+  t.Add("upgradeTimeButton", &DroidcolonyView::upgradeTimeButton);
+  t.Add("buildDroidButton", &DroidcolonyView::buildDroidButton);
+  t.Add("buildDroidButtonBuild", &DroidcolonyView::buildDroidButtonBuild);
+  t.Add("buildDroidButtonBackground", &DroidcolonyView::buildDroidButtonBackground);
+  t.Add("buildDroidButtonAnimator", &DroidcolonyView::buildDroidButtonAnimator);
+  t.Add("buildDroidButtonSprite", &DroidcolonyView::buildDroidButtonSprite);
+  t.Add("recolourButton", &DroidcolonyView::recolourButton);
+  t.Add("notificationsButton", &DroidcolonyView::notificationsButton);
+  t.Add("gainGoldAnimator", &DroidcolonyView::gainGoldAnimator);
+  t.Add("tutorialRecharge", &DroidcolonyView::tutorialRecharge);
+  t.Add("tutorialBuild", &DroidcolonyView::tutorialBuild);
+  t.Add("tutorialNotifications", &DroidcolonyView::tutorialNotifications);
+  t.Add("outOfEnergyFX", &DroidcolonyView::outOfEnergyFX);
+  t.Add("takeCoinTemplate", &DroidcolonyView::takeCoinTemplate);
+  t.Add("takeColorFXTemplate", &DroidcolonyView::takeColorFXTemplate);
+  t.Add("backgroundSoundSource", &DroidcolonyView::backgroundSoundSource);
+  t.Add("backgroundAlarmSoundSource", &DroidcolonyView::backgroundAlarmSoundSource);
+  t.Add("collectDataSoundSource", &DroidcolonyView::collectDataSoundSource);
+  t.Add("gainGoldSoundSource", &DroidcolonyView::gainGoldSoundSource);
+  t.Add("colorPickupAudioSource", &DroidcolonyView::colorPickupAudioSource);
+  t.Add("setActionFlagSoundSource", &DroidcolonyView::setActionFlagSoundSource);
+  t.Add("onSelectDroidSoundSource", &DroidcolonyView::onSelectDroidSoundSource);
+  t.Add("flagProgressAudioSource", &DroidcolonyView::flagProgressAudioSource);
+  t.Add("targetVirusAudioSource", &DroidcolonyView::targetVirusAudioSource);
+  t.Add("rechargeSoundSource", &DroidcolonyView::rechargeSoundSource);
+  t.Add("energyFullSoundSource", &DroidcolonyView::energyFullSoundSource);
+  t.Add("upgradeSoundSource", &DroidcolonyView::upgradeSoundSource);
+  t.Add("clickSoundSource", &DroidcolonyView::clickSoundSource);
+  t.Add("buildDroidGUI", &DroidcolonyView::buildDroidGUI);
+  t.Add("buildDroidGUICamera", &DroidcolonyView::buildDroidGUICamera);
+  t.Add("orthoZoomSpeed", &DroidcolonyView::orthoZoomSpeed);
+  t.Add("buildDroidGUIDroid", &DroidcolonyView::buildDroidGUIDroid);
+  t.Add("buildDroidGUIDroidNode", &DroidcolonyView::buildDroidGUIDroidNode);
+  t.Add("buildDroidGUISkinLock", &DroidcolonyView::buildDroidGUISkinLock);
+  t.Add("buildDroidGUIUnlockButton", &DroidcolonyView::buildDroidGUIUnlockButton);
+  t.Add("buildDroidGUIBuildButton", &DroidcolonyView::buildDroidGUIBuildButton);
+  t.Add("buildDroidGUIApplyButton", &DroidcolonyView::buildDroidGUIApplyButton);
+  t.Add("buildDroidGUILeftButton", &DroidcolonyView::buildDroidGUILeftButton);
+  t.Add("buildDroidGUIRightButton", &DroidcolonyView::buildDroidGUIRightButton);
+  t.Add("buildDroidGUIColorSelection", &DroidcolonyView::buildDroidGUIColorSelection);
+  t.Add("buildDroidGUIColorSelectButton", &DroidcolonyView::buildDroidGUIColorSelectButton);
+  t.Add("buildDroidGUIColorSelectButtonColor", &DroidcolonyView::buildDroidGUIColorSelectButtonColor);
+  t.Add("buildDroidGUIColorSelectionButton", &DroidcolonyView::buildDroidGUIColorSelectionButton);
+  t.Add("buildDroidGUIColorSelectionButtonColor", &DroidcolonyView::buildDroidGUIColorSelectionButtonColor);
+  t.Add("buildDroidGUIColorSelectionButtonColorCount", &DroidcolonyView::buildDroidGUIColorSelectionButtonColorCount);
+  t.Add("buildDroidGUIBuildButtonPrice", &DroidcolonyView::buildDroidGUIBuildButtonPrice);
+  t.Add("buildDroidGUIName", &DroidcolonyView::buildDroidGUIName);
+  t.Add("buildDroidGUIDescription", &DroidcolonyView::buildDroidGUIDescription);
+  t.Add("buildDroidGUIOutlineActiveColor", &DroidcolonyView::buildDroidGUIOutlineActiveColor);
+  t.Add("buildDroidGUIOutlineInactiveColor", &DroidcolonyView::buildDroidGUIOutlineInactiveColor);
+  t.Add("skinNames", &DroidcolonyView::skinNames);
+  t.Add("skinDescriptions", &DroidcolonyView::skinDescriptions);
+  t.Add("notEnoughCoinsSound", &DroidcolonyView::notEnoughCoinsSound);
+  t.Add("droidSpawnSoundSource", &DroidcolonyView::droidSpawnSoundSource);
 }
 
 // ------------------------------------------------------------------------------- [launch]
@@ -74,6 +144,9 @@ void DroidcolonyView::LoadData() {
     const int z = PlayerPrefs::GetInt(kActionFlagZKey, DC_ColonyRules::kFlagDefaultZ);
     flag->transform().SetPosition(Vector3(static_cast<float>(x), 0, static_cast<float>(z)));
   }
+  // A stamp that does not read (empty, damaged) counts as now and is written anew.
+  if (PlayerPrefs::HasKey(kLastTickTimeKey) && !ParseCulture(PlayerPrefs::GetString(kLastTickTimeKey), DateTimeKind::Utc))
+    UpdateLastTickTime();
 }
 
 void DroidcolonyView::internalInit() {
@@ -118,6 +191,10 @@ void DroidcolonyView::internalInit() {
       if (GameObject* flag = actionFlag.Get()) flag->transform().SetPosition(flagTile->GetPosition());
   }
   *actionFlagTile = flagTile;
+  *actionFlagProgressTile = nullptr;
+  locateObjectTransform = nullptr;
+  isRecharging = false;
+  FastForward(false);
 }
 
 void DroidcolonyView::CreateMap() {
@@ -140,9 +217,13 @@ void DroidcolonyView::CreateMap() {
   Transform& markers = tileNodesRoot->transform();
   ownedTiles->reserve(static_cast<size_t>(markers.childCount()));
   tiles->reserve(static_cast<size_t>(markers.childCount()));
+  plainTiles->clear();
+  tileIndex->clear();
   for (Transform* marker : markers.children()) {
     const bool central = !marker->gameObject().name().empty() && marker->gameObject().name()[0] == 'C';
     auto tile = std::make_unique<DC_Tile>(mainController.Get(), *marker, central, shared);
+    (*tileIndex)[tile.get()] = static_cast<int>(tiles->size());
+    plainTiles->push_back(&tile->MutableState());
     tiles->push_back(tile.get());
     SaveChipToMap(tile.get());
     ownedTiles->push_back(std::move(tile));
@@ -285,57 +366,5 @@ void DroidcolonyView::SetIsSkinUnlocked(int id, bool value) {
 }
 
 void DroidcolonyView::UpdateLastTickTime() { PlayerPrefs::SetString(kLastTickTimeKey, FormatCulture(WallClock::UtcNow())); }
-
-void DroidcolonyView::SaveData() {
-  UpdateLastTickTime();
-  PlayerPrefs::SetFloat(kAvailableEnergyKey, availableEnergy);
-  PlayerPrefs::SetInt(kBaseEnergyTimeKey, baseEnergyTime);
-  for (DC_Tile* t : *tiles) t->SaveData();
-  if (GameObject* flag = actionFlag.Get()) {
-    const Vector3 p = flag->transform().position();
-    int x = DC_ColonyRules::kFlagDefaultX, z = DC_ColonyRules::kFlagDefaultZ;
-    DC_ColonyRules::MapCoordinate(p.x, &x);
-    DC_ColonyRules::MapCoordinate(p.z, &z);
-    PlayerPrefs::SetInt(kActionFlagXKey, x);
-    PlayerPrefs::SetInt(kActionFlagZKey, z);
-  }
-  for (const Ref<GameObject>& d : *droids)
-    if (GameObject* g = d.Get())
-      if (DC_AI* ai = g->GetComponent<DC_AI>()) ai->SaveData();
-}
-
-// ------------------------------------------------------------------------------- [show and hide]
-
-void DroidcolonyView::internalShowView() {
-  wasShown = true;
-  DrawFirstRubble();
-  InitTiles();
-  if (GameObject* r = root.Get()) r->SetActive(true);
-  SceneSettings& s = gameObject().world().ActiveScene().settings;
-  s.ambientColor = Color32(51, 54, 64);
-  s.ambientIntensity = 1;
-  s.fogEnabled = false;
-  Screen::SetOrientation(ScreenOrientation::LandscapeRight);
-}
-
-// The launch hides every view before the menu shows: the colony saves only when it hides
-// after a showing (at launch it holds what it just read, and a save would write every tile).
-void DroidcolonyView::internalHideView() {
-  if (GameObject* r = root.Get()) r->SetActive(false);
-  if (!wasShown) return;
-  wasShown = false;
-  SaveData();
-}
-
-void DroidcolonyView::internalUpdate() {
-  if (Camera* camera = mainCamera.Get()) *mainCameraFrustumPlanes = GeometryUtility::CalculateFrustumPlanes(*camera);
-  // The back key leaves through the quit forwarder, which saves the colony and goes to the menu.
-  if (Input::TakeKeyDown(KeyCode::Escape)) {
-    if (MainController* c = mainController.Get())
-      UiMethods::Call(c->gameObject(), "MainController", "Droidcolony_OnQuit", {});
-    return;
-  }
-  UpdateTiles();
-}
 
 }  // namespace tf

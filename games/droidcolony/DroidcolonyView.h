@@ -22,21 +22,32 @@
 #include "engine/render/Camera.h"
 #include "games/droidcolony/DC_Tile.h"
 #include "games/droidcolony/DC_TileQueries.h"
+#include "shell/menu/MenuReads.h"
 #include "shell/views/GameBaseView.h"
 
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tf {
 
+class Animator;
+class AudioSource;
+class Button;
 class DC_AI;
 class DC_Droid;
 class DC_Motherbase;
+class Image;
+class Renderer;
+class Text;
+namespace DC_CatchUp {
+struct Colony;
+}
 
-class DroidcolonyView : public GameBaseView {
+class DroidcolonyView : public GameBaseView, public ColonyMenuReads {
   TF_COMPONENT(DroidcolonyView)
 
  public:
@@ -46,6 +57,14 @@ class DroidcolonyView : public GameBaseView {
   static constexpr const char* kActionFlagXKey = "DC_ActionFlagX";
   static constexpr const char* kActionFlagZKey = "DC_ActionFlagZ";
   static constexpr const char* kLastTickTimeKey = "DC_LastTickTime";
+  // The tutorial flags (GameBaseView's): the recharge, the workshop and the reminders.
+  static constexpr const char* kTutorialRecharge = "DC_Recharge";
+  static constexpr const char* kTutorialBuild = "DC_Build";
+  static constexpr const char* kTutorialNotifications = "DC_Notifications";
+  static constexpr const char* kMixerParameter = "MechlingsSoundMixer";
+  static constexpr float kOrthoMin = 1.5f, kOrthoMax = 5.5f;
+  static constexpr float kPanMinX = -19, kPanMaxX = 5, kPanMinZ = -5, kPanMaxZ = 19;
+  static constexpr float kFollowOffsetX = -7, kFollowOffsetY = 10, kFollowOffsetZ = 7;
 
   DroidcolonyView();
 
@@ -62,9 +81,106 @@ class DroidcolonyView : public GameBaseView {
   Ref<DC_Motherbase> motherbase;
   Ref<GameObject> actionFlag;
 
+  // --- scene data: the display and its input
+  Ref<GameObject> guiRoot;
+  Ref<GameObject> actionFlagProgress;
+  Ref<Renderer> actionFlagProgressBar;
+  Ref<GameObject> virusTarget;
+  Ref<Text> droidsLabel, availableDataLabel, availableEnergyLabel, upgradeTimePriceLabel;
+  Ref<Image> availableDataProgress;
+  Ref<GameObject> energyBar;
+  Ref<Button> upgradeTimeButton, buildDroidButton;
+  Ref<GameObject> buildDroidButtonBuild;
+  Ref<Image> buildDroidButtonBackground;
+  Ref<Animator> buildDroidButtonAnimator;
+  std::vector<Ref<Image>> buildDroidButtonSprite;
+  Ref<GameObject> recolourButton, notificationsButton;
+  Ref<Animator> gainGoldAnimator;
+  Ref<GameObject> tutorialRecharge, tutorialBuild, tutorialNotifications;
+  Ref<GameObject> outOfEnergyFX;
+  Ref<GameObject> takeCoinTemplate, takeColorFXTemplate;
+  Ref<AudioSource> backgroundSoundSource, backgroundAlarmSoundSource, collectDataSoundSource, gainGoldSoundSource,
+      colorPickupAudioSource, setActionFlagSoundSource, onSelectDroidSoundSource, flagProgressAudioSource,
+      targetVirusAudioSource, rechargeSoundSource, energyFullSoundSource, upgradeSoundSource, clickSoundSource;
+  // The workshop panel and its camera (open while the panel shows).
+  Ref<GameObject> buildDroidGUI, buildDroidGUICamera;
+  Ref<GameObject> buildDroidGUIDroid;  // its first child is the display droid's model
+  Ref<GameObject> buildDroidGUIDroidNode;  // the turntable
+  Ref<GameObject> buildDroidGUISkinLock, buildDroidGUIUnlockButton, buildDroidGUIBuildButton, buildDroidGUIApplyButton,
+      buildDroidGUILeftButton, buildDroidGUIRightButton;
+  Ref<GameObject> buildDroidGUIColorSelection;
+  std::vector<Ref<GameObject>> buildDroidGUIColorSelectButton;
+  std::vector<Ref<Image>> buildDroidGUIColorSelectButtonColor;
+  std::vector<Ref<GameObject>> buildDroidGUIColorSelectionButton;
+  std::vector<Ref<Image>> buildDroidGUIColorSelectionButtonColor;
+  std::vector<Ref<Text>> buildDroidGUIColorSelectionButtonColorCount;  // entries may be empty
+  Ref<Text> buildDroidGUIBuildButtonPrice, buildDroidGUIName, buildDroidGUIDescription;
+  Color buildDroidGUIOutlineActiveColor{1, 1, 1, 1}, buildDroidGUIOutlineInactiveColor{0, 0, 0, 1};
+  std::vector<std::string> skinNames, skinDescriptions;
+  Ref<AudioSource> notEnoughCoinsSound, droidSpawnSoundSource;
+  float orthoZoomSpeed = 0.01f;
+
   // --- energy (seconds)
   float availableEnergy = 0;
   int baseEnergyTime = 14400;
+  bool isRecharging = false;
+  float virusSpawnDelay = 0;
+
+  void OnRechargeStart();
+  void OnRechargeEnd();
+  void OnBuyUpgradeWithData();
+  int GetTimeUpgradePrice() const;
+  int GetAvailableEnergy_Hours() const;
+  int GetAvailableEnergy_Minutes() const;
+  int GetAvailableEnergy_Seconds() const;
+  // The catch-up from the stored stamp; then the stamp moves to now and the colony is stored
+  // with it.
+  void FastForward(bool whilePlaying);
+  void FastForwardTime(float time, bool whilePlaying);
+  // Seconds from the stored stamp to now (a stamp that does not read: 0).
+  static double GetTimeSinceLastTick();
+  void SpawnViruses();
+  void OnApplicationPause(bool paused) override;
+  int GetNumberOfNotifications() override;
+  int GetCollectibleCoins() override;
+  float GetAvailableEnergy() override { return availableEnergy; }
+
+  // --- buttons
+  void OnLocateNextDroid();
+  void OnNotifyMe();
+
+  // --- the workshop
+  static constexpr int kSkinCount = 11;
+  static constexpr int kSkinPrice = 100;  // gold
+  static constexpr const char* kRepaintTitle = "REPAINT";
+  void OnBuildDroid();
+  void OnRecolour();
+  void OnBuildDroidClose();
+  void OnBuildDroidNextSkin();
+  void OnBuildDroidPreviousSkin();
+  void OnBuildDroidUnlockSkin();
+  void OnBuildDroidBuy();
+  void OnBuildDroidSetColorSelectID(int id);
+  void OnBuildDroidSetCurrentColor(int id);
+  void OnRecolour_Apply();
+  void UpdateBuildDroidGUI();
+  int GetDroidPrice() const { return static_cast<int>(droids->size()) + 1; }
+  static int GetSkinUnlockPrice(int skin) { return skin == 0 ? 0 : kSkinPrice; }
+  int BuildDroidGUISkinID() const { return buildDroidGUISkinID; }
+  int BuildDroidGUIColorSelectID() const { return buildDroidGUIColorSelectID; }
+  std::array<int, 3> BuildDroidGUIColorIDs() const { return {buildDroidGUIColorID1, buildDroidGUIColorID2, buildDroidGUIColorID3}; }
+  bool IsRecolour() const { return isRecolour; }
+  GameObject* BuildDroidGUIModel() const;
+
+  // --- display and input
+  void UpdateActionFlag();
+  void UpdateVirusTarget();
+  DC_Droid* GetClosestIdleDroid(const Vector3& point) const;
+  DC_Tile* GetActionFlagProgressTile() const { return *actionFlagProgressTile; }
+  bool IsBuildDroidGUIOpen() const;
+  GameObject* GetLocateObject() const { return locateObjectTransform.Get(); }
+  bool IsDragStarted() const { return isDragStarted; }
+  float TimeSinceTouchStart() const { return timeSinceTouchStart; }
 
   // --- the map
   const std::vector<DC_Tile*>& Tiles() const { return *tiles; }
@@ -125,6 +241,31 @@ class DroidcolonyView : public GameBaseView {
   GameObject* Deploy(const Ref<GameObject>& templateObject, std::vector<Ref<GameObject>>& list, int x, int z);
   void LoatAI(const std::string& type, const Ref<GameObject>& templateObject, std::vector<Ref<GameObject>>& list);
   void InitTiles();
+  // The colony's plain state for the catch-up, and its results written back.
+  DC_CatchUp::Colony PlainColony() const;
+  void ApplyCatchUp(const DC_CatchUp::Colony& colony, const std::vector<int>& changedTiles);
+  // Energy, capacity, tiles, flag and droids (no stamp).
+  void SaveColony();
+  void ShowTutorial(const Ref<GameObject>& overlay, bool on);
+  void CancelPlanting();
+  void HandleInput();
+  void HandlePinch();
+  void HandlePointer();
+  void ClampCamera();
+  void UpdateDisplay();
+  void FollowTarget();
+  void PlayOnce(const Ref<AudioSource>& sound) const;
+  void SetColonyVolume(float dB);
+  MainController* Controller() const;
+  int Gold() const;
+  void OpenBuildDroidGUI();
+  void RefuseForGold();
+  // The purse and what it bought reach the disk together.
+  void StorePurchase();
+  // The selected droid when it exists and lives.
+  DC_Droid* LivingSelectedDroid() const;
+  bool ChosenColoursDiffer(const DC_Droid& droid) const;
+  void ResetChoices();
 
   Transient<std::vector<std::unique_ptr<DC_Tile>>> ownedTiles;
   Transient<std::vector<DC_Tile*>> tiles;
@@ -137,6 +278,24 @@ class DroidcolonyView : public GameBaseView {
   Transient<std::optional<std::array<Plane, 6>>> mainCameraFrustumPlanes;
   bool isTilesInited = false;
   bool wasShown = false;
+  bool isShowing = false;  // shown and not yet hidden: the colony runs live, its stamp is now
+  // The pointer gesture.
+  bool isDragStarted = false, ignoreDrag = true, canActionFlagBePlaced = true;
+  bool pressBeganOverUI = false;
+  Vector3 lastMousePosition{0, 0, 0}, startMousePosition{0, 0, 0};
+  float timeSinceTouchStart = 0;
+  Transient<DC_Tile*> actionFlagProgressTile;
+  int locateObjectID = -1;
+  Ref<GameObject> locateObjectTransform;
+  // The tiles' index by address (the catch-up names tiles by index).
+  Transient<std::vector<DC_ColonyRules::TileState*>> plainTiles;
+  Transient<std::unordered_map<const DC_Tile*, int>> tileIndex;
+  // The workshop's choices.
+  int buildDroidGUIColorSelectID = 0;
+  int buildDroidGUISkinID = 0;
+  int buildDroidGUIColorID1 = 0, buildDroidGUIColorID2 = 1, buildDroidGUIColorID3 = 2;
+  float buildDroidGUIEnterTime = 0;
+  bool isRecolour = false;
 };
 
 }  // namespace tf

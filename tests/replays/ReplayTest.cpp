@@ -494,5 +494,67 @@ TEST_F(ReplayTest, HenrunFromTheDailyTileToTheFinishTheSkinShopAndAReplayEndedBy
   EXPECT_EQ(ValueOf(r, "CoinsCollected"), "231");
 }
 
+TEST_F(ReplayTest, DroidcolonyFirstVisitThenARelaunchThirtyDaysLater) {
+  VisitResult r = Play("droidcolony_first_visit.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  // Recharged past half and let go, the reminder card closed, the colony shown.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_DC_Recharge"), "0");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_DC_Notifications"), "0");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Droidcolony"), "0");
+  // The twelve coins the droid dug up went to the purse; the flag stands where it was held.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "12");
+  EXPECT_EQ(ValueOf(r, "DC_ActionFlagX"), "20002");
+  EXPECT_EQ(ValueOf(r, "DC_ActionFlagZ"), "2");
+  // The back key saved the colony as it left: full energy less the visit, the droid alive,
+  // the stamp of the moment it left.
+  EXPECT_GT(std::stof(ValueOf(r, "DC_AvailableEnergy")), 14000);
+  EXPECT_EQ(ValueOf(r, "DC_Droid_0_Health"), "100.0");
+  EXPECT_EQ(ValueOf(r, "DC_LastTickTime"), "12/2/2026 10:01:15 AM");
+
+  // Thirty days on the launch catches up the capped span: the energy is spent, the droid
+  // killed by the time without energy, the stamp taken at the launch (the menu's reads keep
+  // moving it while the menu shows).
+  r = Play("droidcolony_30_days_later.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(ValueOf(r, "DC_AvailableEnergy"), "0.0");
+  EXPECT_LE(std::stof(ValueOf(r, "DC_Droid_0_Health")), 0);
+  EXPECT_EQ(ValueOf(r, "DC_LastTickTime").substr(0, 16), "1/1/2027 10:00:0");
+  int raised = 0;
+  for (const auto& [key, stored] : r.store)
+    if (key.rfind("DC_WorldTile_Rubble_", 0) == 0 && std::stof(stored.value) >= 50) ++raised;
+  EXPECT_GE(raised, 60) << "68 hours without energy bring rubble back on a tile an hour";
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "12");
+}
+
+// The workshop from the colony, on the first visit's save given 300 gold and one vial of
+// colour 5 (written into the store between the two visits).
+TEST_F(ReplayTest, DroidcolonyWorkshopUnlocksASkinBuildsADroidAndRepaintsIt) {
+  VisitResult r = Play("droidcolony_first_visit.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "save" / "store.sqlite3").c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "UPDATE kv SET value = 30000 WHERE key = 'CoinsCollected';"
+        "INSERT INTO kv(key, type, value) SELECT 'DC_ColorUnlocked_5', type, 1 FROM kv WHERE key = 'DC_BaseEnergyTime';";
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  r = Play("droidcolony_workshop.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  // Skin 1 unlocked (100 gold), the droid built (2 gold), its repaint (1 gold): 197 gold left.
+  EXPECT_EQ(ValueOf(r, "DC_SkinUnlocked_1"), "1");
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "19700");
+  // The new droid's record: skin 1, colour 5 in slot 1, repainted to colour 0 in slot 2.
+  EXPECT_EQ(ValueOf(r, "DC_Droid_1_SkinID"), "1");
+  EXPECT_EQ(ValueOf(r, "DC_Droid_1_Color1ID"), "5");
+  EXPECT_EQ(ValueOf(r, "DC_Droid_1_Color2ID"), "0");
+  EXPECT_EQ(ValueOf(r, "DC_Droid_1_Color3ID"), "2");
+  EXPECT_EQ(ValueOf(r, "DC_Droid_1_Health"), "100.0");
+  // The vial spent once; the workshop's first closing cleared the build card.
+  EXPECT_EQ(ValueOf(r, "DC_ColorUnlocked_5"), "0");
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_DC_Build"), "0");
+}
+
 }  // namespace
 }  // namespace tf::test

@@ -18,6 +18,8 @@ sys.dont_write_bytecode = True  # the parts are imported from this folder: leave
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from dc_common import *  # noqa: E402,F401,F403
 import dc_agents  # noqa: E402
+import dc_hud  # noqa: E402
+import dc_workshop  # noqa: E402
 
 def map_shape():
     """The tiles the camera can show: the pan square grown by the widest view (orthographic
@@ -38,6 +40,8 @@ def map_shape():
 
 
 MAP_REACH, MAP_ROWS = map_shape()
+HUD = dc_hud.build()
+WORKSHOP = dc_workshop.build()
 
 # --- materials ---------------------------------------------------------------------------
 MATS = {
@@ -215,7 +219,7 @@ colony = obj("Colony", None, None, None, {}, [
         "modelTemplate": "@DC_MotherbaseModel", "buildDroidColor": "#ffd24a", "healDroidColor": "#52d273",
         "damageVirusColor": "#ff4a3d", "walkDroidColor": "#5fc8ff"}}),
     flag,
-])
+] + HUD["markers"] + [WORKSHOP["stage"]])
 
 camera = obj("CameraRig", [CENTRE_X, 0, CENTRE_Z], None, None, {}, [
     obj("Camera", list(CAM_OFFSET), CAM_ROT, None, {
@@ -239,11 +243,13 @@ view = {
 }
 agent_templates, agent_view, agent_paths, agent_states, agent_assets = dc_agents.build()
 view.update(agent_view)
+view.update(HUD["view"])
+view.update(WORKSHOP["view"])
 
 templates = PILES["small"] + PILES["medium"] + PILES["large"] + [floor, coin, color_cube, vial, motherbase_model]
-templates += agent_templates
+templates += agent_templates + HUD["templates"]
 scene = {"format": 1,
-         "objects": [obj("Droidcolony", None, None, None, {"DroidcolonyView": view}, [camera, colony], layer=None)],
+         "objects": [obj("Droidcolony", None, None, None, {"DroidcolonyView": view}, [camera, colony, HUD["hud"], WORKSHOP["panel"], HUD["sounds"]], layer=None)],
          "templates": templates}
 writer.json_lines("scenes/main/droidcolony.json", scene, [
     "Droidcolony: the colony's camera, the tile markers over the ground, the motherbase, the flag, the",
@@ -258,9 +264,11 @@ check = {"scene": "Main", "paths": [
     "ColorCube/Vial/Color", "DC_Vial",
     "DC_MotherbaseModel/SpawnTileCenter", "DC_MotherbaseModel/SpawnTileCenter/SpawnTIleCenterGlow",
     "DC_MotherbaseModel/SpawnTile/SpawnTileColor", "DC_MotherbaseModel/SpawnTile/SpawnTileColor/DamageGlow"]
-    + [p["name"] for lst in PILES.values() for p in lst] + agent_paths,
-    "states": agent_states,
+    + [p["name"] for lst in PILES.values() for p in lst] + agent_paths + HUD["paths"] + WORKSHOP["paths"],
+    "states": dict(agent_states, **HUD["states"]),
     "assets": {k: sorted(set(v + (sorted(MATS) if k == "Material" else sorted(TEXTURES) if k == "Texture" else [])))
                for k, v in agent_assets.items()}}
+for k, v in list(HUD["assets"].items()) + list(WORKSHOP["assets"].items()):
+    check["assets"][k] = sorted(set(check["assets"].get(k, []) + v))
 write("checks/droidcolony.json", check)
 print("written")

@@ -106,5 +106,54 @@ TEST_F(DroidcolonyPicturesTest, SkinsAndViruses) {
   Time::SetTimeScale(1);
 }
 
+// The HUD over the colony: a fresh install (out of energy, the recharge card), then recharged
+// with the reminder card at the closest zoom, then the build card with gold at the widest.
+TEST_F(DroidcolonyPicturesTest, HudAndTutorials) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  Camera* camera = view->mainCamera.Get();
+  Frames(3);
+  Save("droidcolony_hud_out_of_energy.png");
+  view->OnRechargeStart();
+  Frames(160);
+  view->OnRechargeEnd();
+  camera->orthographicSize = DroidcolonyView::kOrthoMin;
+  Frames(3);
+  Save("droidcolony_hud_1_5.png");
+  view->OnNotifyMe();
+  controller->coinsCollected = 1250;
+  At(20002, -2).SetCoins(7);
+  At(20003, -1).SetColorPickupID(5);
+  camera->orthographicSize = DroidcolonyView::kOrthoMax;
+  Frames(3);
+  Save("droidcolony_hud_5_5.png");
+}
+
+// The workshop: building on a locked skin, the palette row open with two vial colours
+// collected, and repainting the built droid.
+TEST_F(DroidcolonyPicturesTest, Workshop) {
+  ASSERT_NO_FATAL_FAILURE(Show());
+  controller->coinsCollected = 15000;
+  DroidcolonyView::SetColorCount(4, 2);
+  DroidcolonyView::SetColorCount(6, 1);
+  view->OnBuildDroid();
+  view->OnBuildDroidNextSkin();
+  view->OnBuildDroidNextSkin();
+  Frames(20);
+  Save("droidcolony_workshop_locked.png");
+  view->OnBuildDroidPreviousSkin();
+  view->OnBuildDroidPreviousSkin();
+  view->OnBuildDroidSetColorSelectID(2);
+  view->OnBuildDroidSetCurrentColor(4);
+  Frames(20);
+  Save("droidcolony_workshop_palette.png");
+  view->OnBuildDroidBuy();
+  Frames(5);
+  view->OnRecolour();
+  view->OnBuildDroidSetColorSelectID(1);
+  view->OnBuildDroidSetCurrentColor(6);
+  Frames(20);
+  Save("droidcolony_workshop_repaint.png");
+}
+
 }  // namespace
 }  // namespace tf

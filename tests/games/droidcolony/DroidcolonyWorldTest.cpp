@@ -87,9 +87,11 @@ TEST_F(DroidcolonyWorldTest, ColourCountsAndSkins) {
 
 TEST_F(DroidcolonyWorldTest, SaveWritesTheColonysKeysAndReadsThemBack) {
   // A fresh install holds none of the colony's keys but the seeded record's: the first save
-  // adds exactly the five colony keys, three per tile and the rest of each droid record.
+  // adds exactly the four colony keys, three per tile and the rest of each droid record. The
+  // stamp stays unwritten: the menu is current, and only a catch-up or a save while the colony
+  // is shown moves it.
   const size_t tiles = view->Tiles().size();
-  std::vector<std::string> keys = {DroidcolonyView::kLastTickTimeKey, DroidcolonyView::kAvailableEnergyKey,
+  std::vector<std::string> keys = {DroidcolonyView::kAvailableEnergyKey,
                                    DroidcolonyView::kBaseEnergyTimeKey, DroidcolonyView::kActionFlagXKey,
                                    DroidcolonyView::kActionFlagZKey};
   for (DC_Tile* t : view->Tiles())
@@ -101,7 +103,7 @@ TEST_F(DroidcolonyWorldTest, SaveWritesTheColonysKeysAndReadsThemBack) {
   for (const char* suffix : {"_DigsiteLocationX", "_DigsiteLocationZ", "_Health", "_SkinID", "_Color1ID", "_Color2ID",
                              "_Color3ID", "_Experience", "_Level"})
     keys.push_back(DC_AI::RecordKey("Droid", 0, suffix));
-  ASSERT_EQ(keys.size(), 5 + 3 * tiles + 9 * 1);
+  ASSERT_EQ(keys.size(), 4 + 3 * tiles + 9 * 1);
   size_t held = 0;
   for (const std::string& k : keys) held += PlayerPrefs::HasKey(k);
   EXPECT_EQ(held, 3u);
@@ -109,6 +111,7 @@ TEST_F(DroidcolonyWorldTest, SaveWritesTheColonysKeysAndReadsThemBack) {
   view->SaveData();
   EXPECT_EQ(KeyValueStore::Current().Count() - before, keys.size() - held);
   for (const std::string& k : keys) EXPECT_TRUE(PlayerPrefs::HasKey(k)) << k;
+  EXPECT_FALSE(PlayerPrefs::HasKey(DroidcolonyView::kLastTickTimeKey));
   EXPECT_TRUE(PlayerPrefs::HasKey("DC_WorldTile_Rubble_20001_-7"));  // integers as plain decimals
   EXPECT_TRUE(PlayerPrefs::HasKey("DC_WorldTile_Rubble_20000_0"));   // the motherbase's too
 

@@ -387,6 +387,7 @@ TEST_F(MainMenuTest, BadgesOfTheGamesThePlayerDiscoversWaitForTheReveal) {
 
 TEST_F(MainMenuTest, AGameViewWithItsMenuReadsShowsItsDisplaysAndAStandInShowsNone) {
   GameBaseView::DisableTutorial("Droidcolony");  // the colony is revealed
+  Build(State::Droidcolony);  // a view without the colony's reads (the real colony has them)
   Reshow();
   EXPECT_FALSE(menu->droidcolonyCollectiblesRoot->activeSelf());  // the stand-in has nothing to show
   for (const auto& o : menu->droidcolonyOutOfEnergyObjects) EXPECT_FALSE(o->activeSelf());
