@@ -1,7 +1,7 @@
 // A frame of the Hopchords duel in the real "Main" scene, headless: both tracks add a chunk and
 // remove one in it, with their background tiles and bubble strips (the runners are carried one
 // chunk on before each frame), beside the same frame with nothing made or removed (the runners
-// held where they are).
+// held where they are); and a frame of the character shop.
 #include "engine/core/Log.h"
 #include "engine/core/ModuleRegistry.h"
 #include "engine/core/Random.h"
@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
@@ -91,5 +92,26 @@ BENCHMARK(BM_HopchordsPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000
 // The baseline: the same frame with the runners held in place, nothing made or removed.
 void BM_HopchordsPlayFrameBaseline(benchmark::State& state) { PlayFrame(state, 0); }
 BENCHMARK(BM_HopchordsPlayFrameBaseline)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// A frame of the character shop with both previews on their platforms and a pointer press in
+// it, so every button's ray test runs (the press lands on no button: nothing is re-dressed).
+void BM_HopchordsShopFrame(benchmark::State& state) {
+  Duel duel;
+  if (!duel.Start()) {
+    state.SkipWithError("the duel never started");
+    return;
+  }
+  duel.view->EnterState(tf::GameBaseView::State::Shop);
+  tf::InputScript script(*duel.world);
+  for (int i = 0; i < 60; ++i) duel.input->StepFrame(kFrame);
+  for (auto _ : state) {
+    state.PauseTiming();
+    script.Click(script.NextFrame(), 0, tf::Vector2(300, 40));
+    state.ResumeTiming();
+    duel.input->StepFrame(kFrame);
+  }
+  if (duel.view->GetState() != tf::GameBaseView::State::Shop) state.SkipWithError("the shop closed");
+}
+BENCHMARK(BM_HopchordsShopFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
