@@ -368,8 +368,8 @@ def building_templates():
     out.append(model("ShedModel", house("wood", "roof_red", w=6, d=5, h=4)))
     out.append(building("Shed", "ShedModel", score=20, coins=1))
     out.append(model("CannonModel", cannon_parts(), extra=None))
-    # The cannon's "Smoke" node is the barrel's muzzle, found on the model by that name.
-    out[-1]["children"][0]["children"].append(scenegen.obj("Smoke", [0, 7.4, -3.6], layer=B))
+    # The cannon's "Smoke" node (a child of the model) sits at the barrel's muzzle.
+    out[-1]["children"].append(scenegen.obj("Smoke", [0, 7.4, -3.6], layer=B))
     out.append(building("Cannon", "CannonModel", "PR_Cannon", score=60, coins=2, extra={
         "bulletTemplate": tref("CannonBall"), "shootEffectTemplate": tref("CannonFlash"),
         "shootSound": tref("Sounds/Cannon", "AudioSource"), "shotsLeft": 1}))

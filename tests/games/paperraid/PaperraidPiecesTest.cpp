@@ -145,3 +145,161 @@ TEST_F(PaperraidPiecesTest, SceneLoadsWithKnownShadersAndNoPaperraidWarnings) {
 
 }  // namespace
 }  // namespace tf::prtest
+
+namespace tf::prtest {
+namespace {
+
+class PaperraidScenePiecesTest : public PaperraidPiecesTest {};
+
+TEST_F(PaperraidScenePiecesTest, BlastReachesByGroundDistanceOnly) {
+  struct Case {
+    Vector3 at;
+    bool destroyed;
+  };
+  const Case cases[] = {{{17.9f, 0, 0}, true}, {{18, 0, 0}, false}, {{0, 50, 17.9f}, true},
+                        {{12.7f, 30, 12.7f}, true}, {{12.8f, 0, 12.8f}, false}};
+  std::vector<PR_Building*> buildings;
+  const Vector3 centre(0, 0, 5000);
+  for (const Case& c : cases) buildings.push_back(BuildingAt("House1", centre + c.at));
+  Frames(1);
+  PR_Bomb::Blast(centre, 18, nullptr);
+  for (size_t i = 0; i < buildings.size(); ++i) {
+    ASSERT_NE(buildings[i], nullptr);
+    EXPECT_EQ(buildings[i]->IsDestroyed(), cases[i].destroyed) << "building " << i;
+  }
+}
+
+TEST_F(PaperraidScenePiecesTest, ABuildingPaysAndScoresOnce) {
+  PR_Player* plane = Plane();
+  ASSERT_NE(plane, nullptr);
+  Frames(1);
+  PR_Building* b = BuildingAt("Tower1", Vector3(0, 0, 3000));
+  Frames(1);
+  const int coins = controller->coinsCollected;
+  const int reward = b->RewardNow();
+  EXPECT_EQ(reward, PR_Rules::Reward(b->coins, MainController::GetAdjustedCoins(1)));
+  PR_Bomb::Blast(b->transform().position(), 18, nullptr);
+  EXPECT_EQ(controller->coinsCollected, coins + reward);
+  EXPECT_FLOAT_EQ(plane->score, static_cast<float>(b->score));
+  // A second blast at once, and one after the destroy clip has run out, pay nothing.
+  PR_Bomb::Blast(b->transform().position(), 18, nullptr);
+  Frames(90);
+  EXPECT_FALSE(b->MeshAnimation()->IsPlaying("idle"));
+  PR_Bomb::Blast(b->transform().position(), 18, nullptr);
+  b->Destroy();
+  EXPECT_EQ(controller->coinsCollected, coins + reward);
+  EXPECT_FLOAT_EQ(plane->score, static_cast<float>(b->score));
+}
+
+TEST_F(PaperraidScenePiecesTest, CoinDropShowsOneOrTwoDigitsAndGoes) {
+  struct Case {
+    int reward;
+    bool single;
+  };
+  for (const Case& c : {Case{12, false}, Case{7, true}}) {
+    GameObject* drop = Spawn("CoinDrop", Vector3(0, 0, 4000));
+    PR_CoinDrop* coin = drop->GetComponent<PR_CoinDrop>();
+    coin->Init(c.reward);
+    GameObject* model = coin->coinModel.Get();
+    ASSERT_NE(model, nullptr);
+    auto shown = [&](const char* path) {
+      Transform* t = model->transform().Find(path);
+      return t && t->gameObject().activeSelf();
+    };
+    EXPECT_EQ(shown("Coin/DigitSingle"), c.single) << c.reward;
+    EXPECT_EQ(shown("Coin/Digit1"), !c.single) << c.reward;
+    EXPECT_EQ(shown("Coin/Digit2"), !c.single) << c.reward;
+    const Ref<GameObject> alive = drop;
+    Frames(60);
+    EXPECT_NE(alive.Get(), nullptr) << "gone before its clip ended";
+    Frames(20);
+    EXPECT_EQ(alive.Get(), nullptr) << "still there after its clip";
+  }
+}
+
+TEST_F(PaperraidScenePiecesTest, PyroBuildingsSetEachOtherOff) {
+  Frames(1);
+  PR_Building* first = BuildingAt("Factory", Vector3(0, 0, 6000));
+  PR_Building* second = BuildingAt("Workshop", Vector3(0, 0, 6012));
+  ASSERT_NE(dynamic_cast<PR_PyroBuilding*>(first), nullptr);
+  ASSERT_EQ(dynamic_cast<PR_PyroBuilding*>(first)->rockets, 3);
+  Frames(1);
+  first->Destroy();
+  EXPECT_EQ(world.FindObjectsOfType<PR_PyroRocket>().size(), 3u);
+  ASSERT_TRUE(FramesUntil([&] { return second->IsDestroyed(); }, 300)) << "the rockets never reached the workshop";
+  // The workshop sets its own rockets off in turn, from where it stands.
+  int fromWorkshop = 0;
+  for (PR_PyroRocket* r : world.FindObjectsOfType<PR_PyroRocket>())
+    fromWorkshop += Near(r->transform().position(), second->transform().position());
+  EXPECT_EQ(fromWorkshop, dynamic_cast<PR_PyroBuilding*>(second)->rockets);
+}
+
+TEST_F(PaperraidScenePiecesTest, FirstFourRocketsFlyFourPaths) {
+  std::set<GameObject*> flights;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* r = Spawn("Rocket", Vector3(0, 0, 7000 + 50.0f * i));
+    flights.insert(r->GetComponent<PR_PyroRocket>()->flightTemplate.Get());
+  }
+  EXPECT_EQ(flights.size(), 4u);
+  EXPECT_EQ(flights.count(nullptr), 0u);
+}
+
+TEST_F(PaperraidScenePiecesTest, CannonShootsOnceWithinRangeInGameOnly) {
+  PR_Player* plane = Plane();
+  ASSERT_NE(plane, nullptr);
+  Frames(1);
+  GameObject* g = Spawn("Cannon", Vector3(0, 0, 260));
+  PR_Cannon* cannon = g->GetComponent<PR_Cannon>();
+  ASSERT_NE(cannon, nullptr);
+  ASSERT_NE(cannon->smokeDummy.Get(), nullptr) << "the cannon model has no Smoke node";
+  EXPECT_FALSE(cannon->TryShoot(Vector3(0, 50, 59), true)) << "201 away";
+  EXPECT_FALSE(cannon->TryShoot(Vector3(0, 50, 100), false)) << "outside InGame";
+  EXPECT_TRUE(cannon->TryShoot(Vector3(0, 50, 60), true));
+  EXPECT_FALSE(cannon->TryShoot(Vector3(0, 50, 200), true)) << "a second shot";
+  ASSERT_NE(cannon->lastBullet.Get(), nullptr);
+  Rigidbody* body = cannon->lastBullet->GetComponent<Rigidbody>();
+  Frames(1);
+  EXPECT_NEAR(glm::length(body->velocity()), PR_Cannon::kBulletSpeed, 1.0f);
+
+  GameObject* other = Spawn("Cannon", Vector3(30, 0, 400));
+  PR_Cannon* destroyed = other->GetComponent<PR_Cannon>();
+  Frames(1);
+  destroyed->Destroy();
+  EXPECT_FALSE(destroyed->TryShoot(Vector3(0, 50, 390), true)) << "a destroyed cannon";
+}
+
+TEST_F(PaperraidScenePiecesTest, BallGoesAfterFiveSecondsOrOnTheGroundNotOnABuilding) {
+  GameObject* ball = Spawn("CannonBall", Vector3(0, 100, 8000));
+  const Ref<GameObject> alive = ball;
+  Frames(290);
+  EXPECT_NE(alive.Get(), nullptr);
+  Frames(15);
+  EXPECT_EQ(alive.Get(), nullptr) << "still there after 5 s";
+
+  GameObject* house = Spawn("House1", Vector3(0, 0, 8100));
+  GameObject* ground = Spawn("GroundDefault", Vector3(0, 0, 8200));
+  GameObject* second = Spawn("CannonBall", Vector3(0, 3, 8100));
+  PR_CannonBullet* b = second->GetComponent<PR_CannonBullet>();
+  EXPECT_FALSE(b->OnTouch(*house)) << "a building does not stop a ball";
+  const Ref<GameObject> falling = second;
+  second->transform().SetPosition(Vector3(0, 3, 8300));
+  second->GetComponent<Rigidbody>()->AddForce(Vector3(0, -30, 0), ForceMode::VelocityChange);
+  ASSERT_TRUE(FramesUntil([&] { return falling.Get() == nullptr; }, 60)) << "the ground did not stop the ball";
+  (void)ground;
+}
+
+TEST_F(PaperraidScenePiecesTest, BalloonDrawnAtSpeedZeroStaysPut) {
+  GameObject* g = Spawn("Balloon", Vector3(0, 20, 9000));
+  PR_Baloon* balloon = g->GetComponent<PR_Baloon>();
+  EXPECT_GE(balloon->speed, 0);
+  EXPECT_LE(balloon->speed, PR_Baloon::kMaxSpeed);
+  balloon->speed = 0;
+  Frames(60);
+  EXPECT_TRUE(Near(g->transform().position(), Vector3(0, 20, 9000)));
+  balloon->speed = 3;
+  Frames(60);
+  EXPECT_NEAR(g->transform().position().y, 23, 0.1);
+}
+
+}  // namespace
+}  // namespace tf::prtest
