@@ -303,3 +303,157 @@ TEST_F(PaperraidScenePiecesTest, BalloonDrawnAtSpeedZeroStaysPut) {
 
 }  // namespace
 }  // namespace tf::prtest
+
+namespace tf::prtest {
+namespace {
+
+class PaperraidPlaneTest : public PaperraidPiecesTest {
+ protected:
+  void SetUp() override {
+    PaperraidPiecesTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    plane = Plane();
+    ASSERT_NE(plane, nullptr);
+    Frames(1);
+    plane->Reset();
+    plane->Enable();
+  }
+  void Tilt(float x) {
+    script->Tilt(script->NextFrame(), Vector3(x, 0, -1));
+    Frames(1);
+  }
+  float Roll() const {
+    float z = ToEuler(plane->transform().rotation()).z;
+    return z > 180 ? z - 360 : z;
+  }
+  PR_CannonBullet* Ball(float damage) {
+    GameObject* g = Spawn("CannonBall", plane->transform().position() + Vector3(0, 0, 500));
+    PR_CannonBullet* b = g->GetComponent<PR_CannonBullet>();
+    b->damage = damage;
+    return b;
+  }
+  PR_Player* plane = nullptr;
+};
+
+TEST_F(PaperraidPlaneTest, TiltSteersRollAndSideways) {
+  struct Case {
+    float tilt, roll, x;
+  };
+  for (const Case& c : {Case{0.2f, 12.5f, 37.5f}, Case{0.4f, 25, 40}, Case{-0.2f, -12.5f, -37.5f}}) {
+    Tilt(c.tilt);
+    Frames(480);
+    EXPECT_NEAR(Roll(), c.roll, 0.05) << c.tilt;
+    EXPECT_NEAR(plane->transform().position().x, c.x, 0.05) << c.tilt;
+  }
+  // The collider stays level whatever the roll.
+  const Quaternion level = plane->collider->transform().rotation();
+  EXPECT_NEAR(std::abs(glm::dot(level, Quaternion(1, 0, 0, 0))), 1, 1e-3);
+}
+
+TEST_F(PaperraidPlaneTest, FlyingScoresAQuarterPerUnit) {
+  const float z0 = plane->transform().position().z;
+  Frames(120);  // 2 s at 50
+  const float flown = plane->transform().position().z - z0;
+  EXPECT_NEAR(flown, 100, 1);
+  EXPECT_NEAR(plane->GetScore(), 0.25f * flown, 1e-2);
+  EXPECT_NEAR(plane->score, 0.1f * flown, 1e-2);
+}
+
+TEST_F(PaperraidPlaneTest, HitsDownsRepairsAndCrashes) {
+  InGame(true);
+  // A ball of 150 takes 100; health never goes below what the clamp allows.
+  plane->OnColliderHit(Ball(150)->gameObject());
+  EXPECT_FLOAT_EQ(plane->health, 0);
+  EXPECT_FALSE(plane->IsAlive());
+  EXPECT_FLOAT_EQ(plane->leftTimeToRepair, 3);
+  EXPECT_FALSE(plane->collider->activeSelf());
+  // Outside InGame the count-down holds.
+  InGame(false);
+  Frames(60);
+  EXPECT_FLOAT_EQ(plane->leftTimeToRepair, 3);
+  InGame(true);
+  Frames(60);
+  EXPECT_NEAR(plane->leftTimeToRepair, 2, 0.05);
+  // After the crash clip ran out the plane and its score stop.
+  Frames(40);
+  const float z = plane->transform().position().z, score = plane->GetScore();
+  Frames(10);
+  EXPECT_FLOAT_EQ(plane->transform().position().z, z);
+  EXPECT_FLOAT_EQ(plane->GetScore(), score);
+  // A repair: full health, 3 s of healing in which hits are ignored, and it flies on.
+  plane->OnRepair();
+  EXPECT_FLOAT_EQ(plane->health, 100);
+  Frames(2);
+  plane->OnColliderHit(Ball(50)->gameObject());
+  EXPECT_FLOAT_EQ(plane->health, 100) << "a hit while healing";
+  Frames(60);  // the crash clip fades out over half a second
+  EXPECT_GT(plane->transform().position().z, z);
+  Frames(140);
+  EXPECT_TRUE(plane->collider->activeSelf()) << "the collider is back after healing";
+  plane->OnColliderHit(Ball(50)->gameObject());
+  EXPECT_FLOAT_EQ(plane->health, 50);
+  // Down and not repaired: the round ends.
+  plane->OnColliderHit(Ball(60)->gameObject());
+  ASSERT_TRUE(FramesUntil([&] { return View()->GetState() == GameBaseView::State::EndGame; }, 240));
+}
+
+TEST_F(PaperraidPlaneTest, OnlyCannonBallsDoDamage) {
+  InGame(true);
+  GameObject* stranger = Spawn("Bomb", Vector3(0, 500, 100));
+  plane->OnColliderHit(*stranger);
+  EXPECT_FLOAT_EQ(plane->health, 100);
+  PR_CannonBullet* friendly = Ball(50);
+  friendly->gameObject().SetTag("FriendlyBullet");
+  plane->OnColliderHit(friendly->gameObject());
+  EXPECT_FLOAT_EQ(plane->health, 100);
+}
+
+TEST_F(PaperraidPlaneTest, ADroppedBombLandsOnTheMarkersSpot) {
+  Frames(30);
+  const Vector3 marker = plane->target->transform().position();
+  EXPECT_TRUE(Near(marker, plane->transform().position() + PR_Player::TargetOffset()));
+  GameObject* bomb = plane->DropBomb();
+  ASSERT_NE(bomb, nullptr);
+  Vector3 landed;
+  const Ref<GameObject> alive = bomb;
+  ASSERT_TRUE(FramesUntil([&] {
+    if (alive.Get()) landed = alive->transform().position();
+    return alive.Get() == nullptr;
+  }, 400));
+  EXPECT_NEAR(landed.z, marker.z, 2.0f) << "the bomb landed " << landed.z - marker.z << " from the marker";
+  EXPECT_NEAR(landed.x, marker.x, 0.5f);
+}
+
+TEST_F(PaperraidPlaneTest, ACannonsBallHitsAPlaneFlyingStraight) {
+  InGame(true);
+  Spawn("Cannon", plane->transform().position() + Vector3(0, -50, 260));
+  ASSERT_TRUE(FramesUntil([&] { return plane->health < 100; }, 400)) << "the ball missed";
+}
+
+TEST_F(PaperraidPlaneTest, CollisionRulesLetOnlyBallsReachThePlane) {
+  const int paperraid = world.NameToLayer("Paperraid");
+  const int buildings = world.NameToLayer("Buildings");
+  Collider* planeCollider = plane->collider->GetComponent<Collider>();
+  ASSERT_NE(planeCollider, nullptr);
+  EXPECT_EQ(plane->collider->layer(), paperraid);
+  // The bomb has a body and nothing to touch with.
+  GameObject* bomb = Spawn("Bomb", Vector3(0, 500, 0));
+  EXPECT_NE(bomb->GetComponent<Rigidbody>(), nullptr);
+  EXPECT_TRUE(bomb->GetComponentsInChildren<Collider>(true).empty());
+  // Buildings sit on their own layer, which Paperraid's layer ignores.
+  for (const BuildingGroup& g : generator->groupsData)
+    for (const BuildingGroup::BuildingData& b : g.buildingData) {
+      if (!b.templateObject->GetComponent<PR_Building>()) continue;
+      EXPECT_EQ(b.templateObject->layer(), buildings) << b.name;
+      EXPECT_EQ(b.templateObject->tag(), "Buildings") << b.name;
+    }
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(paperraid, buildings));
+  // The ball collides on the plane's layer, so it reaches the collider and the ground.
+  GameObject* ball = Templ("CannonBall");
+  EXPECT_EQ(ball->layer(), paperraid);
+  EXPECT_EQ(ball->tag(), "PR_CannonBullet");
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(paperraid, paperraid));
+}
+
+}  // namespace
+}  // namespace tf::prtest
