@@ -610,8 +610,6 @@ LAYOUTS = {
     "city_mid_3": ["HTH...HTH", "..C...C..", "H.P.S.P.H", "t.H.T.H.t"],
     "city_hard_1": ["HCH.T.HCH", "T.P.S.P.T", "H.C.H.C.H", "PH.TCT.HP"],
     "city_hard_2": ["CHTHPHTHC", "H.S.C.S.H", "TCH.P.HCT", "H.H.C.H.H"],
-    "edge_1": ["t.......t", ".........", "H.......H", "........."],
-    "edge_2": ["H.......T", ".........", "t.......t", "........."],
     "farm_1": ["..t.S.t..", "t...H...t", "..S...S..", "t...t...t"],
     "farm_2": ["S.......S", "..tHtHt..", ".........", "S...P...S"],
     "farm_hard": ["S.C...C.S", "..tHPHt..", "C.......C", "S.t.S.t.S"],
@@ -629,7 +627,14 @@ SCENERY = {
     "riverside_1": [entry("River", -75, z) for z in (0, 100, 200)]
                    + [entry("Tree", x, z) for x, z in ((-100, 30), (-100, 170), (80, 90))]
                    + [entry("Balloon", -75, 150, 30)],
+    # The town's second city group: a row at the far end of each tile. A streaming queue looks
+    # only at its head, so a tile's entries run from near to far and the edge row comes last.
+    "edge_1": [entry("Tree", -45, 95), entry("House", -32, 95), entry("House", 32, 95), entry("Tree", 45, 95)],
+    "edge_2": [entry("House", -45, 95), entry("Tree", -30, 97), entry("Tower", 45, 95)],
 }
+# Near to far in every text, for the same reason.
+for _key, _entries in SCENERY.items():
+    _entries.sort(key=lambda e: float(e.split(" ")[3]))
 
 
 def layout_name(key):
