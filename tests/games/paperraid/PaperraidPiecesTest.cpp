@@ -18,6 +18,8 @@
 #include "games/paperraid/PR_CoinDrop.h"
 #include "games/paperraid/PR_PieceRules.h"
 #include "games/paperraid/PR_PyroBuilding.h"
+#include "games/paperraid/PR_PyroFactory.h"
+#include "games/paperraid/PR_PyroWorkshop.h"
 #include "tests/games/paperraid/PaperraidTestSupport.h"
 
 #include <deque>
@@ -224,6 +226,9 @@ TEST_F(PaperraidScenePiecesTest, PyroBuildingsSetEachOtherOff) {
   ASSERT_NE(dynamic_cast<PR_PyroBuilding*>(first), nullptr);
   ASSERT_EQ(dynamic_cast<PR_PyroBuilding*>(first)->rockets, 3);
   Frames(1);
+  // Their chimneys smoke.
+  EXPECT_EQ(first->GetComponent<PR_PyroFactory>()->smokes.size(), 2u);
+  EXPECT_NE(second->GetComponent<PR_PyroWorkshop>()->smoke.Get(), nullptr);
   first->Destroy();
   EXPECT_EQ(world.FindObjectsOfType<PR_PyroRocket>().size(), 3u);
   ASSERT_TRUE(FramesUntil([&] { return second->IsDestroyed(); }, 300)) << "the rockets never reached the workshop";
