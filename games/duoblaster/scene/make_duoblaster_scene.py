@@ -570,21 +570,21 @@ def enemies():
         enemy("DB_Armadillo", "DB_EnemyArmadillo", "DB_ArmadilloModel", "db_armadillo", {
             "bulletTemplate": r(TPL + "/DB_ArmadilloBullet"), "shotAudioSource": [snd("EnemyShot")],
             "damageShieldSoundSource": [snd("ShieldHit")], "damageShieldFXTemplates": [r(TPL + "/DB_ShieldFX")],
-            "defensiveFactor": 0.1}, ["Path1", "Path2", "Path5", "Path8"], 0.8, 260, 6, 8),
+            "defensiveFactor": 0.1}, ["Path1", "Path2", "Path5", "Path8"], 0.8, 260, 4, 3),
         enemy("DB_Wasp", "DB_EnemyWasp", "DB_WaspModel", "db_wasp", {
             "bulletTemplate": r(TPL + "/DB_WaspBullet"), "shotAudioSource": [snd("EnemyShot")]},
-            ["Path2", "Path3", "Path4", "Path6", "Path7"], 1.2, 120, 3, 4),
+            ["Path2", "Path3", "Path4", "Path6", "Path7"], 1.2, 120, 2, 1),
         enemy("DB_Firefly", "DB_EnemyFirefly", "DB_FireflyModel", "db_firefly", {
             "damageShieldFXTemplates": [r(TPL + "/DB_ShieldFX")], "damageShieldSoundSource": [snd("ShieldHit")],
             "shieldActiveSoundSource": snd("ShieldHum"), "laserParticleTemplate": r(TPL + "/DB_LaserFX")},
-            ["Path1", "Path3", "Path4", "Path5"], 0.7, 180, 5, 6, extra_children=[
+            ["Path1", "Path3", "Path4", "Path5"], 0.7, 180, 3, 2, extra_children=[
                 obj("ShieldCollider", [0, 0, 1.0], None, None, {
                     "BoxCollider": {"size": [2.2, 1, 0.8], "isTrigger": True},
                     "Rigidbody": {"isKinematic": True, "useGravity": False},
                     "DB_EnemyFireflyShield": {}})], radius=0.7),
         enemy("DB_Mine", "DB_EnemyMine", "DB_MineModel", "db_mine", {
             "explosionTemplate": r(TPL + "/DB_MineExplosion"), "countdownAudioSource": snd("Countdown")},
-            ["Path3", "Path4", "Path6", "Path8"], 0.0, 90, 4, 3, health_pickup=False, radius=0.6),
+            ["Path3", "Path4", "Path6", "Path8"], 0.0, 90, 2, 1, health_pickup=False, radius=0.6),
     ]
 
 
