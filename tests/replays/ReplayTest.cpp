@@ -556,5 +556,31 @@ TEST_F(ReplayTest, DroidcolonyWorkshopUnlocksASkinBuildsADroidAndRepaintsIt) {
   EXPECT_EQ(ValueOf(r, "ShowTutorial_DC_Build"), "0");
 }
 
+}
+
+TEST_F(ReplayTest, DuoblasterFromTheMenuTileALostRoundAWonRoundTheShopAndTheMenu) {
+  VisitResult r = Play("duoblaster_rounds_and_shop.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  EXPECT_EQ(ValueOf(r, "GDPR_Accepted"), "1");
+  // The merge and the split ran the tutorial to its end; both rounds reached the end screen,
+  // whose leagues list was seen.
+  EXPECT_EQ(ValueOf(r, "ShowTutorial_Duoblaster"), "0");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Duoblaster"), "2");
+  EXPECT_EQ(ValueOf(r, "Leagues_Tutorial"), "0");
+  // The first round was lost with both ships (level 1 stays), the second won: level 2, streak 1.
+  EXPECT_EQ(ValueOf(r, "DB_Level"), "2");
+  EXPECT_EQ(ValueOf(r, "DB_WinStreak"), "1");
+  // One health level bought for a gold coin, stored with the purse; the other tracks untouched.
+  EXPECT_EQ(ValueOf(r, "DB_HealthUpgrade"), "1");
+  for (const char* key : {"DB_RateOfFireUpgrade", "DB_BulletSpeedUpgrade", "DB_BulletDamageUpgrade", "DB_TwinBonusUpgrade"})
+    EXPECT_EQ(ValueOf(r, key), "0") << key;
+  // Coins taken from the field and the won level's bonus, less the purchase. With the
+  // recording's seed that comes to this; a change in the enemies, their pay or the shop shows
+  // here first.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "116");
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace tf::test
