@@ -556,8 +556,6 @@ TEST_F(ReplayTest, DroidcolonyWorkshopUnlocksASkinBuildsADroidAndRepaintsIt) {
   EXPECT_EQ(ValueOf(r, "ShowTutorial_DC_Build"), "0");
 }
 
-}
-
 TEST_F(ReplayTest, DuoblasterFromTheMenuTileALostRoundAWonRoundTheShopAndTheMenu) {
   VisitResult r = Play("duoblaster_rounds_and_shop.txt");
   ASSERT_EQ(r.code, 0) << r.output;
