@@ -74,7 +74,7 @@ def textures():
     TEXTURES["db_merge"] = {"size": [128, 128], "wrap": "repeat", "shapes": [
         {"type": "ring", "center": [64, 64], "radius": 56, "width": 10, "color": "#ffffffff"},
         {"type": "ring", "center": [64, 64], "radius": 36, "width": 6, "color": "#ffffff90"}]}
-    TEXTURES["db_bar"] = {"size": [8, 8], "wrap": "clamp", "shapes": [{"type": "rect", "rect": [0, 0, 8, 8], "color": "#ffffff"}]}
+    TEXTURES["db_bar"] = {"size": [4, 4], "wrap": "clamp", "shapes": [{"type": "rect", "rect": [0, 0, 4, 4], "color": "#ffffff"}]}
     TEXTURES["db_pulse"] = {"size": [32, 64], "wrap": "repeat", "shapes": [
         {"type": "gradient", "rect": [0, 0, 32, 32], "from": "#ff3020", "to": "#ffd040", "vertical": True},
         {"type": "gradient", "rect": [0, 32, 32, 32], "from": "#ffd040", "to": "#ff3020", "vertical": True}]}
