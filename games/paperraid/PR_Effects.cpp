@@ -110,8 +110,9 @@ namespace {
 void AttachUnderParticles(Transform& node, const GameObject* fxTemplate) {
   for (Transform* child : std::vector<Transform*>(node.children())) {
     if (child->gameObject().name().rfind("Particle", 0) == 0) {
-      PR_Model::Attach(*child, fxTemplate);
-      if (TrailRenderer* trail = child->gameObject().GetComponent<TrailRenderer>()) trail->Clear();
+      if (GameObject* fx = PR_Model::Attach(*child, fxTemplate))
+        for (TrailRenderer* trail : fx->GetComponentsInChildren<TrailRenderer>(true)) trail->Clear();
+      continue;
     }
     AttachUnderParticles(*child, fxTemplate);
   }
