@@ -194,7 +194,7 @@ def display():
             "color": GOLD, "raycastTarget": False, "type": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0,
             "fillAmount": 1}}),
     ], active=False)
-    hint = ui("TutorialHint", rect((0.5, 1), (0.5, 1), (0, -30), (620, 92), (0.5, 1)), {
+    hint = ui("TutorialHint", rect((0.5, 1), (0.5, 1), (0, -78), (620, 92), (0.5, 1)), {
         "Animation": {"clip": "pr_tutorial_hint", "clips": ["pr_tutorial_hint"], "playAutomatically": False}}, [
         ui("Pulse", rect((0, 0), (1, 1)), {"VectorShape": shape(PANEL, 22)}, [
             ui("Steer", rect((0, 0.5), (1, 1), (0, -4), (-30, 0)), {"Text": text("TILT  (or \u2190 \u2192)  TO STEER", 30)}),
@@ -358,7 +358,7 @@ def shop_slider():
     ])
     camera = scenegen.obj("GUICamera", [0, 0, -60], layer=G, active=False, components={"Camera": {
         "orthographic": True, "orthographicSize": 30, "nearClipPlane": 1, "farClipPlane": 120,
-        "clearFlags": "Depth", "depth": 2, "cullingMask": 1 << G}})
+        "clearFlags": "DepthOnly", "depth": 2, "cullingMask": 1 << G}})
     gui = scenegen.obj("ShopGUI", [0, -18, 0], layer=G, active=False, children=[
         scenegen.obj("NodeCenterLeft", [-34, 42, -10], layer=G, children=banners), destruction])
     return scenegen.obj("SliderSpace", SLIDER_AT, layer=G, children=[
