@@ -35,9 +35,9 @@ MATS = {
 TEXTURES = {
     "pr_disc": scenegen.texture([64, 64], [{"type": "circle", "center": [32, 32], "radius": 31, "color": "#ffffff"}]),
     "pr_chevrons": scenegen.texture([64, 64], [
-        {"type": "line", "from": [4, 8 + dy], "to": [32, 28 + dy], "width": 6, "color": "#ffffff"}
+        {"type": "line", "from": [4, 28 + dy], "to": [32, 8 + dy], "width": 6, "color": "#ffffffa0"}
         for dy in (0, 32)] + [
-        {"type": "line", "from": [32, 28 + dy], "to": [60, 8 + dy], "width": 6, "color": "#ffffff"}
+        {"type": "line", "from": [32, 8 + dy], "to": [60, 28 + dy], "width": 6, "color": "#ffffffa0"}
         for dy in (0, 32)], wrap="repeat"),
 }
 SOUNDS = {
@@ -222,10 +222,10 @@ def in_game_view():
 # --- toy shop ----------------------------------------------------------------------------------
 # Prices in whole gold; the slot is the toy's place on the slider (0 at the left). The five pyro
 # toys carry a banner of their own; the others show how many coins they pay when bombed.
-TOYS = [("Mushroom", 5, 2), ("Pumpkin", 8, 2), ("Strawberry", 10, 2), ("CactusBandit", 12, 3),
-        ("ChiliHouse", 15, 3), ("PiggyBank", 20, 4), ("Safebox", 25, 5), ("Chest", 30, 6), ("Vault", 40, 8),
-        ("MoneyBank", 50, 10), ("CoinDoubler", 60, 12), ("PyroCart", 20, 0), ("PyroKiosk", 30, 0),
-        ("PyroShop", 45, 0), ("PyroWorkshop", 60, 0), ("PyroFactory", 80, 0)]
+TOYS = [("Mushroom", 2, 2), ("Pumpkin", 4, 2), ("Strawberry", 6, 2), ("CactusBandit", 8, 3),
+        ("ChiliHouse", 10, 3), ("PiggyBank", 12, 4), ("Safebox", 15, 5), ("Chest", 18, 6), ("Vault", 22, 8),
+        ("MoneyBank", 26, 10), ("CoinDoubler", 30, 12), ("PyroCart", 12, 0), ("PyroKiosk", 16, 0),
+        ("PyroShop", 20, 0), ("PyroWorkshop", 25, 0), ("PyroFactory", 30, 0)]
 BANNERS = {"PyroCart": "FIREWORKS!", "PyroKiosk": "FIREWORKS!", "PyroShop": "FIREWORKS!",
            "PyroWorkshop": "ROCKET CHAINS!", "PyroFactory": "ROCKET CHAINS!"}
 SHOP_AT = [0, -1000, 0]     # the backdrop, far below the world
@@ -233,7 +233,7 @@ SLIDER_AT = [0, -2000, 0]   # the slider's own space, seen by the GUI camera onl
 VC = "Custom/Mobile-Diffuse-VertexColor"
 SHOP_MATS = {
     "pr_shop_wall": scenegen.material(VC, "#2b4a7a"),
-    "pr_shop_floor": scenegen.material(VC, "#f4e1c1"),
+    "pr_shop_floor": scenegen.material(VC, "#3f6aa6"),
     "pr_shop_stand": scenegen.material(VC, "#e63946"),
     "pr_shop_highlight": scenegen.material(VC, "#ffffff"),
     "pr_shop_check": scenegen.material("Unlit/Color", "#2a9d5c"),
@@ -293,8 +293,8 @@ def mesh(name, m, mat, pos=None, rot=None, scale=None, layer=None, children=None
                         active=active, digits=3)
 
 
-def text3d(name, t, pos, size, color="#ffffff", layer=None):
-    return scenegen.obj(name, pos, None, None, {"TextMesh": {
+def text3d(name, t, pos, size, color="#ffffff", layer=None, rot=None):
+    return scenegen.obj(name, pos, rot, None, {"TextMesh": {
         "text": t, "fontSize": 64, "characterSize": size, "anchor": "MiddleCenter", "alignment": "Center",
         "color": color, "bold": True}}, layer=layer)
 
@@ -302,21 +302,21 @@ def text3d(name, t, pos, size, color="#ffffff", layer=None):
 def shop_backdrop(world_layer):
     L = world_layer
     show = scenegen.layer("OnlyForCamera1")
-    nodes = [scenegen.obj("Node" + name, layer=show) for name, _, _ in TOYS]
-    button = scenegen.obj("ButtonBackground", [0, -6.5, -4], layer=L, children=[
-        mesh("BuyButton", "Quad", "pr_shop_buy", [0, 0, 0], None, [12, 4, 1], L),
-        mesh("Flash", "Quad", "pr_shop_flash", [0, 0, -0.05], None, [12, 4, 1], L),
+    nodes = [scenegen.obj("Node" + name, scale=[0.7, 0.7, 0.7], layer=show) for name, _, _ in TOYS]
+    # The buy button sits right of the turning toy; the price is drawn over its right half.
+    button = scenegen.obj("ButtonBackground", [11.5, 4, -6], layer=L, children=[
+        mesh("BuyButton", "Quad", "pr_shop_buy", [0, 0, 0], None, [9.5, 3.6, 1], L),
+        mesh("Flash", "Quad", "pr_shop_flash", [0, 0, -0.05], None, [9.5, 3.6, 1], L),
         scenegen.obj("FlashNode", layer=L),
-        text3d("Caption", "BUY", [-3.2, 0, -0.1], 0.3, layer=L),
+        text3d("Caption", "BUY", [-2.2, 0, -0.1], 1.8, layer=L),
         # The price, drawn in the GUI pass between these two nodes as the backdrop camera sees them.
-        scenegen.obj("PriceTopLeft", [-0.5, 1.6, -0.1], layer=L, components={"LabelViewSkinned": {
+        scenegen.obj("PriceTopLeft", [0.4, 1.6, -0.1], layer=L, components={"LabelViewSkinned": {
             "topLeftNode": V + "ToyShop/Backdrop/ItemShowcase/ButtonBackground/PriceTopLeft",
             "bottomRightNode": V + "ToyShop/Backdrop/ItemShowcase/ButtonBackground/PriceBottomRight",
             "skin": "pr_price"}}),
-        scenegen.obj("PriceBottomRight", [5.6, -1.6, -0.1], layer=L),
-        mesh("Coin", "Cylinder", "pr_shop_stand", [-0.9, 0, -0.2], [90, 0, 0], [1.4, 0.1, 1.4], L),
+        scenegen.obj("PriceBottomRight", [4.6, -1.6, -0.1], layer=L),
     ])
-    camera = scenegen.obj("Camera", [0, 3, -42], [4, 0, 0], layer=L, components={"Camera": {
+    camera = scenegen.obj("Camera", [0, 3, -42], [0, 0, 0], layer=L, components={"Camera": {
         "fieldOfView": 30, "nearClipPlane": 1, "farClipPlane": 200, "clearFlags": "SolidColor", "depth": 1,
         "backgroundColor": [0.17, 0.29, 0.48, 1], "cullingMask": (1 << L) | (1 << show)}})
     anim = {"Animation": {"clip": "pr_shop_notbought", "playAutomatically": False,
@@ -327,44 +327,48 @@ def shop_backdrop(world_layer):
             "type": "Directional", "color": [1, 0.97, 0.9, 1], "intensity": 1.0,
             "cullingMask": (1 << L) | (1 << show) | (1 << scenegen.layer("GUI"))}}),
         mesh("Wall", "Quad", "pr_shop_wall", [0, 0, 30], None, [160, 90, 1], L),
-        mesh("Floor", "Cube", "pr_shop_floor", [0, -12, 10], None, [160, 1, 60], L),
-        mesh("Stand", "Cylinder", "pr_shop_stand", [0, -11, 4], None, [16, 0.6, 16], L),
-        scenegen.obj("ItemShowcase", [0, -10, 4], layer=L, children=[
+        mesh("Floor", "Cube", "pr_shop_floor", [0, -1, 10], None, [160, 1, 60], L),
+        mesh("Stand", "Cylinder", "pr_shop_stand", [0, 0, 4], None, [13, 0.4, 13], L),
+        scenegen.obj("ItemShowcase", [0, 0.5, 4], layer=L, children=[
             scenegen.obj("ItemRotate", layer=L, children=nodes), button]),
     ])
 
 
 def shop_slider():
+    """The slider's space is seen from +z looking back (the GUI camera turned round), so screen
+    right is world -x: toy k sits at local x -25 k and reads left to right by slot, and the
+    slider's local x of 25 x selected puts the selected toy in the middle."""
     G = scenegen.layer("GUI")
+    back = [0, 180, 0]
     per_toy = []
     for k, (name, _, _) in enumerate(TOYS):
         x = -25 * k
         per_toy += [
-            mesh("Highlight" + name, "Quad", "pr_shop_highlight", [x, 0, 4], None, [22, 22, 1], G),
-            mesh("Checkbox" + name, "Quad", "pr_shop_check", [x + 8, -8, -6], None, [5, 5, 1], G, active=False,
-                 children=[text3d("Tick", "\u2713", [0, 0, -0.1], 0.12, layer=G)]),
-            scenegen.obj("SliderNode" + name, [x, -6, -2], [-15, 30, 0], [0.75, 0.75, 0.75], layer=G),
-            mesh("Button" + name, "Quad", "pr_shop_hit", [x, 0, -8], None, [23, 23, 1], G),
+            mesh("Highlight" + name, "Quad", "pr_shop_highlight", [x, 0, -4], back, [17, 17, 1], G),
+            mesh("Checkbox" + name, "Quad", "pr_shop_check", [x - 6, -6, 6], back, [4.5, 4.5, 1], G, active=False,
+                 children=[text3d("Tick", "\u2713", [0, 0, 0.1], 1.0, layer=G)]),
+            scenegen.obj("SliderNode" + name, [x, -6.5, 2], [12, 150, 0], [0.9, 0.9, 0.9], layer=G),
+            mesh("Button" + name, "Quad", "pr_shop_hit", [x, 0, 8], back, [21, 21, 1], G),
         ]
     banners = [scenegen.obj("Banner" + name, layer=G, active=False, children=[
-        mesh("Board", "Quad", "pr_shop_banner", [0, 0, 0], None, [30, 6, 1], G),
-        text3d("Label", BANNERS[name], [0, 0, -0.1], 0.32, "#f4c430", G)]) for name, _, _ in TOYS if name in BANNERS]
-    destruction = scenegen.obj("DestructionBanner", [-34, 24, -10], layer=G, active=False, children=[
-        mesh("Board", "Quad", "pr_shop_banner", [0, 0, 0], None, [30, 8, 1], G),
-        text3d("Label", "BOMB BONUS", [-4, 0, -0.1], 0.26, "#ffffff", G),
-        mesh("Single", "Quad", "pr_shop_digits", [10, 0, -0.1], None, [3.6, 5, 1], G),
-        mesh("Double1", "Quad", "pr_shop_digits", [8.4, 0, -0.1], None, [3.6, 5, 1], G),
-        mesh("Double2", "Quad", "pr_shop_digits", [11.8, 0, -0.1], None, [3.6, 5, 1], G),
+        mesh("Board", "Quad", "pr_shop_banner", [0, 0, 0], back, [30, 7, 1], G),
+        text3d("Label", BANNERS[name], [0, 0, 0.1], 3.2, "#f4c430", G, back)]) for name, _, _ in TOYS if name in BANNERS]
+    destruction = scenegen.obj("DestructionBanner", [30, 28, 10], layer=G, active=False, children=[
+        mesh("Board", "Quad", "pr_shop_banner", [0, 0, 0], back, [30, 7, 1], G),
+        text3d("Label", "BOMB BONUS", [4, 0, 0.1], 2.6, "#ffffff", G, back),
+        mesh("Single", "Quad", "pr_shop_digits", [-10, 0, 0.1], back, [3.2, 4.6, 1], G),
+        mesh("Double1", "Quad", "pr_shop_digits", [-8.6, 0, 0.1], back, [3.2, 4.6, 1], G),
+        mesh("Double2", "Quad", "pr_shop_digits", [-11.8, 0, 0.1], back, [3.2, 4.6, 1], G),
     ])
-    camera = scenegen.obj("GUICamera", [0, 0, -60], layer=G, active=False, components={"Camera": {
+    camera = scenegen.obj("GUICamera", [0, 0, 60], back, layer=G, active=False, components={"Camera": {
         "orthographic": True, "orthographicSize": 30, "nearClipPlane": 1, "farClipPlane": 120,
         "clearFlags": "DepthOnly", "depth": 2, "cullingMask": 1 << G}})
     gui = scenegen.obj("ShopGUI", [0, -18, 0], layer=G, active=False, children=[
-        scenegen.obj("NodeCenterLeft", [-34, 42, -10], layer=G, children=banners), destruction])
+        scenegen.obj("NodeCenterLeft", [30, 28, 10], layer=G, children=banners), destruction])
     return scenegen.obj("SliderSpace", SLIDER_AT, layer=G, children=[
         camera, gui,
-        scenegen.obj("ItemSlider", [0, -18, 0], layer=G, children=per_toy),
-        scenegen.obj("SlideCollider", [0, -18, 10], layer=G, active=False, components={
+        scenegen.obj("ItemSlider", [0, -15, 0], layer=G, children=per_toy),
+        scenegen.obj("SlideCollider", [0, -15, -10], layer=G, active=False, components={
             "BoxCollider": {"size": [2000, 40, 1], "isTrigger": True}}),
     ])
 
