@@ -103,7 +103,7 @@ inline constexpr Area kAreas[] = {
     {"Hatchling", {"Hatchling"}, "HL", kGameShare},
     {"Lanedash", {"Lanedash"}, "LD", kGameShare},
     {"Tilehop", {"Tilehop"}, "TH", kGameShare},
-    {"Paperraid", {"Paperraid"}, "PR", kGameShare},
+    {"Paperraid", {"Paperraid", "PaperraidWorld"}, "PR", kGameShare},
     {"Droidcolony", {"Droidcolony", "ColorCube"}, "DC", kGameShare, kMarkerAllowance},
     {"Webcrawl", {"Webcrawl"}, "WC", kGameShare},
     {"Duoblaster", {"Duoblaster"}, "DB", kGameShare},

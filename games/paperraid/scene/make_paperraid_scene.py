@@ -155,13 +155,15 @@ def part(name, mesh, mat, pos, scale, rot=None, layer=WORLD_LAYER, children=None
                         layer=layer, digits=3)
 
 
-def model(name, parts, clips=("pr_building_idle", "pr_building_destroy"), layer=BUILDINGS_LAYER, extra=None):
-    """A building model: its parts under "Body", animated by the shared clips."""
+def model(name, parts, clips=("pr_building_idle", "pr_building_destroy"), layer=BUILDINGS_LAYER, extra=None,
+          nodes=None):
+    """A building model: its parts under "Body", animated by the shared clips; `nodes` are
+    children of the model itself (the nodes the code finds by path: "Smoke", "Reactor/...")."""
     comps = {"Animation": {"clip": clips[0], "clips": list(clips), "playAutomatically": False}}
     if extra:
         comps.update(extra)
     return scenegen.obj(name, components=comps, layer=layer, children=[
-        scenegen.obj("Body", layer=layer, children=parts)])
+        scenegen.obj("Body", layer=layer, children=parts)] + (nodes or []))
 
 
 T = "PaperraidWorld/Templates/"
@@ -294,16 +296,22 @@ def toy_parts(name):
 def workshop_parts(wall, roof):
     return [part("Shed", "Cube", wall, [0, 3, 0], [10, 6, 8], layer=B),
             part("Roof", "Cube", roof, [0, 6.4, 0], [10.6, 0.8, 8.6], layer=B),
-            part("Door", "Cube", "pyro_yellow", [0, 2, -4.05], [3, 4, 0.2], layer=B),
-            part("Chimney", "Cylinder", "stone_dark", [3, 8.5, 2], [1.6, 2.5, 1.6], layer=B,
+            part("Door", "Cube", "pyro_yellow", [0, 2, -4.05], [3, 4, 0.2], layer=B)]
+
+
+def workshop_nodes():
+    return [part("Chimney", "Cylinder", "stone_dark", [3, 8.5, 2], [1.6, 2.5, 1.6], layer=B,
                  children=[scenegen.obj("Smoke", [0, 1.2, 0], layer=B)])]
 
 
 def factory_parts(wall, roof):
     return [part("Hall", "Cube", wall, [0, 4, 0], [14, 8, 10], layer=B),
             part("Sawtooth", "Cube", roof, [0, 8.6, 0], [14.4, 1.2, 10.4], layer=B),
-            part("Door", "Cube", "pyro_yellow", [0, 2.5, -5.05], [4, 5, 0.2], layer=B),
-            scenegen.obj("Reactor", [0, 0, 0], layer=B, children=[
+            part("Door", "Cube", "pyro_yellow", [0, 2.5, -5.05], [4, 5, 0.2], layer=B)]
+
+
+def factory_nodes():
+    return [scenegen.obj("Reactor", [0, 0, 0], layer=B, children=[
                 part("Chimney1", "Cylinder", "stone_dark", [-4, 11, 3], [1.8, 4, 1.8], layer=B,
                      children=[scenegen.obj("Smoke1", [0, 1.1, 0], layer=B)]),
                 part("Chimney2", "Cylinder", "stone_dark", [4, 11, 3], [1.8, 4, 1.8], layer=B,
@@ -367,25 +375,24 @@ def building_templates():
                 building(name, name + "Model", score=10, coins=1)]
     out.append(model("ShedModel", house("wood", "roof_red", w=6, d=5, h=4)))
     out.append(building("Shed", "ShedModel", score=20, coins=1))
-    out.append(model("CannonModel", cannon_parts(), extra=None))
-    # The cannon's "Smoke" node is the barrel's muzzle, found on the model by that name.
-    out[-1]["children"][0]["children"].append(scenegen.obj("Smoke", [0, 7.4, -3.6], layer=B))
+    # The cannon's "Smoke" node sits at the barrel's muzzle.
+    out.append(model("CannonModel", cannon_parts(), nodes=[scenegen.obj("Smoke", [0, 7.4, -3.6], layer=B)]))
     out.append(building("Cannon", "CannonModel", "PR_Cannon", score=60, coins=2, extra={
         "bulletTemplate": tref("CannonBall"), "shootEffectTemplate": tref("CannonFlash"),
         "shootSound": tref("Sounds/Cannon", "AudioSource"), "shotsLeft": 1}))
-    out.append(model("WorkshopModel", workshop_parts("wood", "pyro")))
+    out.append(model("WorkshopModel", workshop_parts("wood", "pyro"), nodes=workshop_nodes()))
     out.append(building("Workshop", "WorkshopModel", "PR_PyroWorkshop", score=60, coins=2,
                         extra=dict(pyro_fields(2), smokeEffectTemplate=tref("ChimneySmoke"))))
-    out.append(model("FactoryModel", factory_parts("stone", "pyro")))
+    out.append(model("FactoryModel", factory_parts("stone", "pyro"), nodes=factory_nodes()))
     out.append(building("Factory", "FactoryModel", "PR_PyroFactory", score=80, coins=3,
                         extra=dict(pyro_fields(3), smokeEffectTemplate=tref("ChimneySmoke"))))
     for toy in TOYS:
         if toy == "PyroWorkshop":
-            out.append(model("ToyPyroWorkshopModel", workshop_parts("purple", "pyro_yellow")))
+            out.append(model("ToyPyroWorkshopModel", workshop_parts("purple", "pyro_yellow"), nodes=workshop_nodes()))
             out.append(building(toy, "ToyPyroWorkshopModel", "PR_PyroWorkshop", score=90, coins=TOY_COINS[toy],
                                 extra=dict(pyro_fields(3), smokeEffectTemplate=tref("ChimneySmoke"))))
         elif toy == "PyroFactory":
-            out.append(model("ToyPyroFactoryModel", factory_parts("purple", "pyro_yellow")))
+            out.append(model("ToyPyroFactoryModel", factory_parts("purple", "pyro_yellow"), nodes=factory_nodes()))
             out.append(building(toy, "ToyPyroFactoryModel", "PR_PyroFactory", score=120, coins=TOY_COINS[toy],
                                 extra=dict(pyro_fields(4), smokeEffectTemplate=tref("ChimneySmoke"))))
         elif toy.startswith("Pyro"):
@@ -610,8 +617,6 @@ LAYOUTS = {
     "city_mid_3": ["HTH...HTH", "..C...C..", "H.P.S.P.H", "t.H.T.H.t"],
     "city_hard_1": ["HCH.T.HCH", "T.P.S.P.T", "H.C.H.C.H", "PH.TCT.HP"],
     "city_hard_2": ["CHTHPHTHC", "H.S.C.S.H", "TCH.P.HCT", "H.H.C.H.H"],
-    "edge_1": ["t.......t", ".........", "H.......H", "........."],
-    "edge_2": ["H.......T", ".........", "t.......t", "........."],
     "farm_1": ["..t.S.t..", "t...H...t", "..S...S..", "t...t...t"],
     "farm_2": ["S.......S", "..tHtHt..", ".........", "S...P...S"],
     "farm_hard": ["S.C...C.S", "..tHPHt..", "C.......C", "S.t.S.t.S"],
@@ -629,7 +634,14 @@ SCENERY = {
     "riverside_1": [entry("River", -75, z) for z in (0, 100, 200)]
                    + [entry("Tree", x, z) for x, z in ((-100, 30), (-100, 170), (80, 90))]
                    + [entry("Balloon", -75, 150, 30)],
+    # The town's second city group: a row at the far end of each tile. A streaming queue looks
+    # only at its head, so a tile's entries run from near to far and the edge row comes last.
+    "edge_1": [entry("Tree", -45, 95), entry("House", -32, 95), entry("House", 32, 95), entry("Tree", 45, 95)],
+    "edge_2": [entry("House", -45, 95), entry("Tree", -30, 97), entry("Tower", 45, 95)],
 }
+# Near to far in every text, for the same reason.
+for _key, _entries in SCENERY.items():
+    _entries.sort(key=lambda e: float(e.split(" ")[3]))
 
 
 def layout_name(key):
@@ -742,6 +754,22 @@ def write_assets():
     write_layouts()
 
 
+def write_check():
+    """What the pieces look up by path, tag and name."""
+    paths = ["PaperraidWorld/Plane/Collider", "PaperraidWorld/Target",
+             T + "PlaneModel/DummyPlane/DummySmoke", T + "PlaneModel/DummyPlane/DummySpriteFX",
+             T + "CoinModel/Coin/DigitSingle", T + "CoinModel/Coin/Digit1", T + "CoinModel/Coin/Digit2",
+             T + "CannonModel/Smoke", T + "RiverModel/River", T + "Skybox/Sky", T + "Skybox/Clouds"]
+    for m in ("FactoryModel", "ToyPyroFactoryModel"):
+        paths += [T + m + "/Reactor/Chimney1/Smoke1", T + m + "/Reactor/Chimney2/Smoke2"]
+    for m in ("WorkshopModel", "ToyPyroWorkshopModel"):
+        paths.append(T + m + "/Chimney/Smoke")
+    paths += [T + "Flight%d/RocketRotation/RocketNode" % i for i in range(1, len(FLIGHTS) + 1)]
+    writer.json("checks/paperraid.json", {"scene": "Main", "paths": paths, "tags": ["MainController"],
+                                          "assets": {"AnimationClip": sorted(CLIPS.keys()),
+                                                     "Material": sorted(MATS.keys())}})
+
+
 # --- scene -------------------------------------------------------------------------------
 def view_objects(ctx):
     """The view's root objects, from the view's own generator module when it exists."""
@@ -757,6 +785,7 @@ def view_objects(ctx):
 def main():
     ctx = {"writer": writer, "world_layer": WORLD_LAYER, "buildings_layer": BUILDINGS_LAYER}
     write_assets()
+    write_check()
     roots = [world_root()] + view_objects(ctx)
     writer.json_lines("scenes/main/paperraid.json", {"format": 1, "objects": roots}, [
         "Paperraid: the streamed world's data and templates (PaperraidWorld).",

@@ -54,3 +54,64 @@ class FakeHost : public WorldStreamHost {
 };
 
 }  // namespace tf::prtest
+
+#include "games/paperraid/PR_Player.h"
+#include "games/paperraid/WorldGenerator.h"
+#include "shell/controller/MainController.h"
+#include "shell/views/GameBaseView.h"
+#include "tests/support/MainSceneWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace tf::prtest {
+
+// The real "Main" with Paperraid's world root found, the class-wide state at launch first.
+class PaperraidSceneTest : public test::GameSceneWorld {
+ protected:
+  explicit PaperraidSceneTest(uint32_t seed = 9753) : GameSceneWorld(seed) {}
+  void SetUp() override {
+    ResetPaperraidState();
+    BuildingGroup::Clock() = [] { return Time::time(); };
+    GameSceneWorld::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    root = world.Find("PaperraidWorld");
+    ASSERT_NE(root, nullptr) << "no PaperraidWorld root";
+    generator = root->GetComponent<WorldGenerator>();
+    ASSERT_NE(generator, nullptr);
+  }
+  void TearDown() override {
+    ResetPaperraidState();
+    BuildingGroup::Clock() = [] { return Time::time(); };
+    GameSceneWorld::TearDown();
+  }
+  GameObject* Child(const std::string& path) {
+    Transform* t = root ? root->transform().Find(path) : nullptr;
+    return t ? &t->gameObject() : nullptr;
+  }
+  GameObject* Templ(const std::string& name) {
+    GameObject* g = Child("Templates/" + name);
+    EXPECT_NE(g, nullptr) << "no template " << name;
+    return g;
+  }
+  GameObject* Spawn(const std::string& name, const Vector3& at) {
+    GameObject* t = Templ(name);
+    if (!t) return nullptr;
+    GameObject* g = world.Instantiate(*t, at, Quaternion(1, 0, 0, 0));
+    g->SetActive(true);
+    return g;
+  }
+  // The plane switched on (its object is off in the scene until the view shows it).
+  PR_Player* Plane() {
+    GameObject* p = Child("Plane");
+    EXPECT_NE(p, nullptr);
+    if (!p) return nullptr;
+    p->SetActive(true);
+    return p->GetComponent<PR_Player>();
+  }
+  GameBaseView* View() { return controller->GetGameView(MainController::State::Paperraid); }
+
+  GameObject* root = nullptr;
+  WorldGenerator* generator = nullptr;
+};
+
+}  // namespace tf::prtest

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -110,18 +112,34 @@ TEST_F(PaperraidWorldTest, MalformedEntriesAreSkippedAndNamedOnce) {
   }
 }
 
+// A decimal-comma locale: an installed one, else one built with localedef into a temporary
+// folder (LOCPATH); null when neither works here.
+const char* CommaLocale() {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, name)) return name;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "twentyfold-locales";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string target = (dir / "de_DE.UTF-8").string();
+  if (!std::filesystem::exists(target)) {
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return nullptr;
+  }
+  setenv("LOCPATH", dir.c_str(), 1);
+  const char* found = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  unsetenv("LOCPATH");
+  return found ? "de_DE.UTF-8" : nullptr;
+}
+
 TEST_F(PaperraidWorldTest, NumbersReadTheSameUnderADecimalCommaLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous ? previous : "C";
-  const char* comma = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"})
-    if (std::setlocale(LC_NUMERIC, name)) {
-      comma = name;
-      break;
-    }
-  if (!comma) GTEST_SKIP() << "no decimal-comma locale installed";
+  const char* comma = CommaLocale();
+  if (!comma) GTEST_SKIP() << "no decimal-comma locale here";
+  const bool commaActive = std::strtof("1.5", nullptr) != 1.5f;
   const TileData tile = ParseLayoutText("House 1.5 -2.25 3e1 0 90 0;", {"House"}, "locale");
   std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_TRUE(commaActive) << comma << " reads a decimal point";
   ASSERT_EQ(tile.tileNodeData.size(), 1u) << comma;
   EXPECT_TRUE(Near(tile.tileNodeData[0].position, Vector3(1.5f, -2.25f, 30)));
 }
