@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tf {
 
@@ -171,7 +172,12 @@ void RenderModule::Render(World& world) {
   Renderer::SetRenderFrame(frame_);
   stats_ = RenderStats{};
   Renderer::ForEach(world, [](Renderer& r) { r.BeforeRender(); });
+  if (drawOnRequest_) return;
   backend_->BeginFrame();
+  DrawCameras(world);
+}
+
+void RenderModule::DrawCameras(World& world) {
   for (Camera* camera : Camera::AllIn(world)) {
     RunPreHooks(*camera);
     // A hook may disable its own camera.
@@ -187,12 +193,28 @@ void RenderModule::Render(World& world) {
 }
 
 void RenderModule::FlushGui() {
+  if (drawOnRequest_) return;  // kept whole until FrameEnd
   if (!gui_.empty()) backend_->DrawGui(gui_, stats_);
   gui_.Clear();
 }
 
 void RenderModule::FrameEnd(World&) {
+  if (drawOnRequest_) {
+    std::swap(lastGui_, gui_);
+    gui_.Clear();
+    return;
+  }
   FlushGui();
+  backend_->EndFrame();
+}
+
+void RenderModule::SetDrawOnRequest(bool on) { drawOnRequest_ = on; }
+
+void RenderModule::DrawRequestedFrame(World& world) {
+  stats_ = RenderStats{};
+  backend_->BeginFrame();
+  DrawCameras(world);
+  if (!lastGui_.empty()) backend_->DrawGui(lastGui_, stats_);
   backend_->EndFrame();
 }
 

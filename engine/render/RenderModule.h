@@ -44,6 +44,14 @@ class RenderModule : public WorldModule {
   // What Render hands the backend for one camera: the draw list with each item's lights chosen.
   const std::vector<DrawItem>& BuildLitDrawList(World& world, const Camera& camera, FrameLighting& lighting);
 
+  // Drawing on request, for tests that take pictures of a few frames out of hundreds: while on,
+  // each frame still animates, records trails, culls and fills its GUI list, but nothing reaches
+  // the backend; DrawRequestedFrame() then draws the world as it stands after the last frame,
+  // with that frame's GUI list, ready for CaptureScreenshot/ReadPixels. Off by default.
+  void SetDrawOnRequest(bool on);
+  bool drawOnRequest() const { return drawOnRequest_; }
+  void DrawRequestedFrame(World& world);
+
   // Writes the last drawn frame (3D and GUI) to a PNG; false (logged) with the null backend or
   // when writing fails.
   bool CaptureScreenshot(const std::string& path);
@@ -63,8 +71,12 @@ class RenderModule : public WorldModule {
   std::unique_ptr<Prefetch::User> prefetch_;  // drawing for real: generated pixels are made ahead
   Draw2D gui_;
   std::vector<DrawItem> items_;
+  void DrawCameras(World& world);
+
   RenderStats stats_;
+  Draw2D lastGui_;  // the last frame's GUI list while drawing on request
   int frame_ = 0;
+  bool drawOnRequest_ = false;
   bool ownsScreenshotHandler_ = false;
 };
 

@@ -158,8 +158,12 @@ inline ElementContrast MeasureContrast(World& world, RenderModule& render, const
   std::vector<Renderer*> mine = ElementRenderers(element, ownOnly);
   std::vector<uint8_t> with, without, marked;
   int w = 0, h = 0;
+  // The cameras alone, drawn now (also while the world draws only on request).
+  const bool onRequest = render.drawOnRequest();
   auto draw = [&](std::vector<uint8_t>& into) {
+    render.SetDrawOnRequest(false);
     render.Render(world);
+    render.SetDrawOnRequest(onRequest);
     return render.ReadPixels(into, w, h);
   };
   // The frame as it is, and without the element: the element's colour and what is behind it.

@@ -120,6 +120,9 @@ inline void MainSceneWorld::SetUp() {
   ASSERT_NE(input, nullptr);
   script.emplace(world);
   if (window && (!render || render->headless())) GTEST_SKIP() << "no GL backend here";
+  // Software GL spends most of a picture test drawing frames nobody looks at: frames are drawn
+  // only when a picture is taken.
+  if (window) render->SetDrawOnRequest(true);
 }
 
 inline void MainSceneWorld::TearDown() {
@@ -162,6 +165,7 @@ inline Picture MainSceneWorld::TakePicture(const std::string& name, const std::s
     ADD_FAILURE() << "no renderer to take " << name << " with";
     return Picture{};
   }
+  if (render->drawOnRequest()) render->DrawRequestedFrame(world);
   return WritePicture(*render, (PictureDir(sub) / name).string());
 }
 

@@ -108,6 +108,47 @@ TEST_F(GLRender, IdenticalRunsGiveIdenticalPictures) {
   EXPECT_EQ(first, second);
 }
 
+// Moves its object along x each frame while `moving`, and puts a green quad in the GUI list.
+struct SlideAndPanel : Component {
+  TF_COMPONENT(SlideAndPanel)
+ public:
+  void Update() override {
+    if (moving) transform().SetPosition(transform().position() + Vector3(0.5f, 0, 0));
+  }
+  void OnGUI() override { render->gui().AddQuad(Rect(10, 10, 100, 60), Colors::green); }
+  RenderModule* render = nullptr;
+  bool moving = true;
+};
+
+// Frames drawn only on request: the frames in between reach no backend, and the requested
+// frame is the picture an every-frame run of the same world draws.
+TEST_F(GLRender, DrawingOnRequestGivesThePictureOfEveryFrameDrawing) {
+  MakeCamera(Color(0.1f, 0.1f, 0.2f, 1));
+  auto m = std::make_shared<Material>("Unlit/Color");
+  m->SetColor(Colors::red);
+  MeshRenderer* box = MakeBox({-1, 0, 0}, m);
+  auto* slide = box->gameObject().AddComponent<SlideAndPanel>();
+  slide->render = render;
+
+  render->SetDrawOnRequest(true);
+  world->StepFrames(3, 1.0f / 60.0f);
+  EXPECT_EQ(render->stats().drawCalls, 0);
+  render->DrawRequestedFrame(*world);
+  EXPECT_GT(render->stats().drawCalls, 0);
+  int w = 0, h = 0;
+  std::vector<uint8_t> requested;
+  ASSERT_TRUE(render->ReadPixels(requested, w, h));
+  // The box where three frames moved it, and the last frame's panel.
+  const Vector3 at = Camera::main()->WorldToScreenPoint(box->transform().position());
+  EXPECT_GT(PixelAt(requested, w, static_cast<int>(at.x), h - static_cast<int>(at.y)).r, 0.9f);
+  EXPECT_GT(PixelAt(requested, w, 50, 30).g, 0.9f);
+
+  slide->moving = false;
+  render->SetDrawOnRequest(false);
+  const std::vector<uint8_t> drawn = RenderFrame(w, h);
+  EXPECT_EQ(requested, drawn);
+}
+
 // A camera hook switches fog off for its camera only.
 struct NoFog : Component, CameraHook {
   TF_COMPONENT(NoFog)
