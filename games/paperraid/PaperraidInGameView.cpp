@@ -38,9 +38,11 @@ void SetOn(const Ref<GameObject>& o, bool on) {
   if (GameObject* g = o.Get(); g && g->activeSelf() != on) g->SetActive(on);
 }
 
+// Live pieces only: the templates they are made from sit switched off under the world's root.
 template <typename T>
 void DestroyAll(World& world) {
-  for (T* c : world.FindObjectsOfType<T>(true)) world.Destroy(&c->gameObject());
+  for (T* c : world.FindObjectsOfType<T>(false))
+    if (c->gameObject().activeInHierarchy()) world.Destroy(&c->gameObject());
 }
 
 }  // namespace
@@ -147,7 +149,8 @@ void PaperraidInGameView::OnRepair() {
 }
 
 void PaperraidInGameView::RemoveRoundPieces(World& world) {
-  for (GameObject* ball : world.FindGameObjectsWithTag("PR_CannonBullet")) world.Destroy(ball);
+  for (GameObject* ball : world.FindGameObjectsWithTag("PR_CannonBullet"))
+    if (ball->activeInHierarchy()) world.Destroy(ball);
   DestroyAll<PR_Explosion>(world);
   DestroyAll<PR_CannonBallExplosion>(world);
   DestroyAll<PR_Bomb>(world);
