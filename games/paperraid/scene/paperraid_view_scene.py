@@ -186,8 +186,8 @@ def display():
         "Button": {"onClick": {"calls": [{"target": "@MainController", "component": "MainController",
                                           "method": "PaperraidOnRepair"}]}}}, [
         ui("Caption", rect((0, 0.45), (1, 1), (0, 0), (-24, 0)), {"Text": text("REPAIR", 40)}),
-        ui("Coin", rect((0.5, 0), (0.5, 0.45), (-30, 14), (32, 32), (0.5, 0)), {"Image": disc(GOLD)}),
-        ui("Cost", rect((0.5, 0), (0.5, 0.45), (24, 10), (80, 40), (0.5, 0)), {"Text": text("1", 32, TEXT)}),
+        ui("Coin", rect((0.5, 0.22), (0.5, 0.22), (-30, 0), (30, 30)), {"Image": disc(GOLD)}),
+        ui("Cost", rect((0.5, 0.22), (0.5, 0.22), (24, 0), (80, 40)), {"Text": text("1", 32, TEXT)}),
         ui("ProgressBack", rect((0, 0), (1, 0), (0, -16), (0, 12), (0.5, 1)), {"Image": {"color": PANEL_SOLID,
                                                                                         "raycastTarget": False}}),
         ui("Progress", rect((0, 0), (1, 0), (0, -16), (0, 12), (0.5, 1)), {"Image": {
@@ -246,7 +246,8 @@ SHOP_MATS = {
 SHOP_TEXTURES = {
     # Left half green (the gold covers the price), right half grey: the offset slides between.
     "pr_shop_buy": scenegen.texture([128, 32], [{"type": "rect", "rect": [0, 0, 64, 32], "color": "#2a9d5c"},
-                                                {"type": "rect", "rect": [64, 0, 64, 32], "color": "#6c6f7a"}]),
+                                                {"type": "rect", "rect": [64, 0, 64, 32], "color": "#6c6f7a"}],
+                                  wrap="repeat"),
     "pr_shop_flash": scenegen.texture([64, 16], [{"type": "line", "from": [20, 0], "to": [30, 16], "width": 8,
                                                   "color": "#ffffff"}], wrap="repeat"),
 }
