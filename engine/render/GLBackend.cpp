@@ -698,8 +698,9 @@ class GLBackend final : public RenderBackend {
       for (int k = 0; k < set.count; ++k) {
         const DirectionalLightData& light = lighting_->lights[set.index[k]];
         Vector3 d = Normalized(light.direction);
-        glUniform3f(p.lightDir + k, d.x, d.y, d.z);
-        glUniform3f(p.lightColor + k, light.color.r, light.color.g, light.color.b);
+        // An unlit program has no light arrays (location -1): -1 + k would name another uniform.
+        if (p.lightDir >= 0) glUniform3f(p.lightDir + k, d.x, d.y, d.z);
+        if (p.lightColor >= 0) glUniform3f(p.lightColor + k, light.color.r, light.color.g, light.color.b);
       }
     }
     Color color = m.shaderKnown() ? m.color() : Color(1, 0, 1, 1);

@@ -580,5 +580,22 @@ TEST_F(ReplayTest, DuoblasterFromTheMenuTileALostRoundAWonRoundTheShopAndTheMenu
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
+TEST_F(ReplayTest, PaperraidRoundFromTheMenuTileToTheTargetThenTheToyShopBuysTheMushroom) {
+  VisitResult r = Play("paperraid_round_and_toy.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+
+  // The round reached its target: level 2 on a streak of one, one end-screen visit counted (the
+  // return from the shop is not one), and the tutorial terrain is over.
+  EXPECT_EQ(ValueOf(r, "PR_Level"), "2");
+  EXPECT_EQ(ValueOf(r, "PR_WinStreak"), "1");
+  EXPECT_EQ(ValueOf(r, "TimesPlayed_Paperraid"), "1");
+  EXPECT_EQ(ValueOf(r, "PR_TutorialEnabled"), "0");
+  // The round's coins and the level's gold came to 2 gold: the 2-gold mushroom took them, and
+  // the toy was stored with the purse that paid for it.
+  EXPECT_EQ(ValueOf(r, "ToyUnlocked_Mushroom"), "1");
+  EXPECT_EQ(ValueOf(r, "ToyUnlocked_Pumpkin"), "");
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "0");
+}
+
 }  // namespace
 }  // namespace tf::test

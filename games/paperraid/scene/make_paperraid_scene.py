@@ -706,7 +706,7 @@ BUILDING_GROUPS = [
 # --- world -------------------------------------------------------------------------------
 def world_root():
     generator = {
-        "mainCamera": "@Paperraid/Camera:Camera",
+        "mainCamera": "@Paperraid/CameraRig/Arm/Camera:Camera",
         "viewDistance": 1000,
         "terrainInfo": [{"name": n, "model": tref(g), "length": 300, "tilesLength": 100, "minScore": m,
                          "availableTerrains": nxt, "availableDecorations": dec, "availableCities": cit}

@@ -121,10 +121,35 @@ class PaperraidPiecesTest : public PaperraidSceneTest {
     GameObject* g = Spawn(name, at);
     return g ? g->GetComponent<PR_Building>() : nullptr;
   }
+  // Puts the view in or out of play without starting a round: the real view resets its plane
+  // on entering InGame, so the plane's flight state is carried across the switch.
   void InGame(bool on) {
     GameBaseView* v = View();
     ASSERT_NE(v, nullptr);
+    PR_Player* p = Plane();
+    if (!p) {
+      v->EnterStateWithoutCounter(on ? GameBaseView::State::InGame : GameBaseView::State::None);
+      return;
+    }
+    const PR_Player kept = *p;
+    const Vector3 at = p->transform().position();
+    const bool colliderOn = p->collider && p->collider->activeSelf();
+    const bool enabled = p->IsEnabled();
     v->EnterStateWithoutCounter(on ? GameBaseView::State::InGame : GameBaseView::State::None);
+    p->gameObject().SetActive(true);
+    p->health = kept.health;
+    p->leftTimeToRepair = kept.leftTimeToRepair;
+    p->leftTimeToHeal = kept.leftTimeToHeal;
+    p->score = kept.score;
+    p->flightDistance = kept.flightDistance;
+    p->transform().SetPosition(at);
+    if (p->collider) p->collider->SetActive(colliderOn);
+    if (enabled) p->Enable();
+    if (p->health <= 0 && p->target) p->target->SetActive(false);
+    if (Animation* a = p->health <= 0 ? p->PlaneAnimation() : nullptr) {
+      a->Play("destroy");
+      if (AnimationState* d = a->GetState("destroy")) d->time = kept.PlaneAnimation() ? d->length() : 0;
+    }
   }
 };
 
@@ -320,6 +345,8 @@ class PaperraidPlaneTest : public PaperraidPiecesTest {
     plane = Plane();
     ASSERT_NE(plane, nullptr);
     Frames(1);
+    // The game view hides the plane with the game at launch; these tests fly it on its own.
+    plane->gameObject().SetActive(true);
     plane->Reset();
     plane->Enable();
   }
