@@ -300,7 +300,7 @@ def textures():
         rect(45, 45, 22, 6, "#ffffff")])
     TEXTURES["cp_digits"] = scenegen.texture([1280, 160], [
         text(str(d), 64 + 128 * d, 80, 110, INK) for d in range(10)])
-    TEXTURES["cp_flash"] = scenegen.texture([64, 64], [circle(32, 32, 31, "#ffffff")])
+    TEXTURES["cp_flash"] = scenegen.texture([64, 64], [circle(32, 32, 30, "#ffffff")])
     TEXTURES["cp_white"] = scenegen.texture([8, 8], [rect(0, 0, 8, 8, "#ffffff")])
     TEXTURES["cp_end_title"] = scenegen.texture([512, 128], [
         rect(0, 0, 512, 128, "#ffffff", 40), text("TIME'S UP!", 256, 66, 50, "#2a1845")])

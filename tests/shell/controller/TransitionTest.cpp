@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "toolkit/ApplicationSettings.h"
 #include "shell/controller/ControllerCallbacks.h"
+#include "shell/controller/PendingGameView.h"
 #include "shell/menu/MainMenuView.h"
 #include "tests/shell/controller/ShellTestSupport.h"
 
@@ -50,8 +51,14 @@ TEST_F(MainSceneLaunchTest, CallbacksAreRegisteredByTheirTypeNames) {
 }
 
 TEST_F(MainSceneLaunchTest, OnlyBuiltGamesArePlayableAndAPlaceholderIsNeverEntered) {
-  for (State s : {State::Goalbrawl, State::Sumduel, State::Quicksum, State::Spearkeep, State::Tilehop, State::Henrun})
+  for (State s : {State::Goalbrawl, State::Sumduel, State::Quicksum, State::Spearkeep, State::Tilehop, State::Henrun,
+                  State::Paperraid})
     EXPECT_TRUE(controller->IsPlayable(s));
+  // Every game has its view now; a game not built holds its place with the stand-in view.
+  GameObject* o = world.CreateObject("PendingPaperraid");
+  auto* pending = o->AddComponent<PendingGameView>();
+  pending->GameName = NamesOf(State::Paperraid).gameName;
+  GameViewField(*controller, State::Paperraid) = pending;
   for (State s : {State::Paperraid, State::MainMenu}) EXPECT_FALSE(controller->IsPlayable(s));
   EXPECT_EQ(controller->PlayableGames({"Goalbrawl", "Paperraid", "NoSuchGame", "Sumduel"}),
             (std::vector<std::string>{"Goalbrawl", "NoSuchGame", "Sumduel"}));
