@@ -1,7 +1,9 @@
 // Paperraid's round and toy shop on the real "Main" scene, headless: the repair button's
 // conditions and price, the bomb stock, what hiding leaves behind, the flow to the end screen
 // and back from the shop, and the shop's stored purchase and fog.
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -13,6 +15,7 @@
 #include "games/paperraid/PR_CannonBullet.h"
 #include "games/paperraid/PR_Explosion.h"
 #include "games/paperraid/PR_LayoutData.h"
+#include "games/paperraid/PR_Model.h"
 #include "games/paperraid/PR_Player.h"
 #include "games/paperraid/PR_PyroRocket.h"
 #include "games/paperraid/WorldGenerator.h"
@@ -197,6 +200,17 @@ TEST_F(PaperraidPlayTest, BadgeCountsAffordableLockedToysAndTheMenuReadsIt) {
   EXPECT_EQ(view->GetNumberOfNotifications(), affordable);
   PaperraidSettings::SetToyUnlocked(shop->items[0].name, true);
   EXPECT_EQ(view->GetToyShopNotifications(), affordable - 1);
+}
+
+TEST_F(PaperraidPlayTest, TheTargetMarkerPlaysIdleFromTheRoundStartAndDestroyOnEachBomb) {
+  ASSERT_NO_FATAL_FAILURE(StartRound());
+  Animation* marker = PR_Model::AnimationOf(plane->target.Get());
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(PR_Model::Plays(marker, "idle"));
+  display->DropBomb();
+  EXPECT_TRUE(PR_Model::Plays(marker, "destroy"));
+  EXPECT_TRUE(FramesUntil([&] { return PR_Model::Plays(marker, "idle"); }, 60)) << "the marker stays in destroy";
+  EXPECT_FALSE(Log::Contains(LogLevel::Warning, "no such clip"));
 }
 
 TEST_F(PaperraidPlayTest, FiveQuickTapsDropFourBombsAndTheNextIsReadyAfterOnePointSixSeconds) {
