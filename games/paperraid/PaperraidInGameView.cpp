@@ -121,8 +121,9 @@ void PaperraidInGameView::Update() {
     view->EnterState(GameBaseView::State::EndGame);
     return;
   }
-  // 7. a press of either button drops a bomb (a press on the repair button too)
-  if (Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1)) DropBomb();
+  // 7. a press of either button drops a bomb (a press on the repair button too, not one on the
+  //    hold-to-quit button)
+  if (!quitButtonHeld && (Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1))) DropBomb();
 }
 
 void PaperraidInGameView::DropBomb() {

@@ -44,6 +44,7 @@ class PaperraidInGameView : public OnePlayerGameInGameView {
   float availableBombs = PR_PlayRules::kMaxBombs;
   float maxBombs = PR_PlayRules::kMaxBombs;
   int repairCost = PR_PlayRules::kFirstRepairCost;
+  bool quitButtonHeld = false;  // set by the view before each Update: that press is not a bomb
 
   void ShowView() override;
   void HideView() override;

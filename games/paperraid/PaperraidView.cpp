@@ -221,6 +221,12 @@ void PaperraidView::EnterInGame() {
   if (Animation* rig = PR_Model::AnimationOf(gameCameraRoot.Get())) rig->Play("idle");
   if (PaperraidInGameView* v = inGameView.Get()) v->ShowView();
   if (ScoreCounterGUI* bar = ScoreBar(*this)) bar->ShowView(GetRequiredLevelScore(level));
+  // 6. the hold-to-quit button, half seen until held
+  if (GameObject* button = appQuitButton.Get()) {
+    button->SetActive(true);
+    if (Renderer* r = appQuitButtonRenderer.Get()) SharedFunctions::SetAlpha(*r, 0.5f);
+    ResetAppQuitButton();
+  }
 }
 
 void PaperraidView::EnterEndGame() {
@@ -234,8 +240,9 @@ void PaperraidView::EnterEndGame() {
   if (OnePlayerEndGameGUI* end = EndScreen(*this))
     end->ShowView(*this, GetNumberOfNotifications(), before, after, PR_PlayRules::Completion(score, target),
                   GetLevelBonusCoins(before), true, nullptr);
-  // 3. quiet
+  // 3. quiet, and no way out but the end screen's
   HideLevelEndEffect();
+  SetOn(appQuitButton, false);
   if (PaperraidInGameView* v = inGameView.Get()) Stop(v->propelerAudio);
   // 4. a lost plane stops where it is; a winner flies on
   if (plane && score < target) plane->Disable();
@@ -268,7 +275,12 @@ void PaperraidView::UpdateInGame() {
   const float target = GetRequiredLevelScore(level);
   UpdateLevelEndEffect(score, target);
   if (ScoreCounterGUI* bar = ScoreBar(*this)) bar->Update(score);
-  if (PaperraidInGameView* v = inGameView.Get()) v->Update();
+  // A press on the hold-to-quit button drops no bomb.
+  const bool quitHeld = ProcessAppQuitButton() >= 0;
+  if (PaperraidInGameView* v = inGameView.Get()) {
+    v->quitButtonHeld = quitHeld;
+    v->Update();
+  }
   if (state != State::InGame) return;  // the display's update ended the round
   if (WorldGenerator* w = worldGenerator.Get(); w && w->isSpawning)
     w->UpdateChunks(PR_PlayRules::StreamScore(plane ? plane->score : 0.0f, level));

@@ -17,6 +17,7 @@ import scenegen  # noqa: E402
 V = "@Paperraid/"
 W = "@PaperraidWorld/"
 CAMERA = V + "CameraRig/Arm/Camera:Camera"  # the game camera; the streamer measures from it too
+QUIT = "CameraRig/Arm/Camera/QuitButton"
 
 # --- palette and assets --------------------------------------------------------------------
 # One palette for the bomber's display: night blue panels, sunny orange for the bomb, green
@@ -31,6 +32,11 @@ TEXT = "#ffffff"
 MATS = {
     "pr_levelend": scenegen.material("Transparent/Unlit", [1.0, 0.86, 0.3, 0.0], texture="pr_chevrons",
                                      scale=[3, 6]),
+    # The hold-to-quit button: a white cross in a ring (its alpha shows the hold), over a night
+    # blue disc, with an orange disc growing between them while it is held.
+    "pr_quit": scenegen.material("Transparent/Unlit", [1, 1, 1, 0.5], texture="pr_quit"),
+    "pr_quit_back": scenegen.material("Transparent/Unlit", [1, 1, 1, 0.85], texture="pr_quit_back"),
+    "pr_quit_fill": scenegen.material("Transparent/Unlit", [0.94, 0.54, 0.14, 0.95], texture="pr_disc"),
 }
 TEXTURES = {
     "pr_disc": scenegen.texture([64, 64], [{"type": "circle", "center": [32, 32], "radius": 31, "color": "#ffffff"}]),
@@ -39,6 +45,12 @@ TEXTURES = {
         for dy in (0, 32)] + [
         {"type": "line", "from": [32, 8 + dy], "to": [60, 28 + dy], "width": 6, "color": "#ffffffa0"}
         for dy in (0, 32)], wrap="repeat"),
+    "pr_quit": scenegen.texture([128, 128], [
+        {"type": "ring", "center": [64, 64], "radius": 56, "width": 7, "color": "#ffffff"},
+        {"type": "line", "from": [44, 44], "to": [84, 84], "width": 12, "color": "#ffffff"},
+        {"type": "line", "from": [84, 44], "to": [44, 84], "width": 12, "color": "#ffffff"}]),
+    "pr_quit_back": scenegen.texture([128, 128], [
+        {"type": "circle", "center": [64, 64], "radius": 62, "color": PANEL_SOLID}]),
 }
 SOUNDS = {
     "pr_propeller": [{"type": "noise", "color": "brown", "duration": 1.0, "gain": 0.25, "at": 0,
@@ -51,6 +63,8 @@ SOUNDS = {
                   "envelope": {"attack": 0.8, "release": 1.4}, "filter": {"type": "lowpass", "freq": 900}},
                  {"type": "tone", "wave": "saw", "freq": 90, "to": 60, "duration": 2.5, "gain": 0.15, "at": 0,
                   "envelope": {"attack": 0.8, "release": 1.4}}],
+    "pr_quit_hold": [{"type": "tone", "wave": "sine", "freq": 330, "to": 660, "duration": 1.2, "gain": 0.3, "at": 0,
+                      "envelope": {"attack": 0.005, "release": 0.05}}],
     "pr_coin_tick": [{"type": "tone", "wave": "square", "freq": 1760, "duration": 0.05, "gain": 0.15, "at": 0,
                       "envelope": {"attack": 0.002, "release": 0.03}}],
 }
@@ -92,6 +106,9 @@ CLIPS = {
     # The hint stays for six seconds, pulsing, and then goes.
     "pr_tutorial_hint": scenegen.clip(6.0, [scenegen.curve("Pulse", "Transform", "localScale." + a, [
         (0, 1), (0.5, 1.06), (1, 1), (1.5, 1.06), (2, 1), (6, 1)]) for a in "xy"], wrap="once", name="hint"),
+    # Held for 1.2 s, the orange disc fills the ring and the round is left.
+    "pr_quit_hold": scenegen.clip(1.2, scenegen.axis_curves("Fill", "localScale", [(0, 0.0), (1.2, 1.0)], axes="xy"),
+                                  wrap="once", name="hold"),
 }
 
 
@@ -112,6 +129,22 @@ def sound(name, clip, volume=1.0, loop=False):
 
 
 # --- camera rig ------------------------------------------------------------------------------
+# The hold-to-quit button rides on the camera, at the display's top left (about 80 px of 540
+# at the idle field of view). It sits on "Buildings": nothing of the round collides with that
+# layer's static colliders, and the camera sees it.
+QUIT_AT = [-7.7, 3.95, 10]
+QUIT_SIZE = 1.45
+
+
+def quit_button(layer):
+    return scenegen.obj("QuitButton", QUIT_AT, None, [QUIT_SIZE, QUIT_SIZE, 1], scenegen.mesh_components(
+        "Quad", "pr_quit", {"BoxCollider": {"size": [1, 1, 0.4]},
+                            "Animation": {"clip": "pr_quit_hold", "clips": ["pr_quit_hold"], "playAutomatically": False}}),
+        [mesh("Fill", "Quad", "pr_quit_fill", [0, 0, 0.01], None, [0, 0, 1], layer=layer),
+         mesh("Back", "Quad", "pr_quit_back", [0, 0, 0.02], None, None, layer=layer)],
+        active=False, layer=layer, digits=3)
+
+
 def camera_rig(layers):
     mask = 0
     for n in layers:
@@ -119,7 +152,7 @@ def camera_rig(layers):
     camera = scenegen.obj("Camera", components={
         "Camera": {"fieldOfView": IDLE_FOV, "nearClipPlane": 1, "farClipPlane": 1200, "clearFlags": "SolidColor",
                    "backgroundColor": [196 / 255, 228 / 255, 1, 1], "cullingMask": mask},
-        "AudioListener": {}})
+        "AudioListener": {}}, children=[quit_button(layers[1])])
     flyby = scenegen.obj("EndGamePlane", [-160, 70, 120], [0, 90, 0], active=False, components={
         "Animation": {"clip": "pr_flyby", "clips": ["pr_flyby"], "playAutomatically": True}}, children=[
         scenegen.obj("Model", [0, 0, 0], [0, 0, -20], components={"InstantiateModel": {
@@ -441,11 +474,15 @@ def view_root(ctx):
         "approachingLevelEndFXAudio": V + "Sounds/LevelEnd:AudioSource",
         "planeFlybyAudioSource": V + "Sounds/Flyby:AudioSource",
         "endGameAirplane": V + "CameraRig/EndGamePlane",
+        "appQuitButton": V + QUIT,
+        "appQuitButtonRenderer": V + QUIT + ":MeshRenderer",
+        "appQuitAudioSource": V + "Sounds/QuitHold:AudioSource",
     }
     view["toyShopView"] = V + "ToyShop:PaperraidToyShopView"
     sounds = scenegen.obj("Sounds", children=[
         sound("Propeller", "pr_propeller", 0.5, loop=True), sound("LevelEnd", "pr_levelend", 0.0, loop=True),
-        sound("Flyby", "pr_flyby"), sound("CoinTick", "pr_coin_tick", 0.5)])
+        sound("Flyby", "pr_flyby"), sound("CoinTick", "pr_coin_tick", 0.5),
+        sound("QuitHold", "pr_quit_hold", 0.8)])
     light = scenegen.obj("Light", [0, 0, 0], [50, -30, 0], active=False, components={"Light": {
         "type": "Directional", "color": [1, 0.97, 0.9, 1], "intensity": 1.0,
         "cullingMask": sum(1 << n for n in layers)}})

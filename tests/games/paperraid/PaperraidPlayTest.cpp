@@ -1,12 +1,24 @@
 // Paperraid's round and toy shop on the real "Main" scene, headless: the repair button's
 // conditions and price, the bomb stock, what hiding leaves behind, the flow to the end screen
 // and back from the shop, and the shop's stored purchase and fog.
+#include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
+#include "games/paperraid/PR_Bomb.h"
+#include "games/paperraid/PR_CannonBullet.h"
+#include "games/paperraid/PR_Explosion.h"
+#include "games/paperraid/PR_LayoutData.h"
+#include "games/paperraid/PR_Model.h"
 #include "games/paperraid/PR_Player.h"
+#include "games/paperraid/PR_PyroRocket.h"
+#include "games/paperraid/WorldGenerator.h"
 #include "games/paperraid/PR_ToyShopRules.h"
 #include "games/paperraid/PaperraidInGameView.h"
 #include "games/paperraid/PaperraidSettings.h"
@@ -17,6 +29,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +59,8 @@ class PaperraidPlayTest : public test::GameSceneWorld {
     ASSERT_NE(shop, nullptr);
   }
   void TearDown() override {
+    BuildingGroup::Clock() = [] { return 0.0f; };
+    BuildingGroup::ResetSpawnTableForTest();
     PaperraidSettings::ResetForTest();
     GameSceneWorld::TearDown();
   }
@@ -53,6 +72,32 @@ class PaperraidPlayTest : public test::GameSceneWorld {
     plane = view->player.Get();
     ASSERT_NE(plane, nullptr);
     ASSERT_TRUE(plane->IsEnabled());
+  }
+  Vector2 ScreenOf(Camera* camera, const Vector3& p) const {
+    const Vector3 s = camera->WorldToScreenPoint(p);
+    return Vector2(s.x, s.y);
+  }
+  // Live objects of a kind, templates (switched off under the world's root) left out.
+  template <typename T>
+  size_t Live() const {
+    size_t n = 0;
+    for (T* c : world.FindObjectsOfType<T>(false))
+      if (!c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy()) ++n;
+    return n;
+  }
+  // A live copy, at the top of the scene far off the plane's path, of the template of a kind.
+  template <typename T>
+  GameObject* CopyOfTemplate() {
+    for (T* c : world.FindObjectsOfType<T>(true))
+      if (!c->gameObject().activeInHierarchy())
+        return world.Instantiate(c->gameObject(), Vector3(400, 60, 200), Quaternion());
+    return nullptr;
+  }
+  std::set<const GameObject*> LiveRoots() const {
+    std::set<const GameObject*> out;
+    for (const GameObject* g : world.RootObjects())
+      if (!g->isDestroyed()) out.insert(g);
+    return out;
   }
   PaperraidView* view = nullptr;
   PaperraidInGameView* display = nullptr;
@@ -155,6 +200,139 @@ TEST_F(PaperraidPlayTest, BadgeCountsAffordableLockedToysAndTheMenuReadsIt) {
   EXPECT_EQ(view->GetNumberOfNotifications(), affordable);
   PaperraidSettings::SetToyUnlocked(shop->items[0].name, true);
   EXPECT_EQ(view->GetToyShopNotifications(), affordable - 1);
+}
+
+TEST_F(PaperraidPlayTest, TheTargetMarkerPlaysIdleFromTheRoundStartAndDestroyOnEachBomb) {
+  ASSERT_NO_FATAL_FAILURE(StartRound());
+  Animation* marker = PR_Model::AnimationOf(plane->target.Get());
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(PR_Model::Plays(marker, "idle"));
+  display->DropBomb();
+  EXPECT_TRUE(PR_Model::Plays(marker, "destroy"));
+  EXPECT_TRUE(FramesUntil([&] { return PR_Model::Plays(marker, "idle"); }, 60)) << "the marker stays in destroy";
+  EXPECT_FALSE(Log::Contains(LogLevel::Warning, "no such clip"));
+}
+
+TEST_F(PaperraidPlayTest, FiveQuickTapsDropFourBombsAndTheNextIsReadyAfterOnePointSixSeconds) {
+  ASSERT_NO_FATAL_FAILURE(StartRound());
+  EXPECT_FLOAT_EQ(display->availableBombs, 4.0f);
+  const Vector2 ground(400, 300);  // open sky in the middle of the display
+  for (int tap = 0; tap < 5; ++tap) {
+    script->Click(script->NextFrame(), 0, ground);
+    Frames(2);
+  }
+  EXPECT_EQ(Live<PR_Bomb>(), 4u) << "the fifth tap found no bomb ready";
+  // The stock refills at 0.625 a second from the first tap on (it was full until then), so one
+  // bomb is whole 96 frames after it. The taps ran 10 frames; the bombs fall for over 2 s.
+  Frames(80);
+  script->Click(script->NextFrame(), 0, ground);  // 90 frames after the first tap
+  Frames(2);
+  EXPECT_EQ(Live<PR_Bomb>(), 4u) << "1.5 s after the first tap no bomb is ready yet";
+  Frames(8);
+  script->Click(script->NextFrame(), 0, ground);  // 100 frames after
+  Frames(2);
+  EXPECT_EQ(Live<PR_Bomb>(), 5u) << "1.67 s after the first tap one bomb is ready";
+}
+
+TEST_F(PaperraidPlayTest, HoldingTheQuitButtonMidRoundLeavesForTheMenuAndLeavesNothingOfTheRound) {
+  const std::set<const GameObject*> before = LiveRoots();
+  ASSERT_NO_FATAL_FAILURE(StartRound());
+  GameObject* button = view->appQuitButton.Get();
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->activeInHierarchy());
+  EXPECT_FLOAT_EQ(view->appQuitButtonRenderer->sharedMaterial()->color().a, 0.5f);
+  // Pieces of every kind in the air, and the streamed world around the plane.
+  display->DropBomb();
+  display->DropBomb();
+  ASSERT_NE(CopyOfTemplate<PR_CannonBullet>(), nullptr);
+  ASSERT_NE(CopyOfTemplate<PR_PyroRocket>(), nullptr);
+  ASSERT_NE(CopyOfTemplate<PR_Explosion>(), nullptr);
+  Frames(1);
+  ASSERT_EQ(Live<PR_Bomb>(), 2u);
+  ASSERT_GE(Live<PR_CannonBullet>(), 1u);
+  ASSERT_GE(Live<PR_PyroRocket>(), 1u);
+  ASSERT_GT(LiveRoots().size(), before.size() + 10) << "no streamed world to clear";
+  // The pointer held on the button: its press drops no bomb, and the hold leaves.
+  const float stock = display->availableBombs;
+  const Vector2 at = ScreenOf(view->mainCamera.Get(), button->transform().position());
+  script->MouseDown(script->NextFrame(), 0, at);
+  Frames(2);
+  EXPECT_EQ(Live<PR_Bomb>(), 2u) << "the press on the quit button dropped a bomb";
+  EXPECT_GE(display->availableBombs, stock);
+  EXPECT_FLOAT_EQ(view->appQuitButtonRenderer->sharedMaterial()->color().a, 1.0f) << "held: fully shown";
+  ASSERT_TRUE(FramesUntil([&] { return controller->IsInTransition(); }, 60 * 3)) << "the hold never quit";
+  script->MouseUp(script->NextFrame(), 0, at);
+  ASSERT_TRUE(FramesUntil([&] { return controller->state == ControllerState::MainMenu && !controller->IsInTransition(); }));
+  EXPECT_EQ(Live<PR_Bomb>(), 0u);
+  EXPECT_EQ(Live<PR_CannonBullet>(), 0u);
+  EXPECT_EQ(Live<PR_PyroRocket>(), 0u);
+  EXPECT_EQ(Live<PR_Explosion>(), 0u);
+  for (const GameObject* g : LiveRoots())
+    EXPECT_TRUE(before.count(g)) << g->name() << " outlived the round";
+  EXPECT_FALSE(button->activeSelf());
+  EXPECT_FALSE(view->player->gameObject().activeSelf());
+}
+
+// After a purchase the store on disk holds the toy with the purse that paid for it, and the
+// toy's locked building is drawn among the candidates of the next tile laid out.
+TEST_F(PaperraidPlayTest, ABoughtToyIsStoredWithItsPurseAndJoinsTheNextTile) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tf_paperraid_toy_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  KeyValueStore disk;
+  ASSERT_TRUE(disk.Open(dir / "store.sqlite3"));
+  KeyValueStore::SetCurrent(&disk);
+  struct StoreBack {
+    ~StoreBack() { KeyValueStore::SetCurrent(nullptr); }
+  } storeBack;
+  const auto item = std::find_if(shop->items.begin(), shop->items.end(), [](const auto& i) { return i.name == "Mushroom"; });
+  ASSERT_NE(item, shop->items.end());
+  // The group that holds the toy's locked building.
+  WorldGenerator* generator = view->worldGenerator.Get();
+  ASSERT_NE(generator, nullptr);
+  BuildingGroup* group = nullptr;
+  const BuildingGroup::BuildingData* toy = nullptr;
+  for (BuildingGroup& g : generator->groupsData)
+    for (const BuildingGroup::BuildingData& b : g.buildingData)
+      if (b.isLocked && b.name == item->name) {
+        group = &g;
+        toy = &b;
+      }
+  ASSERT_NE(toy, nullptr) << "no locked building for " << item->name;
+  float now = 0;
+  BuildingGroup::Clock() = [&now] { return now += 1000.0f; };  // no spawn delay holds a draw back
+  const auto toyDrawn = [&] {
+    for (int tile = 0; tile < 300; ++tile) {
+      group->ResetSelectedBuilding();  // what laying out a tile does first
+      if (group->ChooseBuilding() == toy) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(toyDrawn()) << "a locked toy was laid out before it was bought";
+
+  ASSERT_NO_FATAL_FAILURE(StartRound());
+  controller->coinsCollected = 1000;
+  plane->score = view->RequiredLevelScore();
+  ASSERT_TRUE(FramesUntil([&] { return view->GetState() == GameState::EndGame; }, 5));
+  view->endGameAirplane->SetActive(false);
+  view->EnterStateWithoutCounter(GameState::Shop);
+  shop->SelectItem(static_cast<int>(item - shop->items.begin()), true);
+  Frames(2);
+  const int purse = controller->coinsCollected;
+  Renderer* buy = shop->buyButton.Get();
+  ASSERT_NE(buy, nullptr);
+  script->Click(script->NextFrame(), 0, ScreenOf(shop->shopBackgroundCamera.Get(), buy->bounds().center));
+  Frames(3);
+  EXPECT_EQ(controller->coinsCollected, purse - item->price * 100);
+  // Read while the game still holds its store, as after a crash.
+  KeyValueStore reopened;
+  ASSERT_TRUE(reopened.Open(dir / "store.sqlite3"));
+  EXPECT_EQ(reopened.GetInt("ToyUnlocked_" + item->name, 0), 1);
+  EXPECT_EQ(reopened.GetInt(MainController::kPurseKey, -1), purse - item->price * 100);
+  reopened.Close();
+  EXPECT_TRUE(toyDrawn()) << "the bought toy is no candidate of the next tile";
+  BuildingGroup::Clock() = [] { return 0.0f; };
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
