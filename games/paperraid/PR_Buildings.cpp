@@ -22,6 +22,7 @@
 #include "games/paperraid/PR_Model.h"
 #include "games/paperraid/PR_PieceRules.h"
 #include "games/paperraid/PR_Player.h"
+#include "games/paperraid/PR_PlayerCollider.h"
 #include "games/paperraid/PR_PyroBuilding.h"
 #include "games/paperraid/PR_PyroFactory.h"
 #include "games/paperraid/PR_PyroRocket.h"
@@ -175,11 +176,13 @@ void PR_CannonBullet::Update() {
   }
 }
 
-bool PR_CannonBullet::OnTouch(const GameObject& other) {
+bool PR_CannonBullet::OnTouch(GameObject& other) {
   if (gone_) return true;
   static const int buildings = World::Current().NameToLayer("Buildings");
   if (other.layer() == buildings) return false;
   gone_ = true;
+  // The plane hears of the hit from the ball as well (it destroys the ball when it takes it).
+  if (auto* planeCollider = other.GetComponent<PR_PlayerCollider>()) planeCollider->HitBy(gameObject());
   World::Current().Destroy(&gameObject());
   return true;
 }

@@ -21,7 +21,7 @@ class PR_CannonBullet : public Component {
   float timeInAir = 0;
 
   // What a contact with `other` does: true when the ball went.
-  bool OnTouch(const GameObject& other);
+  bool OnTouch(GameObject& other);
 
   void Awake() override;
   void Update() override;

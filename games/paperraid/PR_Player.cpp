@@ -255,16 +255,16 @@ void PR_Player::OnWin() {
 
 void PR_PlayerCollider::Fields(FieldTable<PR_PlayerCollider>&) {}
 
-void PR_PlayerCollider::OnCollisionEnter(const Collision& collision) {
+void PR_PlayerCollider::HitBy(GameObject& other) {
   Transform* parent = transform().parent();
   PR_Player* plane = parent ? parent->gameObject().GetComponent<PR_Player>() : nullptr;
-  if (plane && collision.gameObject) plane->OnColliderHit(*collision.gameObject);
+  if (plane) plane->OnColliderHit(other);
 }
 
-void PR_PlayerCollider::OnTriggerEnter(Collider& other) {
-  Transform* parent = transform().parent();
-  PR_Player* plane = parent ? parent->gameObject().GetComponent<PR_Player>() : nullptr;
-  if (plane) plane->OnColliderHit(other.gameObject());
+void PR_PlayerCollider::OnCollisionEnter(const Collision& collision) {
+  if (collision.gameObject) HitBy(*collision.gameObject);
 }
+
+void PR_PlayerCollider::OnTriggerEnter(Collider& other) { HitBy(other.gameObject()); }
 
 }  // namespace tf

@@ -580,38 +580,37 @@ TEST_F(ReplayTest, DuoblasterFromTheMenuTileALostRoundAWonRoundTheShopAndTheMenu
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
-TEST_F(ReplayTest, PaperraidRoundTheToyShopAReplayThenARelaunchKeepsTheMushroom) {
+TEST_F(ReplayTest, PaperraidWonRoundTheToyShopACrashOnTheReplayThenARelaunchKeepsTheMushroom) {
   VisitResult r = Play("paperraid_round_and_toy.txt");
   ASSERT_EQ(r.code, 0) << r.output;
 
-  // Both rounds reached their target: two end-screen visits counted (the return from the shop
-  // is not one), a streak of two and the level up by one, then by two; the tutorial terrain is
-  // over after the first.
+  // Two end-screen visits counted (the return from the shop is not one). The first round,
+  // flown weaving past the cannon balls, reached its target (level 2, streak 1); the replay's,
+  // flown straight, was brought down and crashed with no gold for a repair: the streak falls to
+  // -1 and takes the level back to 1. The tutorial terrain is over after the first.
   EXPECT_EQ(ValueOf(r, "TimesPlayed_Paperraid"), "2");
-  EXPECT_EQ(ValueOf(r, "PR_WinStreak"), "2");
-  EXPECT_EQ(ValueOf(r, "PR_Level"), "4");
+  EXPECT_EQ(ValueOf(r, "PR_WinStreak"), "-1");
+  EXPECT_EQ(ValueOf(r, "PR_Level"), "1");
   EXPECT_EQ(ValueOf(r, "PR_TutorialEnabled"), "0");
   // The first round's coins and the level's gold came to 2 gold: the 2-gold mushroom took
-  // them, and the toy was stored with the purse that paid for it. The replay's round paid 2
-  // gold again.
+  // them, and the toy was stored with the purse that paid for it.
   EXPECT_EQ(ValueOf(r, "ToyUnlocked_Mushroom"), "1");
   EXPECT_EQ(ValueOf(r, "ToyUnlocked_Pumpkin"), "");
-  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "200");
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "0");
   // The second end screen's MENU led home: the sound button answered there.
   EXPECT_EQ(ValueOf(r, "OptionsSound"), "0");
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 
-  // The relaunch on the same save: a third round won from level 4 (up by three), then BUY on
-  // the mushroom in the shop. The toy read back as owned is not sold again: its 2 gold stay in
-  // the purse with the round's 2 (a forgotten toy would be bought again and leave 200).
+  // The relaunch on the same save: no consent asked, a third round (brought down and crashed
+  // again), the shop, and the mushroom still owned.
   r = Play("paperraid_relaunch.txt");
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_EQ(ValueOf(r, "TimesPlayed_Paperraid"), "3");
-  EXPECT_EQ(ValueOf(r, "PR_WinStreak"), "3");
-  EXPECT_EQ(ValueOf(r, "PR_Level"), "7");
+  EXPECT_EQ(ValueOf(r, "PR_WinStreak"), "-2");
+  EXPECT_EQ(ValueOf(r, "PR_Level"), "1");
   EXPECT_EQ(ValueOf(r, "ToyUnlocked_Mushroom"), "1");
-  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "400");
-  // The menu at the end, no consent asked again: the sound button turned back on.
+  EXPECT_EQ(ValueOf(r, "CoinsCollected"), "0");
+  // The menu at the end: the sound button turned back on.
   EXPECT_EQ(ValueOf(r, "OptionsSound"), "1");
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }

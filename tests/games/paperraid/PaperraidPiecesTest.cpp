@@ -15,6 +15,7 @@
 #include "games/paperraid/PR_Building.h"
 #include "games/paperraid/PR_Cannon.h"
 #include "games/paperraid/PR_CannonBullet.h"
+#include "games/paperraid/PR_PlayerCollider.h"
 #include "games/paperraid/PR_CoinDrop.h"
 #include "games/paperraid/PR_PieceRules.h"
 #include "games/paperraid/PR_PyroBuilding.h"
@@ -460,6 +461,25 @@ TEST_F(PaperraidPlaneTest, ACannonsBallHitsAPlaneFlyingStraight) {
   InGame(true);
   Spawn("Cannon", plane->transform().position() + Vector3(0, -50, 260));
   ASSERT_TRUE(FramesUntil([&] { return plane->health < 100; }, 400)) << "the ball missed";
+}
+
+// The ball goes the moment it touches, and a contact reaches a side only while both are alive:
+// whichever side hears of it first, the plane takes the hit, once.
+TEST_F(PaperraidPlaneTest, ABallTouchingThePlaneHurtsItOnceWhicheverSideHearsFirst) {
+  InGame(true);
+  PR_CannonBullet* first = Ball(30);
+  const Ref<GameObject> firstBall = &first->gameObject();
+  EXPECT_TRUE(first->OnTouch(*plane->collider.Get()));  // the ball's handler first
+  EXPECT_FLOAT_EQ(plane->health, 70);
+  EXPECT_TRUE(first->OnTouch(*plane->collider.Get())) << "a spent ball";
+  EXPECT_FLOAT_EQ(plane->health, 70);
+  Frames(1);
+  EXPECT_EQ(firstBall.Get(), nullptr);
+  PR_CannonBullet* second = Ball(30);
+  plane->collider->GetComponent<PR_PlayerCollider>()->HitBy(second->gameObject());  // the plane's first
+  EXPECT_FLOAT_EQ(plane->health, 40);
+  Frames(1);
+  EXPECT_FLOAT_EQ(plane->health, 40);
 }
 
 TEST_F(PaperraidPlaneTest, CollisionRulesLetOnlyBallsReachThePlane) {
