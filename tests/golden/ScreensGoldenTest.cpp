@@ -77,11 +77,7 @@ class ScreensGolden : public test::MainSceneWorld {
   }
   // The frame last drawn against tests/golden/screens/<name>.png.
   void Golden(const std::string& name) {
-    const test::Picture picture = TakePicture(name + ".png", "screens");
-    ASSERT_TRUE(picture.read) << name;
-    auto actual = Texture::FromPixels(picture.width, picture.height, picture.pixels, name);
-    const std::string failure = test::CheckGolden(*actual, "tests/golden/screens/" + name + ".png", name);
-    EXPECT_TRUE(failure.empty()) << failure;
+    TakeGoldenPicture(name);
   }
   void Go(State state) {
     controller->TransitionToState(state);

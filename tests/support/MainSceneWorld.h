@@ -16,11 +16,13 @@
 #include "engine/platform/WallClock.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
 #include "shell/controller/MainController.h"
 #include "tests/engine/render/GLFixture.h"
+#include "tests/engine/render/ImageCompare.h"
 #include "tests/support/ScenePicture.h"
 #include "toolkit/ApplicationSettings.h"
 
@@ -66,6 +68,9 @@ class MainSceneWorld : public ::testing::Test {
   // Draws one more frame and writes it; returns the distinct colours on a 16-pixel grid, 0
   // when nothing could be read.
   int DrawPicture(const std::string& name);
+  // The world as it stands, pictured as screens/<name>.png and held against
+  // tests/golden/screens/<name>.png (rewritten with TF_UPDATE_GOLDEN=1); the picture it took.
+  Picture TakeGoldenPicture(const std::string& name);
 
   bool acceptConsent = true;  // set before SetUp: false leaves "GDPR_Accepted" unset
   ModuleContext context{};    // headless unless OpenWindow ran first
@@ -176,6 +181,16 @@ inline int MainSceneWorld::DrawPicture(const std::string& name) {
   const Picture picture = TakePicture(name);
   EXPECT_TRUE(picture.written) << picture.path;
   return picture.read ? picture.GridColours() : 0;
+}
+
+inline Picture MainSceneWorld::TakeGoldenPicture(const std::string& name) {
+  const Picture picture = TakePicture(name + ".png", "screens");
+  EXPECT_TRUE(picture.read) << name;
+  if (!picture.read) return picture;
+  auto actual = Texture::FromPixels(picture.width, picture.height, picture.pixels, name);
+  const std::string failure = CheckGolden(*actual, "tests/golden/screens/" + name + ".png", name);
+  EXPECT_TRUE(failure.empty()) << failure;
+  return picture;
 }
 
 }  // namespace tf::test

@@ -20,11 +20,7 @@ class CauldronpairGolden : public CauldronpairSceneTest {
   }
   void Golden(const std::string& name) {
     Frames(1);
-    const test::Picture picture = TakePicture(name + ".png", "screens");
-    ASSERT_TRUE(picture.read) << name;
-    auto actual = Texture::FromPixels(picture.width, picture.height, picture.pixels, name);
-    const std::string failure = test::CheckGolden(*actual, "tests/golden/screens/" + name + ".png", name);
-    EXPECT_TRUE(failure.empty()) << failure;
+    TakeGoldenPicture(name);
   }
 };
 

@@ -23,12 +23,9 @@ class DuoblasterPictureTest : public DuoblasterSceneTest {
     WallClock::SetFixed(*DateTime::FromParts(2026, 12, 23, 15, 0, 0, DateTimeKind::Utc));
   }
   void Golden(const std::string& name) {
-    const test::Picture picture = TakePicture(name + ".png", "screens");
+    const test::Picture picture = TakeGoldenPicture(name);
     ASSERT_TRUE(picture.read) << name;
     EXPECT_GT(picture.GridColours(), 8) << name;
-    auto actual = Texture::FromPixels(picture.width, picture.height, picture.pixels, name);
-    const std::string failure = test::CheckGolden(*actual, "tests/golden/screens/" + name + ".png", name);
-    EXPECT_TRUE(failure.empty()) << failure;
   }
 };
 

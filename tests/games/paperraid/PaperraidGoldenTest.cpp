@@ -45,13 +45,10 @@ class PaperraidGolden : public test::MainSceneWorld {
     MainSceneWorld::TearDown();
   }
   void Golden(const std::string& name) {
-    const test::Picture picture = TakePicture(name + ".png", "screens");
+    const test::Picture picture = TakeGoldenPicture(name);
     ASSERT_TRUE(picture.read) << name;
     EXPECT_EQ(picture.width, 960);
     EXPECT_EQ(picture.height, 540);
-    auto actual = Texture::FromPixels(picture.width, picture.height, picture.pixels, name);
-    const std::string failure = test::CheckGolden(*actual, "tests/golden/screens/" + name + ".png", name);
-    EXPECT_TRUE(failure.empty()) << failure;
   }
 
   PaperraidView* view = nullptr;
