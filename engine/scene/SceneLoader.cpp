@@ -4,6 +4,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/scene/ComponentPath.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneValues.h"
@@ -74,17 +75,6 @@ std::string SceneLoader::DefaultScenesRoot() { return Assets::Root() + "/scenes"
 // [SECTION] parsing files and includes
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
 
 std::string NormalizeRelative(const std::string& file) {
   return std::filesystem::path(file).lexically_normal().generic_string();
