@@ -621,14 +621,17 @@ class Builder {
       Error(SceneError::BadFormat, ctx, *nameNode, parentPath, "object names are not empty and hold no '/'", "name");
       return nullptr;
     }
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (byPath_.count(path)) {
+    // One lookup both refuses a second object at a path and keeps the path: the map's key is
+    // the object's path string from here on (its nodes do not move).
+    auto [slot, added] = byPath_.try_emplace(parentPath.empty() ? name : parentPath + "/" + name, nullptr);
+    const std::string& path = slot->first;
+    if (!added) {
       Error(SceneError::DuplicatePath, ctx, *nameNode, path, "two objects at the path \"" + path + "\"");
       return nullptr;
     }
     GameObject* g = world_.CreateObject(name, parent ? &parent->transform() : nullptr);
     created_.emplace_back(g);
-    byPath_[path] = g;
+    slot->second = g;
     // An instance writes the template's fields and then its own over them.
     struct Track {
       int& depth;
