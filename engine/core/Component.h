@@ -6,8 +6,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tf {
@@ -49,6 +51,11 @@ class Component : public Object {
   // still run. For components another component drives (the game's views), read when the
   // component goes live.
   virtual bool TakesFramePasses() const { return true; }
+  // The per-frame hooks and application events this component's type overrides, a FrameHook bit
+  // each: the World calls a hook only on the components whose type overrides it, so a scene of
+  // many plain objects costs nothing per frame. TF_COMPONENT fills it in from the type; a type
+  // written without it is called for every hook.
+  virtual unsigned FrameHooks() const;
 
   // Lifecycle hooks, called by the World.
   virtual void Awake() {}
@@ -90,8 +97,40 @@ class Component : public Object {
   bool live_ = false;       // OnEnable has run and OnDisable not since
   bool listed_ = false;     // in the world's pass list
   bool destroyed_ = false;  // marked for destruction
+  uint8_t hooks_ = 0;       // FrameHooks(), read when it is listed
   uint64_t sequence_ = 0;
 };
+
+// The hooks a component type overrides: a member named through the type has the type of the
+// class that declares it, so a hook still declared by Component is one the type leaves alone.
+enum FrameHook : unsigned {
+  kHookUpdate = 1u << 0,
+  kHookLateUpdate = 1u << 1,
+  kHookFixedUpdate = 1u << 2,
+  kHookOnGUI = 1u << 3,
+  kHookApplicationPause = 1u << 4,
+  kHookApplicationFocus = 1u << 5,
+  kHookApplicationQuit = 1u << 6,
+};
+inline constexpr unsigned kAllFrameHooks = (1u << 7) - 1;
+
+inline unsigned Component::FrameHooks() const { return kAllFrameHooks; }
+
+// A hook's exact signature picks it out of an overload set, such as Animator's Update(float).
+template <typename C>
+constexpr unsigned HookBitIfDeclared(void (C::*)(), unsigned bit) {
+  return std::is_same_v<C, Component> ? 0u : bit;
+}
+template <typename C>
+constexpr unsigned HookBitIfDeclared(void (C::*)(bool), unsigned bit) {
+  return std::is_same_v<C, Component> ? 0u : bit;
+}
+// A type whose own member of that name hides the hook: a base may still override it, so it is
+// called.
+template <typename C, typename... A>
+constexpr unsigned HookBitIfDeclared(void (C::*)(A...), unsigned bit) {
+  return bit;
+}
 
 #define TF_COMPONENT(Type)                                                         \
  public:                                                                           \
@@ -99,6 +138,15 @@ class Component : public Object {
     return std::make_unique<Type>(*this);                                          \
   }                                                                                \
   const char* TypeName() const override { return #Type; }                          \
+  unsigned FrameHooks() const override {                                           \
+    return ::tf::HookBitIfDeclared(&Type::Update, ::tf::kHookUpdate) |             \
+           ::tf::HookBitIfDeclared(&Type::LateUpdate, ::tf::kHookLateUpdate) |     \
+           ::tf::HookBitIfDeclared(&Type::FixedUpdate, ::tf::kHookFixedUpdate) |   \
+           ::tf::HookBitIfDeclared(&Type::OnGUI, ::tf::kHookOnGUI) |               \
+           ::tf::HookBitIfDeclared(&Type::OnApplicationPause, ::tf::kHookApplicationPause) | \
+           ::tf::HookBitIfDeclared(&Type::OnApplicationFocus, ::tf::kHookApplicationFocus) | \
+           ::tf::HookBitIfDeclared(&Type::OnApplicationQuit, ::tf::kHookApplicationQuit);    \
+  }                                                                                \
                                                                                    \
  private:
 

@@ -100,7 +100,7 @@ void World::Step(float realDelta) {
     t.fixedAccumulator -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    RunPass(&Component::FixedUpdate);
+    RunPass(&Component::FixedUpdate, kFixedUpdatePass);
     for (WorldModule* m : moduleOrder_) m->FixedStep(*this, t.fixedDeltaTime);
     t.inFixedStep = false;
     ++steps;
@@ -108,13 +108,13 @@ void World::Step(float realDelta) {
   if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
 
   RunPendingStarts();
-  RunPass(&Component::Update);
+  RunPass(&Component::Update, kUpdatePass);
   StepTasks();
   for (WorldModule* m : moduleOrder_) m->Animate(*this, t.deltaTime);
-  RunPass(&Component::LateUpdate);
+  RunPass(&Component::LateUpdate, kLateUpdatePass);
   for (WorldModule* m : moduleOrder_) m->Render(*this);
   for (WorldModule* m : moduleOrder_) m->GuiBegin(*this);
-  RunPass(&Component::OnGUI);
+  RunPass(&Component::OnGUI, kOnGUIPass);
   for (WorldModule* m : moduleOrder_) m->GuiEnd(*this);
 
   RunDelayedDestroys();
@@ -137,14 +137,15 @@ void World::RunPendingStarts() {
   pendingStart_.clear();
 }
 
-void World::RunPass(Hook hook) {
+void World::RunPass(Hook hook, PassList list) {
   RefreshPass();
+  const std::vector<Component*>& pass = hookPass_[list];
   const char* what = hook == &Component::Update       ? "Update"
                      : hook == &Component::LateUpdate ? "LateUpdate"
                      : hook == &Component::FixedUpdate ? "FixedUpdate"
                                                        : "OnGUI";
-  for (size_t i = 0; i < pass_.size(); ++i) {
-    Component* c = pass_[i];
+  for (size_t i = 0; i < pass.size(); ++i) {
+    Component* c = pass[i];
     if (!c->live_ || c->destroyed_ || !c->started_) continue;
     try {
       (c->*hook)();
@@ -180,6 +181,15 @@ void World::RefreshPass() {
     std::inplace_merge(pass_.begin(), pass_.begin() + static_cast<long>(mid), pass_.end(), order);
   }
   passDirty_ = false;
+  static constexpr unsigned kBits[kPassLists] = {kHookUpdate,           kHookLateUpdate,       kHookFixedUpdate,
+                                                  kHookOnGUI,            kHookApplicationPause, kHookApplicationFocus,
+                                                  kHookApplicationQuit};
+  for (int l = 0; l < kPassLists; ++l) {
+    std::vector<Component*>& list = hookPass_[l];
+    list.clear();
+    for (Component* c : pass_)
+      if (c->hooks_ & kBits[l]) list.push_back(c);
+  }
 }
 
 // [SECTION] objects, instantiate, destroy
@@ -532,8 +542,11 @@ void World::Deactivate(GameObject* object) {
 void World::GoLive(Component* c) {
   c->live_ = true;
   if (!c->listed_ && c->TakesFramePasses()) {
-    c->listed_ = true;
-    added_.push_back(c);
+    c->hooks_ = static_cast<uint8_t>(c->FrameHooks());
+    if (c->hooks_) {
+      c->listed_ = true;
+      added_.push_back(c);
+    }
   }
   if (!c->started_) pendingStart_.push_back(c);
   Invoke(c, "OnEnable", [c] { c->OnEnable(); });
@@ -541,7 +554,7 @@ void World::GoLive(Component* c) {
 
 void World::GoDead(Component* c) {
   c->live_ = false;
-  passDirty_ = true;
+  if (c->listed_) passDirty_ = true;
   Invoke(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
@@ -753,7 +766,7 @@ void World::SendApplicationPause(bool paused) {
   World* previous = gCurrent;
   gCurrent = this;
   RefreshPass();
-  auto list = pass_;
+  auto list = hookPass_[kPausePass];
   for (Component* c : list)
     if (c->live_ && !c->destroyed_) Invoke(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
   for (WorldModule* m : moduleOrder_) m->AfterApplicationPause(*this, paused);
@@ -762,7 +775,7 @@ void World::SendApplicationPause(bool paused) {
 
 void World::SendApplicationFocus(bool focused) {
   RefreshPass();
-  auto list = pass_;
+  auto list = hookPass_[kFocusPass];
   for (Component* c : list)
     if (c->live_ && !c->destroyed_) Invoke(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
 }
@@ -771,7 +784,7 @@ void World::SendApplicationQuit() {
   World* previous = gCurrent;
   gCurrent = this;
   RefreshPass();
-  auto list = pass_;
+  auto list = hookPass_[kQuitPass];
   for (Component* c : list)
     if (c->live_ && !c->destroyed_) Invoke(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
   for (WorldModule* m : moduleOrder_) m->AfterApplicationQuit(*this);

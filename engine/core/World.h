@@ -183,7 +183,11 @@ class World {
   void GoDead(Component* c);
   void RefreshPass();
   void RunPendingStarts();
-  void RunPass(Hook hook);
+  // The pass lists: every listed component (pass_) and, for each hook, those whose type overrides
+  // it, in pass order.
+  enum PassList { kUpdatePass, kLateUpdatePass, kFixedUpdatePass, kOnGUIPass, kPausePass, kFocusPass, kQuitPass,
+                  kPassLists };
+  void RunPass(Hook hook, PassList list);
   void StepTasks();
   void RunDelayedDestroys();
   void DestroyNow(GameObject* object, bool isRoot);
@@ -204,6 +208,7 @@ class World {
   std::array<std::string, 32> layerNames_;
 
   std::vector<Component*> pass_;
+  std::array<std::vector<Component*>, kPassLists> hookPass_;
   std::vector<Component*> added_;
   bool passDirty_ = false;
   std::vector<Ref<Component>> pendingStart_;

@@ -245,6 +245,7 @@ void DC_Tile::SetColorPickupID(int id) {
 void DC_Tile::UpdateColorPickup() {
   if (state.colorPickupID <= 0) {
     Destroy(colorPickupModel);
+    vialColorToApply.reset();
     return;
   }
   if (colorPickupModel) return;  // its colour is set only when it is built
@@ -255,8 +256,20 @@ void DC_Tile::UpdateColorPickup() {
   vial->transform().SetLocalPosition(Vec3::zero);
   colorPickupModel = vial;
   const auto& palette = look->colorVariations;
-  if (state.colorPickupID < static_cast<int>(palette.size()))
-    SetColor(RendererAt(*vial, kVialColor), palette[static_cast<size_t>(state.colorPickupID)]);
+  if (state.colorPickupID < static_cast<int>(palette.size())) {
+    const Color c = palette[static_cast<size_t>(state.colorPickupID)];
+    if (Renderer* r = RendererAt(*vial, kVialColor)) SetColor(r, c);
+    else vialColorToApply = c;  // made when the tile shows
+  }
+}
+
+void DC_Tile::OnShown() {
+  GameObject* vial = colorPickupModel.Get();
+  if (!vialColorToApply || !vial) return;
+  if (Renderer* r = RendererAt(*vial, kVialColor)) {
+    SetColor(r, *vialColorToApply);
+    vialColorToApply.reset();
+  }
 }
 
 Vector3 DC_Tile::GetPosition() const { return rootNode->position(); }

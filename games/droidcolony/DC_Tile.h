@@ -22,6 +22,7 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,9 @@ class DC_Tile {
   DC_ColonyRules::TileState& MutableState() { return state; }
   // Shows the current level, coins and vial (after the state was changed directly).
   void RefreshModels();
+  // The tile's marker was made active again (the colony shows only the tiles in view): a vial
+  // built while it was out of view makes its model only now, and takes its colour.
+  void OnShown();
 
   // Models now shown (tests look at them).
   GameObject* RubbleModel() const;
@@ -142,6 +146,7 @@ class DC_Tile {
   int initedRubbleModelTier = -1;
 
   Ref<GameObject> rubbleModel, coinModel, colorPickupModel, tileModel;
+  std::optional<Color> vialColorToApply;  // the colour of a vial whose model is not made yet
   std::array<Ref<Renderer>, 2> coinModelTwoDigits;
   Ref<Renderer> coinModelOneDigit;
   Ref<Renderer> tileModelColor, tileModelColorGlow, tileModelProgress;

@@ -8,9 +8,11 @@
 // n log n steps, and FirstInDistanceOrder walks it only as far as the first accepted tile.
 #pragma once
 
+#include "engine/core/Math.h"
 #include "games/droidcolony/DC_ColonyRules.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -129,6 +131,61 @@ std::vector<Tile*> AdjacentCorrupted(const Grid<Tile>& grid, int x, int z, int r
     for (int k = z - radius; k <= z + radius; ++k)
       if (Tile* t = grid.Get(i, k); t && !t->IsCentral() && t->GetRubble() > DC_ColonyRules::kMinRubble) out.push_back(t);
   return out;
+}
+
+// A block of map cells, [x0, x1] x [z0, z1] inclusive; empty when x1 < x0 or z1 < z0.
+struct CellRange {
+  int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+  bool Empty() const { return x1 < x0 || z1 < z0; }
+  bool Contains(int x, int z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+  bool operator==(const CellRange&) const = default;
+};
+
+// Every cell of the map window.
+inline CellRange WholeWindow() {
+  return {DC_ColonyRules::kWindowMinX, DC_ColonyRules::kWindowMinX + DC_ColonyRules::kWindowSize - 1,
+          DC_ColonyRules::kWindowMinZ, DC_ColonyRules::kWindowMinZ + DC_ColonyRules::kWindowSize - 1};
+}
+
+inline CellRange Intersect(const CellRange& a, const CellRange& b) {
+  return {std::max(a.x0, b.x0), std::min(a.x1, b.x1), std::max(a.z0, b.z0), std::min(a.z1, b.z1)};
+}
+
+// The cells a view volume can show: those whose square (half a unit about the cell's integer
+// position) meets the part of the volume between the heights `low` and `high` (where a tile's
+// models stand), widened by `margin` cells on each side. The volume is given by its eight corners,
+// corner i at clip x = i & 1, y = i & 2, z = i & 4; the part between the heights is the convex hull
+// of the corners inside them and of the points where the volume's twelve edges cross them.
+inline CellRange CellsInView(const std::array<Vector3, 8>& corners, float low, float high, int margin) {
+  float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+  bool any = false;
+  auto take = [&](const Vector3& p) {
+    if (!any) {
+      minX = maxX = p.x;
+      minZ = maxZ = p.z;
+      any = true;
+      return;
+    }
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minZ = std::min(minZ, p.z);
+    maxZ = std::max(maxZ, p.z);
+  };
+  for (const Vector3& c : corners)
+    if (c.y >= low && c.y <= high) take(c);
+  for (int i = 0; i < 8; ++i)
+    for (int bit = 1; bit < 8; bit <<= 1) {
+      if (i & bit) continue;
+      const Vector3& a = corners[static_cast<std::size_t>(i)];
+      const Vector3& b = corners[static_cast<std::size_t>(i | bit)];
+      for (float h : {low, high})
+        if ((a.y - h) * (b.y - h) < 0) take(a + (b - a) * ((h - a.y) / (b.y - a.y)));
+    }
+  if (!any || !std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minZ) || !std::isfinite(maxZ)) return {};
+  // A point at p lies on the cells within half a unit of it.
+  auto lowCell = [](float v) { return static_cast<int>(std::ceil(std::max(v, -1e8f) - 0.5f)); };
+  auto highCell = [](float v) { return static_cast<int>(std::floor(std::min(v, 1e8f) + 0.5f)); };
+  return {lowCell(minX) - margin, highCell(maxX) + margin, lowCell(minZ) - margin, highCell(maxZ) + margin};
 }
 
 }  // namespace tf::DC_TileQueries

@@ -314,6 +314,7 @@ void DroidcolonyView::ShowTutorial(const Ref<GameObject>& overlay, bool on) { Se
 void DroidcolonyView::internalShowView() {
   wasShown = true;
   isShowing = true;
+  ShowTilesInView(true);
   DrawFirstRubble();
   InitTiles();
   DisableTutorial(GameName);
@@ -406,11 +407,52 @@ void DroidcolonyView::internalUpdate() {
     if (GameObject* turntable = buildDroidGUIDroidNode.Get())
       turntable->transform().SetLocalRotation(turntable->transform().localRotation() *
                                               Euler(0, 100 * Time::unscaledDeltaTime(), 0));
+    ShowTilesInView();
     return;
   }
   SpawnViruses();
   HandleInput();
   FollowTarget();
+  ShowTilesInView();
+}
+
+void DroidcolonyView::ShowTilesInView(bool widen) {
+  DC_TileQueries::Grid<DC_Tile>* grid = tileMap->get();
+  if (!grid) return;
+  DC_TileQueries::CellRange want = DC_TileQueries::WholeWindow();
+  if (Camera* camera = mainCamera.Get()) {
+    const Matrix4 toWorld = glm::inverse(camera->renderViewProjectionMatrix());
+    float stretch = 1;
+    if (widen) {
+      const float a = camera->aspect();
+      stretch = a > 0 ? std::max(a, 1 / a) / a : 1;
+    }
+    std::array<Vector3, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+      const Vector4 clip((i & 1 ? 1.0f : -1.0f) * stretch, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f, 1.0f);
+      const Vector4 p = toWorld * clip;
+      corners[static_cast<size_t>(i)] = Vector3(p) / p.w;
+    }
+    want = DC_TileQueries::Intersect(DC_TileQueries::CellsInView(corners, kShownLow, kShownHigh, kShownMargin),
+                                     DC_TileQueries::WholeWindow());
+  }
+  const DC_TileQueries::CellRange had = ShownCells();
+  if (shownCells->has_value() && want == had) return;
+  // Only the cells that change side are touched: those of both blocks' bounding block.
+  const int x0 = std::min(had.Empty() ? want.x0 : had.x0, want.Empty() ? had.x0 : want.x0);
+  const int x1 = std::max(had.Empty() ? want.x1 : had.x1, want.Empty() ? had.x1 : want.x1);
+  const int z0 = std::min(had.Empty() ? want.z0 : had.z0, want.Empty() ? had.z0 : want.z0);
+  const int z1 = std::max(had.Empty() ? want.z1 : had.z1, want.Empty() ? had.z1 : want.z1);
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z) {
+      const bool on = want.Contains(x, z);
+      if (on == had.Contains(x, z)) continue;
+      DC_Tile* tile = grid->Get(x, z);
+      if (!tile) continue;
+      tile->GetRootNode().gameObject().SetActive(on);
+      if (on) tile->OnShown();
+    }
+  *shownCells = want;
 }
 
 void DroidcolonyView::UpdateDisplay() {

@@ -213,6 +213,12 @@ class DroidcolonyView : public GameBaseView, public ColonyMenuReads {
   void RemoveAgent(GameObject* agent);
   DC_Droid* GetSelectedDroid() const;
   void SetSelectedDroid(DC_Droid* droid);
+  // The cells whose tile markers are active: only the tiles the colony camera can see (and a
+  // margin) are, so the rest of a large map costs nothing to draw or cull. The whole window until
+  // the colony first shows.
+  static constexpr float kShownLow = -0.5f, kShownHigh = 2.0f;  // where a tile's models stand
+  static constexpr int kShownMargin = 1;
+  DC_TileQueries::CellRange ShownCells() const { return shownCells->value_or(DC_TileQueries::WholeWindow()); }
   // The colony camera's frustum this frame; none before the first pass.
   const std::optional<std::array<Plane, 6>>& GetMainCameraFrustumPlanes() const { return *mainCameraFrustumPlanes; }
 
@@ -252,6 +258,9 @@ class DroidcolonyView : public GameBaseView, public ColonyMenuReads {
   void HandlePinch();
   void HandlePointer();
   void ClampCamera();
+  // Makes the markers of the cells in view active and the others inactive; `widen` first
+  // stretches the view to the wider of its aspect and its inverse (the screen may turn next).
+  void ShowTilesInView(bool widen = false);
   void UpdateDisplay();
   void FollowTarget();
   void PlayOnce(const Ref<AudioSource>& sound) const;
@@ -276,6 +285,7 @@ class DroidcolonyView : public GameBaseView, public ColonyMenuReads {
   Transient<DC_Tile*> actionFlagTile;
   Ref<DC_Droid> selectedDroid;
   Transient<std::optional<std::array<Plane, 6>>> mainCameraFrustumPlanes;
+  Transient<std::optional<DC_TileQueries::CellRange>> shownCells;  // none: every marker as loaded
   bool isTilesInited = false;
   bool wasShown = false;
   bool isShowing = false;  // shown and not yet hidden: the colony runs live, its stamp is now

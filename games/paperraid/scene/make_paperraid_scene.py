@@ -357,7 +357,9 @@ TOY_COINS = {"Mushroom": 2, "Pumpkin": 2, "Strawberry": 2, "CactusBandit": 3, "C
              "PyroShop": 4, "PyroWorkshop": 4, "PyroFactory": 5}
 TOYS = ["Mushroom", "Pumpkin", "Strawberry", "CactusBandit", "ChiliHouse", "PiggyBank", "Safebox", "Chest", "Vault",
         "MoneyBank", "CoinDoubler", "PyroCart", "PyroKiosk", "PyroShop", "PyroWorkshop", "PyroFactory"]
-PYRO_SOUNDS = {"destroySound": [tref("Sounds/Pyro1", "AudioSource"), tref("Sounds/Pyro2", "AudioSource")]}
+# The buildings' sounds live in the world (a template's own sources never play).
+PYRO_SOUNDS = {"destroySound": [scenegen.ref("PaperraidWorld/Sounds/Pyro1", "AudioSource"),
+                                scenegen.ref("PaperraidWorld/Sounds/Pyro2", "AudioSource")]}
 
 
 def pyro_fields(rockets):
@@ -379,7 +381,7 @@ def building_templates():
     out.append(model("CannonModel", cannon_parts(), nodes=[scenegen.obj("Smoke", [0, 7.4, -3.6], layer=B)]))
     out.append(building("Cannon", "CannonModel", "PR_Cannon", score=60, coins=2, extra={
         "bulletTemplate": tref("CannonBall"), "shootEffectTemplate": tref("CannonFlash"),
-        "shootSound": tref("Sounds/Cannon", "AudioSource"), "shotsLeft": 1}))
+        "shootSound": scenegen.ref("PaperraidWorld/Sounds/Cannon", "AudioSource"), "shotsLeft": 1}))
     out.append(model("WorkshopModel", workshop_parts("wood", "pyro"), nodes=workshop_nodes()))
     out.append(building("Workshop", "WorkshopModel", "PR_PyroWorkshop", score=60, coins=2,
                         extra=dict(pyro_fields(2), smokeEffectTemplate=tref("ChimneySmoke"))))
@@ -716,9 +718,9 @@ def world_root():
         "groupsData": [{"name": n, "buildingData": data} for n, data in BUILDING_GROUPS],
     }
     templates = (ground_templates() + building_templates() + coin_templates() + rocket_templates()
-                 + explosion_templates() + plane_templates() + prop_templates()
-                 + [scenegen.obj("Sounds", children=[sound("Cannon", "pr_cannon"), sound("Pyro1", "pr_pyro1"),
-                                                     sound("Pyro2", "pr_pyro2")])])
+                 + explosion_templates() + plane_templates() + prop_templates())
+    sounds = scenegen.obj("Sounds", children=[sound("Cannon", "pr_cannon"), sound("Pyro1", "pr_pyro1"),
+                                              sound("Pyro2", "pr_pyro2")])
     plane = scenegen.obj("Plane", [0, 50, 0], active=False, layer=WORLD_LAYER, components={"PR_Player": {
         "aeroplaneTemplate": tref("PlaneModel"), "bombTemplate": tref("Bomb"),
         "explosionTemplate": tref("CannonBallExplosion"), "crashExplosionTemplate": tref("CrashExplosion"),
@@ -739,7 +741,7 @@ def world_root():
             part("Inner", "Cylinder", "white", [0, 0.05, 0], [6, 0.05, 6]),
             part("Dot", "Cylinder", "target", [0, 0.1, 0], [2.4, 0.05, 2.4])])])
     return scenegen.obj("PaperraidWorld", components={"WorldGenerator": generator}, children=[
-        plane, target, scenegen.obj("Templates", active=False, children=templates)])
+        plane, target, sounds, scenegen.obj("Templates", active=False, children=templates)])
 
 
 def write_assets():

@@ -257,6 +257,88 @@ TEST_F(LifecycleTest, PauseAndQuitReachLiveComponents) {
   EXPECT_EQ(p->seen, (std::vector<int>{1, 0, 9}));
 }
 
+// Each hook is called only on the types that override it; these are the ways a type can come by
+// an override (or seem to) that must not lose a call.
+namespace hooks {
+std::vector<std::string>& Seen() {
+  static std::vector<std::string> s;
+  return s;
+}
+struct Plain : Component {
+  TF_COMPONENT(Plain)
+};
+struct LateOnly : Component {
+  TF_COMPONENT(LateOnly)
+ public:
+  void LateUpdate() override { Seen().push_back("late.late"); }
+};
+// An abstract base overrides; the concrete type names none itself.
+struct Base : Component {
+  void Update() override { Seen().push_back(TypeName() + std::string(".update")); }
+  void OnGUI() override { Seen().push_back(TypeName() + std::string(".gui")); }
+};
+struct FromBase : Base {
+  TF_COMPONENT(FromBase)
+};
+// Its own Update(int) hides the hook its base overrides.
+struct Hiding : Base {
+  TF_COMPONENT(Hiding)
+ public:
+  void Update(int) {}
+};
+// Keeps the hook visible beside an overload, as a component stepped by hand does.
+struct Overloaded : Component {
+  TF_COMPONENT(Overloaded)
+ public:
+  using Component::Update;
+  void Update(float) { Seen().push_back("overloaded.step"); }
+};
+struct Focused : Component {
+  TF_COMPONENT(Focused)
+ private:
+  void OnApplicationFocus(bool f) override { Seen().push_back(f ? "focused.in" : "focused.out"); }
+};
+}  // namespace hooks
+
+TEST_F(LifecycleTest, EachHookReachesEveryTypeThatOverridesItAndNoOther) {
+  using namespace hooks;
+  struct Case {
+    unsigned mask;
+    unsigned expected;
+  };
+  const Case cases[] = {
+      {Plain().FrameHooks(), 0u},
+      {LateOnly().FrameHooks(), kHookLateUpdate},
+      {FromBase().FrameHooks(), kHookUpdate | kHookOnGUI},
+      {Hiding().FrameHooks(), kHookUpdate | kHookOnGUI},
+      {Overloaded().FrameHooks(), 0u},
+      {Focused().FrameHooks(), kHookApplicationFocus},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].mask, cases[i].expected) << "case " << i;
+
+  Seen().clear();
+  GameObject* g = world.CreateObject("g");
+  g->AddComponent<Plain>();
+  g->AddComponent<LateOnly>();
+  g->AddComponent<FromBase>();
+  g->AddComponent<Hiding>();
+  g->AddComponent<Overloaded>();
+  g->AddComponent<Focused>();
+  world.Step(1.0f / 60);
+  world.SendApplicationFocus(false);
+  EXPECT_EQ(Seen(), (Strings{"FromBase.update", "Hiding.update", "late.late", "FromBase.gui", "Hiding.gui",
+                             "focused.out"}));
+
+  // Destroying a plain component and disabling one that is called leave the others in order.
+  world.Destroy(g->GetComponent<Plain>());
+  world.Step(1.0f / 60);
+  Seen().clear();
+  g->AddComponent<Plain>();
+  g->GetComponent<FromBase>()->SetEnabled(false);
+  world.Step(1.0f / 60);
+  EXPECT_EQ(Seen(), (Strings{"Hiding.update", "late.late", "Hiding.gui"}));
+}
+
 TEST_F(LifecycleTest, TimeScaleZeroStopsScaledTimeAndFixedSteps) {
   GameObject* g = world.CreateObject("a");
   AddRecorder(g, "a");

@@ -208,6 +208,41 @@ TEST(DC_TileQueries, GridAnswersNoneOutsideTheWindow) {
   EXPECT_EQ(ix, 0);
 }
 
+// The cells a view volume can show, for a box-shaped volume and a slanted one.
+TEST(DC_TileQueries, CellsInViewCoverTheVolumeBetweenTheHeights) {
+  using DC_TileQueries::CellRange;
+  auto box = [](Vector3 lo, Vector3 hi) {
+    std::array<Vector3, 8> c;
+    for (int i = 0; i < 8; ++i) c[i] = Vector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    return c;
+  };
+  // A slanted volume: its near face (clip z 0) stands at z -1, x -2 to 2, y 5 to 6; its far face
+  // is the near face moved down 10 and along z by 10.
+  std::array<Vector3, 8> slanted = box(Vector3(-2, 5, -1), Vector3(2, 6, 1));
+  for (int i = 4; i < 8; ++i) slanted[i] = slanted[i - 4] + Vector3(0, -10, 10);
+  struct Case {
+    const char* what;
+    std::array<Vector3, 8> corners;
+    int margin;
+    CellRange expected;
+  };
+  const Case cases[] = {
+      {"a box through the slab", box(Vector3(-1.2f, -5, 2.4f), Vector3(3.6f, 5, 4.5f)), 0, {-1, 4, 2, 5}},
+      {"cell edges count as touching", box(Vector3(-0.5f, -5, -0.5f), Vector3(0.5f, 5, 0.5f)), 0, {-1, 1, -1, 1}},
+      {"the margin widens each side", box(Vector3(0.1f, 0, 0.1f), Vector3(0.2f, 1, 0.2f)), 2, {-2, 2, -2, 2}},
+      {"wholly above the slab", box(Vector3(-1, 3, -1), Vector3(1, 4, 1)), 0, CellRange{}},
+      // Its edges cross y = 1 at z 3 and 4, and y = 0 at z 4 and 5; no corner lies between.
+      {"a slanted volume", slanted, 0, {-2, 2, 3, 5}},
+  };
+  for (const Case& c : cases) {
+    const CellRange r = DC_TileQueries::CellsInView(c.corners, 0, 1, c.margin);
+    EXPECT_EQ(r.Empty(), c.expected.Empty()) << c.what;
+    if (!c.expected.Empty()) {
+      EXPECT_EQ(r, c.expected) << c.what << ": " << r.x0 << ".." << r.x1 << " x " << r.z0 << ".." << r.z1;
+    }
+  }
+}
+
 TEST(DC_TileQueries, WorkAndNeighbourhoodLists) {
   std::vector<TestTile> pool = {
       {"base", 20000, 0, 25, true}, {"finished", 20001, 1, -60}, {"start", 20001, 0, -10},

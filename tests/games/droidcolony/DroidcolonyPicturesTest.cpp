@@ -1,6 +1,6 @@
-// Pictures of the colony in a hidden GL window at 960x540 landscape, written under pictures/
-// beside the test program for a person to look at; the checks only make sure a picture is not
-// one flat colour. Skips without a GL context.
+// Pictures of the colony in a hidden GL window at 960x540 landscape, written under screens/
+// beside the test program and held against tests/golden/screens (TF_UPDATE_GOLDEN=1 rewrites
+// them); each is also checked not to be one flat colour. Skips without a GL context.
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Camera.h"
@@ -18,7 +18,9 @@ class DroidcolonyPicturesTest : public test::ColonySceneTest {
     ColonySceneTest::SetUp();
   }
   void Save(const char* name) {
-    const test::Picture picture = TakePicture(name, "pictures");
+    std::string stem = name;
+    stem.resize(stem.size() - 4);  // without ".png"
+    const test::Picture picture = TakeGoldenPicture(stem);
     ASSERT_TRUE(picture.written) << picture.path;
     ASSERT_TRUE(picture.read);
     EXPECT_GT(picture.SampledColours(97), 8u) << name;

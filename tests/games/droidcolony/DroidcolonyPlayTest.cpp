@@ -5,6 +5,8 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/WallClock.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "games/droidcolony/DC_AI.h"
@@ -336,6 +338,70 @@ TEST_F(DroidcolonyPlayTest, PinchAndPanStayWithinTheirClamps) {
                 std::fabs(p.z - DroidcolonyView::kPanMinZ) < 1e-3f || std::fabs(p.z - DroidcolonyView::kPanMaxZ) < 1e-3f)
         << "a long pan reaches a clamp: " << p.x << ", " << p.z;
   }
+}
+
+// Only the tiles in view keep their markers active; no model the camera could draw is under an
+// inactive marker, at either zoom limit, on each pan clamp and in between.
+TEST_F(DroidcolonyPlayTest, EveryTileTheCameraCanSeeIsShownAndFewOthersAre) {
+  ASSERT_NO_FATAL_FAILURE(EnterColony());
+  Camera& camera = *view->mainCamera;
+  const Vector3 home = camera.transform().localPosition();
+  using V = DroidcolonyView;
+  const Vector3 poses[] = {home,
+                           Vector3(V::kPanMinX, home.y, V::kPanMinZ),
+                           Vector3(V::kPanMinX, home.y, V::kPanMaxZ),
+                           Vector3(V::kPanMaxX, home.y, V::kPanMinZ),
+                           Vector3(V::kPanMaxX, home.y, V::kPanMaxZ),
+                           Vector3(0.5f * (V::kPanMinX + V::kPanMaxX), home.y, 0.5f * (V::kPanMinZ + V::kPanMaxZ))};
+  for (float size : {V::kOrthoMin, V::kOrthoMax})
+    for (const Vector3& pose : poses) {
+      camera.orthographicSize = size;
+      camera.transform().SetLocalPosition(pose);
+      Frames(1);
+      const auto planes = GeometryUtility::CalculateFrustumPlanes(camera.renderViewProjectionMatrix());
+      size_t shown = 0, seen = 0;
+      for (DC_Tile* t : view->Tiles()) {
+        GameObject& marker = t->GetRootNode().gameObject();
+        shown += marker.activeSelf();
+        bool inView = false;
+        for (Renderer* r : marker.GetComponentsInChildren<Renderer>(true))
+          inView = inView || (r->gameObject().activeSelf() && GeometryUtility::TestPlanesAABB(planes, r->bounds()));
+        seen += inView;
+        if (inView) {
+          EXPECT_TRUE(marker.activeSelf()) << "tile " << t->GetPositionX() << "," << t->GetPositionZ() << " in view at size "
+                                           << size << ", camera " << pose.x << "," << pose.z;
+        }
+      }
+      EXPECT_GT(seen, 0u);
+      EXPECT_LT(shown, view->Tiles().size() / 2) << "size " << size << ", camera " << pose.x << "," << pose.z;
+    }
+}
+
+// A vial put on a tile out of view makes its model when the tile comes into view, in the colour
+// it was given.
+TEST_F(DroidcolonyPlayTest, AVialBuiltOutOfViewTakesItsColourWhenItComesIntoView) {
+  ASSERT_NO_FATAL_FAILURE(EnterColony());
+  Camera& camera = *view->mainCamera;
+  camera.orthographicSize = DroidcolonyView::kOrthoMin;
+  camera.transform().SetLocalPosition(Vector3(DroidcolonyView::kPanMinX, camera.transform().localPosition().y,
+                                              DroidcolonyView::kPanMinZ));
+  Frames(1);
+  DC_Tile* far = nullptr;
+  for (DC_Tile* t : view->Tiles())
+    if (!t->IsCentral() && !t->GetRootNode().gameObject().activeSelf() && t->GetColorPickupID() <= 0) far = t;
+  ASSERT_NE(far, nullptr);
+  far->SetColorPickupID(5);
+  ASSERT_NE(far->ColorPickupModel(), nullptr);
+  // The camera moved so that the middle of the screen looks at the tile.
+  const Vector3 p = far->GetPosition();
+  const Ray ray = camera.ViewportPointToRay(Vector3(0.5f, 0.5f, 0));
+  const Vector3 ground = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+  camera.transform().SetPosition(camera.transform().position() + Vector3(p.x - ground.x, 0, p.z - ground.z));
+  Frames(1);
+  ASSERT_TRUE(far->GetRootNode().gameObject().activeSelf());
+  Transform* colour = far->ColorPickupModel()->transform().Find(DC_Tile::kVialColor);
+  ASSERT_NE(colour, nullptr);
+  EXPECT_EQ(colour->gameObject().GetComponent<Renderer>()->sharedMaterial()->color(), view->TileLook()->colorVariations[5]);
 }
 
 TEST_F(DroidcolonyPlayTest, ATapOffTheMapDoesNothing) {

@@ -2,6 +2,7 @@
 // tables, then the buildings, bombs, cannons, rockets, coin drops and the plane over the real
 // "Main", and the collision rules and shaders of the scene data.
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputModule.h"
@@ -286,6 +287,8 @@ TEST_F(PaperraidScenePiecesTest, CannonShootsOnceWithinRangeInGameOnly) {
   EXPECT_FALSE(cannon->TryShoot(Vector3(0, 50, 59), true)) << "201 away";
   EXPECT_FALSE(cannon->TryShoot(Vector3(0, 50, 100), false)) << "outside InGame";
   EXPECT_TRUE(cannon->TryShoot(Vector3(0, 50, 60), true));
+  ASSERT_NE(cannon->shootSound.Get(), nullptr);
+  EXPECT_TRUE(cannon->shootSound->isPlaying()) << "the shot is heard";
   EXPECT_FALSE(cannon->TryShoot(Vector3(0, 50, 200), true)) << "a second shot";
   ASSERT_NE(cannon->lastBullet.Get(), nullptr);
   Rigidbody* body = cannon->lastBullet->GetComponent<Rigidbody>();
