@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace tf {
@@ -56,6 +57,9 @@ class Component : public Object {
   // many plain objects costs nothing per frame. TF_COMPONENT fills it in from the type; a type
   // written without it is called for every hook.
   virtual unsigned FrameHooks() const;
+  // The type whose TF_COMPONENT the object carries: a type derived from a component without its
+  // own TF_COMPONENT is not it, and is called for every hook.
+  virtual const std::type_info& DeclaredType() const { return typeid(Component); }
 
   // Lifecycle hooks, called by the World.
   virtual void Awake() {}
@@ -138,6 +142,7 @@ constexpr unsigned HookBitIfDeclared(void (C::*)(A...), unsigned bit) {
     return std::make_unique<Type>(*this);                                          \
   }                                                                                \
   const char* TypeName() const override { return #Type; }                          \
+  const std::type_info& DeclaredType() const override { return typeid(Type); }    \
   unsigned FrameHooks() const override {                                           \
     return ::tf::HookBitIfDeclared(&Type::Update, ::tf::kHookUpdate) |             \
            ::tf::HookBitIfDeclared(&Type::LateUpdate, ::tf::kHookLateUpdate) |     \

@@ -542,7 +542,7 @@ void World::Deactivate(GameObject* object) {
 void World::GoLive(Component* c) {
   c->live_ = true;
   if (!c->listed_ && c->TakesFramePasses()) {
-    c->hooks_ = static_cast<uint8_t>(c->FrameHooks());
+    c->hooks_ = static_cast<uint8_t>(typeid(*c) == c->DeclaredType() ? c->FrameHooks() : kAllFrameHooks);
     if (c->hooks_) {
       c->listed_ = true;
       added_.push_back(c);

@@ -293,6 +293,10 @@ struct Overloaded : Component {
   using Component::Update;
   void Update(float) { Seen().push_back("overloaded.step"); }
 };
+// Derived from a component without a TF_COMPONENT of its own.
+struct Unmarked : LateOnly {
+  void Update() override { Seen().push_back("unmarked.update"); }
+};
 struct Focused : Component {
   TF_COMPONENT(Focused)
  private:
@@ -324,10 +328,11 @@ TEST_F(LifecycleTest, EachHookReachesEveryTypeThatOverridesItAndNoOther) {
   g->AddComponent<Hiding>();
   g->AddComponent<Overloaded>();
   g->AddComponent<Focused>();
+  g->AddComponent<Unmarked>();
   world.Step(1.0f / 60);
   world.SendApplicationFocus(false);
-  EXPECT_EQ(Seen(), (Strings{"FromBase.update", "Hiding.update", "late.late", "FromBase.gui", "Hiding.gui",
-                             "focused.out"}));
+  EXPECT_EQ(Seen(), (Strings{"FromBase.update", "Hiding.update", "unmarked.update", "late.late", "late.late",
+                             "FromBase.gui", "Hiding.gui", "focused.out"}));
 
   // Destroying a plain component and disabling one that is called leave the others in order.
   world.Destroy(g->GetComponent<Plain>());
@@ -336,7 +341,7 @@ TEST_F(LifecycleTest, EachHookReachesEveryTypeThatOverridesItAndNoOther) {
   g->AddComponent<Plain>();
   g->GetComponent<FromBase>()->SetEnabled(false);
   world.Step(1.0f / 60);
-  EXPECT_EQ(Seen(), (Strings{"Hiding.update", "late.late", "Hiding.gui"}));
+  EXPECT_EQ(Seen(), (Strings{"Hiding.update", "unmarked.update", "late.late", "late.late", "Hiding.gui"}));
 }
 
 TEST_F(LifecycleTest, TimeScaleZeroStopsScaledTimeAndFixedSteps) {
