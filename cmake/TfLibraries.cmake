@@ -5,7 +5,8 @@
 # --no-as-needed (tf_options) so a library nothing calls by name is still loaded. A library
 # is linked with --no-undefined: code that calls a layer above its own fails to link.
 # tf_game is everything above the engine (every game included), for the executable, the
-# tests and the benchmarks that run the whole "Main" scene.
+# tests and the benchmarks that run the whole "Main" scene. With TF_STATIC_APP the executable
+# takes the libraries' object files instead (app/CMakeLists.txt); the tests keep the libraries.
 
 include(GNUInstallDirs)
 
@@ -22,7 +23,9 @@ function(tf_library name)
   if(NOT TF_SANITIZE AND NOT TF_FUZZ)
     target_link_options(${name} PRIVATE LINKER:--no-undefined)
   endif()
-  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/twentyfold)
+  if(NOT TF_STATIC_APP)  # a self-contained executable needs none of them
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/twentyfold)
+  endif()
 endfunction()
 
 # tf_game(NAME SOURCES... [LINKS libs...]) in games/<name>/CMakeLists.txt: the game's own

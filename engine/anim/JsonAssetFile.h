@@ -4,11 +4,11 @@
 #pragma once
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/scene/Asset.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,11 +18,11 @@ namespace tf {
 template <typename T>
 std::shared_ptr<T> LoadJsonAssetFile(const char* folder, std::string_view name) {
   std::string path = Assets::Root() + "/" + folder + "/" + std::string(name) + ".json";
-  std::ifstream in(path);
-  if (!in) return nullptr;
+  std::string text;
+  if (!ReadWholeFile(path, text)) return nullptr;
   nlohmann::json data;
   try {
-    data = nlohmann::json::parse(in, nullptr, true, true);
+    data = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
   } catch (const nlohmann::json::exception& e) {
     LogErrorF("{}: bad JSON: {}", path, e.what());
     return nullptr;

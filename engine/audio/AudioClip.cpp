@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSynth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefetch.h"
+#include "engine/core/ReadFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,14 +169,8 @@ std::vector<uint8_t> EncodeWav16(const AudioClip& clip) {
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!ReadWholeFile(path, out)) {
     if (error) *error = "cannot open '" + path + "'";
-    return false;
-  }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = "cannot read '" + path + "'";
     return false;
   }
   return true;

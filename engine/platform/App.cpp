@@ -32,6 +32,8 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 
@@ -300,12 +302,44 @@ const AppOptions& App::options() { return CurrentOptions(); }
 
 // [SECTION] runner
 
+namespace {
+
+#if defined(__GLIBC__)
+// The launch builds some hundred thousand small objects, and faulting their heap in one 4 KB
+// page at a time is a good part of it. The heap grows now by its whole top pad (set above), and
+// that region is marked for transparent huge pages, as glibc's glibc.malloc.hugetlb=1 does (a
+// setting only the environment can give). Nothing changes where the heap does not grow from
+// the program break (a sanitizer's allocator) or the kernel keeps huge pages off.
+void UseHugePagesForTheHeap() {
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  void* const start = sbrk(0);
+  if (start == reinterpret_cast<void*>(intptr_t{-1})) return;
+  const auto before = reinterpret_cast<uintptr_t>(start);
+  // Blocks below the mmap threshold come from the heap's top; the first that does not fit
+  // there grows the heap.
+  void* blocks[64] = {};
+  uintptr_t after = before;
+  for (void*& b : blocks) {
+    b = malloc(64 << 10);
+    after = reinterpret_cast<uintptr_t>(sbrk(0));
+    if (!b || after != before) break;
+  }
+  const uintptr_t from = (before + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t to = after & ~(kHugePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  for (void* b : blocks) free(b);
+}
+#endif
+
+}  // namespace
+
 int App::Main(int argc, char** argv) {
 #if defined(__GLIBC__)
   // Software GL allocates and frees large buffers every frame; without a big top pad and trim
   // threshold glibc returns them to the system each time and the frame goes to brk calls.
   mallopt(M_TOP_PAD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  UseHugePagesForTheHeap();
 #endif
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 1));
   AppOptionsResult parsed = ParseAppOptions(args);

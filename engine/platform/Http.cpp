@@ -1,10 +1,12 @@
 #include "engine/platform/Http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/platform/OpenUrl.h"
@@ -17,17 +19,52 @@ constexpr long kDefaultTotalTimeoutMs = 10000;
 constexpr size_t kDefaultMaxBytes = 64 * 1024;
 constexpr long kMaxRedirects = 3;
 
-bool InitCurlOnce() {
+// libcurl is opened on the first request rather than linked: most runs make none, and loading
+// it with its TLS, directory and name-service libraries is a good part of a cold launch.
+struct CurlApi {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_perform) easy_perform = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+};
+
+// The library, opened and initialised once; null (logged) when it cannot be used.
+const CurlApi* Curl() {
   static std::once_flag once;
+  static CurlApi api;
   static bool ready = false;
   std::call_once(once, [] {
-    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+    void* lib = dlopen(TF_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      LogErrorF("HTTP: cannot open {}: {}", TF_CURL_LIBRARY, dlerror());
+      return;
+    }
+    bool found = true;
+    auto symbol = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      found = found && fn;
+    };
+    symbol(api.global_init, "curl_global_init");
+    symbol(api.easy_init, "curl_easy_init");
+    symbol(api.easy_cleanup, "curl_easy_cleanup");
+    symbol(api.easy_setopt, "curl_easy_setopt");
+    symbol(api.easy_perform, "curl_easy_perform");
+    symbol(api.easy_getinfo, "curl_easy_getinfo");
+    symbol(api.easy_strerror, "curl_easy_strerror");
+    if (!found) {
+      LogErrorF("HTTP: {} lacks a function this build uses", TF_CURL_LIBRARY);
+      return;
+    }
+    const CURLcode code = api.global_init(CURL_GLOBAL_DEFAULT);
     ready = code == CURLE_OK;
     if (!ready) {
-      LogErrorF("HTTP: curl_global_init failed: {}", curl_easy_strerror(code));
+      LogErrorF("HTTP: curl_global_init failed: {}", api.easy_strerror(code));
     }
   });
-  return ready;
+  return ready ? &api : nullptr;
 }
 
 struct Sink {
@@ -78,10 +115,11 @@ HttpResult HttpGetText(std::string_view url, const HttpOptions& options) {
   if (!https && !options.allowPlainHttp) {
     return Failure("plain http is not allowed");
   }
-  if (!InitCurlOnce()) {
+  const CurlApi* api = Curl();
+  if (!api) {
     return Failure("HTTP client could not start");
   }
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(api->easy_init(), api->easy_cleanup);
   if (!curl) {
     return Failure("HTTP client could not start");
   }
@@ -91,36 +129,36 @@ HttpResult HttpGetText(std::string_view url, const HttpOptions& options) {
   char errorText[CURL_ERROR_SIZE] = {};
   const std::string urlText(url);
   CURL* h = curl.get();
-  curl_easy_setopt(h, CURLOPT_URL, urlText.c_str());
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, options.allowPlainHttp ? "http,https" : "https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+  api->easy_setopt(h, CURLOPT_URL, urlText.c_str());
+  api->easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+  api->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  api->easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  api->easy_setopt(h, CURLOPT_PROTOCOLS_STR, options.allowPlainHttp ? "http,https" : "https");
+  api->easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  api->easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  api->easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  api->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  api->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  api->easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  api->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
                    options.connectTimeoutMs > 0 ? options.connectTimeoutMs
                                                 : kDefaultConnectTimeoutMs);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
+  api->easy_setopt(h, CURLOPT_TIMEOUT_MS,
                    options.totalTimeoutMs > 0 ? options.totalTimeoutMs : kDefaultTotalTimeoutMs);
   // Refuses a declared oversized body before it is downloaded; the write callback catches
   // bodies without a length.
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.maxBytes));
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "Twentyfold/0.1");
+  api->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.maxBytes));
+  api->easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+  api->easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  api->easy_setopt(h, CURLOPT_USERAGENT, "Twentyfold/0.1");
   if (options.cancel) {
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &StopWhenCancelled);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(options.cancel));
+    api->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    api->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &StopWhenCancelled);
+    api->easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(options.cancel));
   }
 
-  const CURLcode code = curl_easy_perform(h);
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+  const CURLcode code = api->easy_perform(h);
+  api->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
   if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     result.body.clear();
     result.error = "response too large";
@@ -133,7 +171,7 @@ HttpResult HttpGetText(std::string_view url, const HttpOptions& options) {
   }
   if (code != CURLE_OK) {
     result.body.clear();
-    result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+    result.error = errorText[0] != '\0' ? errorText : api->easy_strerror(code);
     return result;
   }
   if (result.status >= 400) {

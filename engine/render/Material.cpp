@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/render/Texture.h"
 
 #include <nlohmann/json.hpp>
@@ -325,14 +326,12 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string 
 
 std::shared_ptr<Material> Material::Load(const std::string& name) {
   std::string path = Assets::Root() + "/materials/" + name + ".json";
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
     LogErrorF("material '{}': no file {}", name, path);
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return FromJson(ss.str(), name);
+  return FromJson(text, name);
 }
 
 }  // namespace tf

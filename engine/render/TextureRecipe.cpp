@@ -2,6 +2,7 @@
 
 #include "engine/core/DiskCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/platform/FontFiles.h"
 #include "engine/core/Prefetch.h"
 #include "engine/scene/Asset.h"
@@ -475,12 +476,12 @@ std::shared_ptr<Texture> FromJson(std::string_view text, const std::string& name
 
 std::shared_ptr<Texture> Load(const std::string& name) {
   std::string path = Assets::Root() + "/textures/" + name + ".json";
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return FromJson(ss.str(), name);
+  std::string text;
+  if (!ReadWholeFile(path, text)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return nullptr;
+  }
+  return FromJson(text, name);
 }
 
 }  // namespace tf::TextureRecipe

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneLoader.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/scene/ComponentPath.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneValues.h"
@@ -74,17 +75,6 @@ std::string SceneLoader::DefaultScenesRoot() { return Assets::Root() + "/scenes"
 // [SECTION] parsing files and includes
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
 
 std::string NormalizeRelative(const std::string& file) {
   return std::filesystem::path(file).lexically_normal().generic_string();
@@ -631,14 +621,17 @@ class Builder {
       Error(SceneError::BadFormat, ctx, *nameNode, parentPath, "object names are not empty and hold no '/'", "name");
       return nullptr;
     }
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (byPath_.count(path)) {
+    // One lookup both refuses a second object at a path and keeps the path: the map's key is
+    // the object's path string from here on (its nodes do not move).
+    auto [slot, added] = byPath_.try_emplace(parentPath.empty() ? name : parentPath + "/" + name, nullptr);
+    const std::string& path = slot->first;
+    if (!added) {
       Error(SceneError::DuplicatePath, ctx, *nameNode, path, "two objects at the path \"" + path + "\"");
       return nullptr;
     }
     GameObject* g = world_.CreateObject(name, parent ? &parent->transform() : nullptr);
     created_.emplace_back(g);
-    byPath_[path] = g;
+    slot->second = g;
     // An instance writes the template's fields and then its own over them.
     struct Track {
       int& depth;

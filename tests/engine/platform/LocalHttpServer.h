@@ -43,8 +43,14 @@ class LocalHttpServer {
   ~LocalHttpServer() {
     stop_ = true;
     if (acceptThread_.joinable()) acceptThread_.join();
-    std::lock_guard lock(mutex_);
-    for (std::thread& t : handlers_) t.join();
+    // Joined without the lock: a handler still reading its request takes the lock to look up
+    // its route, and would wait for it forever.
+    std::vector<std::thread> handlers;
+    {
+      std::lock_guard lock(mutex_);
+      handlers.swap(handlers_);
+    }
+    for (std::thread& t : handlers) t.join();
     if (listenFd_ >= 0) close(listenFd_);
   }
 

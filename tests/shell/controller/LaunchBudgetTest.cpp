@@ -1,6 +1,6 @@
 // The objects each area of "Main" builds at launch against its row of tests/support/
 // LaunchBudget.h: counted after the real launch, headless, to the first menu frame. It counts;
-// the time each object costs is measured by bench/shell (BM_LaunchCold).
+// the time each object costs is measured by bench/shell (BM_ColdLaunchFreshProcess, BM_LoadScene).
 #include "tests/support/LaunchBudget.h"
 #include "shell/menu/MainMenuView.h"
 #include "tests/support/MainSceneWorld.h"
