@@ -1,11 +1,10 @@
 #include "engine/physics/PhysicMaterial.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 
 namespace tf {
 
@@ -51,14 +50,12 @@ namespace {
 const bool kPhysicMaterialLoaderRegistered = [] {
   Assets::RegisterLoader<PhysicMaterial>([](std::string_view name) -> std::shared_ptr<Asset> {
     std::string path = Assets::Root() + "/physicmaterials/" + std::string(name) + ".json";
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
       LogErrorF("physic material '{}': no file {}", name, path);
       return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return PhysicMaterial::FromJson(ss.str(), std::string(name));
+    return PhysicMaterial::FromJson(text, std::string(name));
   });
   return true;
 }();

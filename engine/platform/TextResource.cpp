@@ -1,10 +1,9 @@
 #include "engine/platform/TextResource.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 namespace tf {
 namespace {
@@ -46,13 +45,8 @@ std::optional<std::string> LoadTextResource(std::string_view name) {
     LogWarningF("Text resource not found: {}", path.string());
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    LogWarningF("Text resource unreadable: {}", path.string());
-    return std::nullopt;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  std::string text;
+  if (!ReadWholeFile(path.string(), text)) {
     LogWarningF("Text resource unreadable: {}", path.string());
     return std::nullopt;
   }

@@ -4,6 +4,7 @@
 #include "engine/render/MeshAsset.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/physics/TriangleMesh.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/scene/Asset.h"
@@ -15,8 +16,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 namespace tf {
@@ -329,9 +328,8 @@ std::shared_ptr<Mesh> MeshFromJson(std::string_view text, const std::string& fil
 
 std::shared_ptr<Mesh> LoadMeshAsset(std::string_view name) {
   const std::string file = "meshes/" + std::string(name) + ".json";
-  std::ifstream in(Assets::Root() + "/" + file, std::ios::binary);
-  if (!in) return nullptr;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (!ReadWholeFile(Assets::Root() + "/" + file, text)) return nullptr;
   std::string error;
   auto mesh = MeshFromJson(text, file, error);
   if (!mesh) {

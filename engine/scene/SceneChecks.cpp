@@ -1,5 +1,6 @@
 #include "engine/scene/SceneChecks.h"
 
+#include "engine/core/ReadFile.h"
 #include "engine/core/World.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/ComponentPath.h"
@@ -8,9 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace tf {
 namespace {
@@ -167,11 +166,10 @@ class Checker {
   }
 
   void CheckFile(const std::string& rel) {
-    std::ifstream in(root_ + "/" + rel, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    std::string text;  // an unreadable file parses as empty and is reported as such
+    ReadWholeFile(root_ + "/" + rel, text);
     JsonDoc::ParseError pe;
-    auto doc = JsonDoc::Parse(ss.str(), rel, pe);
+    auto doc = JsonDoc::Parse(text, rel, pe);
     if (!doc) {
       SceneIssue i;
       i.id = SceneError::BadJson;

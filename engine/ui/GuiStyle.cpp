@@ -1,13 +1,12 @@
 #include "engine/ui/GuiStyle.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/scene/ComponentRegistry.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace tf {
 
@@ -102,14 +101,12 @@ GUIStyle SkinStyle() {
 const bool kSkinLoaderRegistered = [] {
   Assets::RegisterLoader<GUISkin>([](std::string_view name) -> std::shared_ptr<Asset> {
     std::string path = Assets::Root() + "/skins/" + std::string(name) + ".json";
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
       if (name == "Default") return GUISkin::MakeDefault();
       return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return GUISkin::FromJson(text.str(), std::string(name));
+    return GUISkin::FromJson(text, std::string(name));
   });
   return true;
 }();
