@@ -151,6 +151,13 @@ inline CellRange Intersect(const CellRange& a, const CellRange& b) {
   return {std::max(a.x0, b.x0), std::min(a.x1, b.x1), std::max(a.z0, b.z0), std::min(a.z1, b.z1)};
 }
 
+// The least block holding both (an empty one adds nothing).
+inline CellRange Span(const CellRange& a, const CellRange& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.x0, b.x0), std::max(a.x1, b.x1), std::min(a.z0, b.z0), std::max(a.z1, b.z1)};
+}
+
 // The cells a view volume can show: those whose square (half a unit about the cell's integer
 // position) meets the part of the volume between the heights `low` and `high` (where a tile's
 // models stand), widened by `margin` cells on each side. The volume is given by its eight corners,

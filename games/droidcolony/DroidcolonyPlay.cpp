@@ -438,13 +438,10 @@ void DroidcolonyView::ShowTilesInView(bool widen) {
   }
   const DC_TileQueries::CellRange had = ShownCells();
   if (shownCells->has_value() && want == had) return;
-  // Only the cells that change side are touched: those of both blocks' bounding block.
-  const int x0 = std::min(had.Empty() ? want.x0 : had.x0, want.Empty() ? had.x0 : want.x0);
-  const int x1 = std::max(had.Empty() ? want.x1 : had.x1, want.Empty() ? had.x1 : want.x1);
-  const int z0 = std::min(had.Empty() ? want.z0 : had.z0, want.Empty() ? had.z0 : want.z0);
-  const int z1 = std::max(had.Empty() ? want.z1 : had.z1, want.Empty() ? had.z1 : want.z1);
-  for (int x = x0; x <= x1; ++x)
-    for (int z = z0; z <= z1; ++z) {
+  // Only the cells that change side are touched: those of the block spanning both.
+  const DC_TileQueries::CellRange span = DC_TileQueries::Span(had, want);
+  for (int x = span.x0; x <= span.x1; ++x)
+    for (int z = span.z0; z <= span.z1; ++z) {
       const bool on = want.Contains(x, z);
       if (on == had.Contains(x, z)) continue;
       DC_Tile* tile = grid->Get(x, z);
